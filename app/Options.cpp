@@ -1,0 +1,121 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace app {
+namespace {
+bool ToInt(std::string_view s, int& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ToDouble(std::string_view s, double& v) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* Usage() {
+  return "usage: nitrolane [options]\n"
+         "  (no options)            open the game window\n"
+         "  --headless              run without a window at a fixed step, as fast as possible\n"
+         "  --frames N              stop after N frames (headless or screenshot)\n"
+         "  --seconds S             stop after S simulated seconds\n"
+         "  --seed N                seed the shared random generator\n"
+         "  --input FILE            feed a scripted input file (JSON events by frame)\n"
+         "  --data-dir DIR          keep preferences and saved data in DIR\n"
+         "  --resources DIR         read content from DIR instead of the built-in folder\n"
+         "  --screenshot FILE       render offscreen and write the last frame as a PNG\n"
+         "  --scene NAME            start this scene instead of the first one\n"
+         "  --mode timetrial|race   start a run directly (headless or screenshot)\n"
+         "  --location L            location 0-3 for --mode\n"
+         "  --level C.L             campaign chapter and level for --mode race\n"
+         "  --size WxH              window size (default 720x1280)\n"
+         "  --fullscreen            open the window full screen\n"
+         "  --help                  show this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--frames") {
+      int n;
+      if (!value(v) || !ToInt(v, n) || n < 0) {
+        if (error.empty()) error = "--frames takes a whole number >= 0";
+        return false;
+      }
+      o.frames = n;
+    } else if (a == "--seconds") {
+      double s;
+      if (!value(v) || !ToDouble(v, s) || s < 0) {
+        if (error.empty()) error = "--seconds takes a number >= 0";
+        return false;
+      }
+      o.seconds = s;
+    } else if (a == "--seed") {
+      int n;
+      if (!value(v) || !ToInt(v, n)) {
+        if (error.empty()) error = "--seed takes a whole number";
+        return false;
+      }
+      o.seed = n;
+    } else if (a == "--location") {
+      int n;
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > 3) {
+        if (error.empty()) error = "--location takes 0, 1, 2 or 3";
+        return false;
+      }
+      o.location = n;
+    } else if (a == "--size") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      int w, h;
+      if (x == std::string_view::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 64 ||
+          h < 64 || w > 8192 || h > 8192) {
+        error = "--size takes WxH, for example 720x1280";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--mode" ||
+               a == "--level" || a == "--resources") {
+      if (!value(v)) return false;
+      std::string s(v);
+      if (a == "--input") o.inputFile = s;
+      if (a == "--data-dir") o.dataDir = s;
+      if (a == "--screenshot") o.screenshot = s;
+      if (a == "--scene") o.scene = s;
+      if (a == "--mode") {
+        if (s != "timetrial" && s != "race") {
+          error = "--mode takes timetrial or race";
+          return false;
+        }
+        o.mode = s;
+      }
+      if (a == "--level") o.level = s;
+      if (a == "--resources") o.resources = s;
+    } else {
+      error = "unknown option '" + std::string(a) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+// Command line of the game executable.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  std::optional<int> seed;
+  std::string inputFile;
+  std::string dataDir;
+  std::string screenshot;
+  std::string scene;
+  std::string resources;
+  int width = 720, height = 1280;
+  bool fullscreen = false;
+  std::string mode;
+  std::optional<int> location;
+  std::string level;
+};
+
+// Parses argv; on a bad flag fills `error` and returns false.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();
+
+}  // namespace app

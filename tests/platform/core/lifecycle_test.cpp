@@ -1,0 +1,211 @@
+// Hook order, activation, destruction and handles on the real runtime.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+void Note(const std::string& s) {
+  if (g_log) g_log->push_back(s);
+}
+
+class Recorder : public Behaviour {
+ public:
+  std::string label = "r";
+  template <class V>
+  void Fields(V& v) {
+    v("label", label);
+  }
+  void Awake() override { Note(label + ".Awake"); }
+  void OnEnable() override { Note(label + ".OnEnable"); }
+  void Start() override { Note(label + ".Start"); }
+  void FixedUpdate() override { Note(label + ".FixedUpdate"); }
+  void Update() override {
+    Note(label + ".Update");
+    if (startRoutineInUpdate) {
+      startRoutineInUpdate = false;
+      StartCoroutine(Tick());
+    }
+  }
+  void LateUpdate() override { Note(label + ".LateUpdate"); }
+  void OnDisable() override { Note(label + ".OnDisable"); }
+  void OnDestroy() override { Note(label + ".OnDestroy"); }
+  Routine Tick() {
+    Note(label + ".routine0");
+    co_await NextFrame();
+    Note(label + ".routine1");
+  }
+  bool startRoutineInUpdate = false;
+};
+NL_REGISTER_COMPONENT(Recorder, "LifecycleRecorder");
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  std::vector<std::string> log;
+  Engine engine{NL_RESOURCES_DIR};
+};
+
+std::vector<std::string> Filter(const std::vector<std::string>& v, const std::string& not_containing) {
+  std::vector<std::string> out;
+  for (auto& s : v)
+    if (s.find(not_containing) == std::string::npos) out.push_back(s);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(LifecycleTest, InstantiateWakesInPreOrderAndStartPrecedesFirstUpdate) {
+  json t = json::parse(R"({
+    "name": "A", "components": [{"type": "LifecycleRecorder", "label": "a"}],
+    "children": [
+      {"name": "B", "components": [{"type": "LifecycleRecorder", "label": "b"}],
+       "children": [{"name": "C", "components": [{"type": "LifecycleRecorder", "label": "c"}]}]},
+      {"name": "D", "active": false, "components": [{"type": "LifecycleRecorder", "label": "d"}]}
+    ]})");
+  GameObject* a = Resources::Build(t, "test", nullptr, nullptr);
+  ASSERT_NE(a, nullptr);
+  // Wake and enable run inside the call, object by object in child order; an inactive
+  // child does not wake.
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
+                                           "c.OnEnable"}));
+  log.clear();
+  engine.RunFrames(1);
+  auto frame = Filter(log, "FixedUpdate");
+  EXPECT_EQ(frame, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update",
+                                             "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+  log.clear();
+  a->transform()->Find("D")->gameObject()->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"d.Awake", "d.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, UpdateThenRoutinesThenLateUpdate) {
+  GameObject* go = GameObject::Create("X");
+  auto* r = go->AddComponent<Recorder>();
+  r->label = "x";
+  engine.RunFrames(1);
+  log.clear();
+  r->startRoutineInUpdate = true;
+  engine.RunFrames(2);
+  auto frames = Filter(log, "FixedUpdate");
+  EXPECT_EQ(frames, (std::vector<std::string>{"x.Update", "x.routine0", "x.LateUpdate", "x.Update", "x.routine1",
+                                              "x.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadNull) {
+  GameObject* parent = GameObject::Create("P");
+  GameObject* child = GameObject::Create("C", parent->transform());
+  auto* rec = child->AddComponent<Recorder>();
+  rec->label = "c";
+  Ref<GameObject> hp(parent), hc(child);
+  Ref<Recorder> hr(rec);
+  engine.RunFrames(1);
+  log.clear();
+  Destroy(parent);
+  Destroy(parent);  // twice is harmless
+  EXPECT_TRUE(hp) << "still there until the end of the frame";
+  engine.RunFrames(1);
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_FALSE(hr);
+  auto tail = Filter(Filter(log, "Update"), "FixedUpdate");
+  EXPECT_EQ(tail, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy"}));
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyUsesScaledTime) {
+  GameObject* go = GameObject::Create("Later");
+  Ref<GameObject> h(go);
+  Destroy(go, 0.5f);
+  engine.RunFor(0.4);
+  EXPECT_TRUE(h);
+  Time::set_timeScale(0.f);
+  engine.RunFor(1.0);
+  EXPECT_TRUE(h) << "paused time must hold a delayed destroy";
+  Time::set_timeScale(1.f);
+  engine.RunFor(0.2);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, FindersAndComponentLookups) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* a = GameObject::Create("A", root->transform());
+  GameObject* b = GameObject::Create("B", a->transform());
+  GameObject* b2 = GameObject::Create("B", root->transform());
+  auto* rb = b->AddComponent<Recorder>();
+  auto* rb2 = b2->AddComponent<Recorder>();
+  // Pre-order: A's subtree comes before the second B.
+  EXPECT_EQ(root->transform()->FindDeep("B"), b->transform());
+  EXPECT_EQ(root->transform()->Find("A/B"), b->transform());
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rb);
+  b->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(), rb2);
+  EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), rb);
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), nullptr) << "inactive self is skipped";
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(true), rb);
+  EXPECT_EQ(engine.FindObjectOfType<Recorder>(), rb2);
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_TRUE(a->activeInHierarchy());
+  a->SetActive(false);
+  b->SetActive(true);
+  EXPECT_TRUE(b->activeSelf());
+  EXPECT_FALSE(b->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, TransformPoseAndParenting) {
+  GameObject* p = GameObject::Create("P");
+  p->transform()->set_position({10, 0, 0});
+  p->transform()->set_eulerAngles({0, 90, 0});
+  GameObject* c = GameObject::Create("C");
+  c->transform()->set_position({10, 0, 5});
+  c->transform()->SetParent(p->transform(), true);
+  Vector3 wp = c->transform()->position();
+  EXPECT_NEAR(wp.x, 10, 1e-4);
+  EXPECT_NEAR(wp.z, 5, 1e-4);
+  // +90 degrees about Y turns forward (+Z) into +X, so the child sits at local -X... its
+  // local position is the world offset rotated back.
+  Vector3 lp = c->transform()->localPosition();
+  EXPECT_NEAR(lp.x, -5, 1e-4);
+  EXPECT_NEAR(lp.z, 0, 1e-4);
+  Vector3 f = p->transform()->forward();
+  EXPECT_NEAR(f.x, 1, 1e-5);
+  EXPECT_NEAR(f.z, 0, 1e-5);
+  c->transform()->SetParent(nullptr, false);  // keep local pose
+  EXPECT_NEAR(c->transform()->position().x, -5, 1e-4);
+  // Euler angles come back normalised to [0, 360).
+  c->transform()->set_eulerAngles({-30, 370, 0});
+  Vector3 e = c->transform()->eulerAngles();
+  EXPECT_NEAR(e.x, 330, 1e-3);
+  EXPECT_NEAR(e.y, 10, 1e-3);
+  c->transform()->LookAt(Vector3(0, 0, 0) + c->transform()->position() + Vector3(0, 0, -1));
+  EXPECT_NEAR(c->transform()->eulerAngles().y, 180, 1e-3);
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTreeFieldsAndInnerReferences) {
+  struct Holder : Behaviour {};
+  GameObject* orig = GameObject::Create("Orig");
+  auto* r = orig->AddComponent<Recorder>();
+  r->label = "orig";
+  GameObject::Create("Child", orig->transform());
+  engine.RunFrames(1);
+  log.clear();
+  GameObject* copy = Instantiate(orig);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name, "Orig(Clone)");
+  ASSERT_NE(copy->transform()->Find("Child"), nullptr);
+  auto* rc = copy->GetComponent<Recorder>();
+  ASSERT_NE(rc, nullptr);
+  EXPECT_EQ(rc->label, "orig");
+  EXPECT_EQ(log, (std::vector<std::string>{"orig.Awake", "orig.OnEnable"}));
+}

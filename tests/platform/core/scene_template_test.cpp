@@ -1,0 +1,235 @@
+// Scene loading by build index and template loading, including bad content.
+#include <gtest/gtest.h>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "support/TempDir.h"
+
+using namespace platform;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+
+struct Settings {
+  int count = 0;
+  std::string label;
+  template <class V>
+  void Fields(V& v) {
+    v("count", count);
+    v("label", label);
+  }
+};
+
+struct Marker : Behaviour {
+  int number = 7;
+  float speed = 1.5f;
+  bool flag = false;
+  std::string text = "default";
+  Mood mood = Mood::Calm;
+  Vector3 offset{0, 0, 0};
+  Color tint = Color::white();
+  std::vector<int> list;
+  Settings settings;
+  Ref<GameObject> target;
+  Ref<Transform> targetTransform;
+  Ref<Marker> other;
+  Prefab prefab;
+  AnimationCurve curve;
+  template <class V>
+  void Fields(V& v) {
+    v("number", number);
+    v("speed", speed);
+    v("flag", flag);
+    v("text", text);
+    v("mood", mood);
+    v("offset", offset);
+    v("tint", tint);
+    v("list", list);
+    v("settings", settings);
+    v("target", target);
+    v("targetTransform", targetTransform);
+    v("other", other);
+    v("prefab", prefab);
+    v("curve", curve);
+  }
+  void Awake() override { awokeWithTarget = static_cast<bool>(target); }
+  bool awokeWithTarget = false;
+};
+NL_REGISTER_COMPONENT(Marker, "SceneTestMarker");
+
+}  // namespace
+
+template <>
+struct platform::EnumNames<Mood> {
+  static std::span<const char* const> names() {
+    static const char* const n[] = {"Calm", "Angry"};
+    return n;
+  }
+};
+
+namespace {
+
+class SceneTemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("scenes.json", R"({"scenes": ["Scenes/A", "Scenes/B", "Scenes/C"]})");
+    dir.Write("Scenes/A.json", R"({"name": "A", "objects": [{"name": "InA"}, {"name": "KeepMe"}]})");
+    dir.Write("Scenes/B.json", R"({"name": "B", "objects": [{"name": "InB",
+        "components": [{"type": "SceneTestMarker", "target": {"$ref": "Other/Deep"}}]},
+        {"name": "Other", "children": [{"name": "Deep"}]}]})");
+    dir.Write("Scenes/C.json", R"({"name": "C", "objects": [{"name": "InC"}]})");
+    dir.Write("Things/Box.json", R"({"name": "Box", "children": [{"name": "Lid"}]})");
+    Resources::ClearCache();
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+  }
+  testsupport::TempDir dir;
+  Engine engine{dir.path()};
+};
+
+}  // namespace
+
+TEST_F(SceneTemplateTest, AsyncAdditiveLoadsCompleteInOrder) {
+  engine.scenes().LoadScene(0);
+  auto b = engine.scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
+  auto c = engine.scenes().LoadSceneAsync(2, LoadSceneMode::Additive);
+  ASSERT_TRUE(b && c);
+  std::vector<std::string> order;
+  engine.scenes().AddSceneLoaded([&](Scene& s, LoadSceneMode) { order.push_back(s.name()); });
+  EXPECT_FALSE(b->isDone());
+  engine.RunUntil([&] { return c->isDone(); }, 20);
+  EXPECT_TRUE(b->isDone());
+  EXPECT_EQ(order, (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(engine.scenes().sceneCount(), 3);
+  EXPECT_NE(engine.Find("InA"), nullptr);
+  EXPECT_NE(engine.Find("InC"), nullptr);
+  // References across a scene resolve before Awake.
+  auto* m = engine.FindObjectOfType<Marker>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_TRUE(m->awokeWithTarget);
+  EXPECT_EQ(m->target->name, "Deep");
+  EXPECT_EQ(engine.scenes().LoadSceneAsync(9), nullptr);
+}
+
+TEST_F(SceneTemplateTest, SingleLoadDestroysAllButKeptObjects) {
+  engine.scenes().LoadScene(0);
+  GameObject* keep = engine.Find("KeepMe");
+  ASSERT_NE(keep, nullptr);
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> gone(engine.Find("InA"));
+  engine.scenes().LoadScene(2, LoadSceneMode::Single);
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(engine.Find("KeepMe"), keep);
+  EXPECT_NE(engine.Find("InC"), nullptr);
+  EXPECT_EQ(engine.scenes().GetActiveScene()->name(), "C");
+  EXPECT_FALSE(engine.scenes().LoadScene(-1));
+}
+
+TEST_F(SceneTemplateTest, LoadInsideAFrameWaitsForTheNextFrame) {
+  struct Loader : Behaviour {
+    void Update() override {
+      if (!done) {
+        done = true;
+        Engine::Current()->scenes().LoadScene(2, LoadSceneMode::Single);
+      }
+    }
+    bool done = false;
+  };
+  engine.scenes().LoadScene(0);
+  engine.Find("InA")->AddComponent<Loader>();
+  engine.RunFrames(1);
+  EXPECT_NE(engine.Find("InA"), nullptr) << "the caller survives its own frame";
+  engine.RunFrames(1);
+  EXPECT_EQ(engine.Find("InA"), nullptr);
+  EXPECT_NE(engine.Find("InC"), nullptr);
+}
+
+TEST_F(SceneTemplateTest, TemplateFieldsOfEveryKind) {
+  json t = json::parse(R"({"name": "Root", "children": [{"name": "Kid",
+      "components": [{"type": "SceneTestMarker"}]}],
+    "components": [{"type": "SceneTestMarker", "number": 42, "speed": 2.25, "flag": true, "text": "hi",
+      "mood": "Angry", "offset": [1, 2, 3], "tint": "#FF000080", "list": [3, 4],
+      "settings": {"count": 5, "label": "x"}, "target": {"$ref": "Kid"}, "targetTransform": {"$ref": ""},
+      "other": {"$ref": "Kid"}, "prefab": {"$res": "Things/Box"},
+      "curve": {"keys": [[0, 0, 0, 2], [1, 2, 2, 0]]}}]})");
+  LogCapture cap;
+  GameObject* root = Resources::Build(t, "inline", nullptr, nullptr);
+  ASSERT_NE(root, nullptr);
+  auto* m = root->GetComponent<Marker>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+  EXPECT_EQ(m->number, 42);
+  EXPECT_FLOAT_EQ(m->speed, 2.25f);
+  EXPECT_TRUE(m->flag);
+  EXPECT_EQ(m->text, "hi");
+  EXPECT_EQ(m->mood, Mood::Angry);
+  EXPECT_EQ(m->offset, Vector3(1, 2, 3));
+  EXPECT_NEAR(m->tint.a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(m->list, (std::vector<int>{3, 4}));
+  EXPECT_EQ(m->settings.count, 5);
+  EXPECT_EQ(m->target->name, "Kid");
+  EXPECT_EQ(m->targetTransform.get(), root->transform());
+  EXPECT_EQ(m->other.get(), root->transform()->Find("Kid")->gameObject()->GetComponent<Marker>());
+  EXPECT_EQ(m->prefab.path, "Things/Box");
+  EXPECT_FLOAT_EQ(m->curve.Evaluate(0.5f), 1.f);
+  GameObject* box = Resources::Instantiate(m->prefab);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->name, "Box(Clone)");
+  EXPECT_NE(box->transform()->Find("Lid"), nullptr);
+}
+
+TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
+  struct Case {
+    const char* json;
+    const char* expect;  // fragment of the error line
+  };
+  const Case cases[] = {
+      {R"({"name": "R", "components": [{"type": "NoSuchThing"}]})", "unknown component type 'NoSuchThing'"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "number": "many"}]})", "SceneTestMarker.number"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "number": 1.5}]})", "whole number"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "target": {"$ref": "Missing"}}]})",
+       "dangling reference 'Missing'"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "prefab": {"$res": "Things/Nope"}}]})",
+       "'Things/Nope' does not exist"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "mood": "Sleepy"}]})", "unknown value 'Sleepy'"},
+      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "offset": [1, 2]}]})", "SceneTestMarker.offset"},
+      {R"({"name": "R", "children": [{"$res": "../../etc/passwd"}]})", "not a valid resource path"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture cap;
+    GameObject* go = Resources::Build(json::parse(c.json), "bad.json", nullptr, nullptr);
+    ASSERT_NE(go, nullptr);
+    EXPECT_TRUE(cap.Contains(c.expect, LogLevel::Error));
+    EXPECT_TRUE(cap.Contains("bad.json", LogLevel::Error));
+    if (auto* m = go->GetComponent<Marker>()) {
+      EXPECT_EQ(m->number, 7);
+      EXPECT_FALSE(m->target);
+      EXPECT_EQ(m->mood, Mood::Calm);
+      EXPECT_EQ(m->offset, Vector3(0, 0, 0));
+    }
+  }
+  // An unreadable file and a template that is not JSON.
+  dir.Write("Things/Broken.json", "{ not json");
+  LogCapture cap;
+  EXPECT_EQ(Resources::Instantiate("Things/Broken"), nullptr);
+  EXPECT_EQ(Resources::Instantiate("Things/Absent"), nullptr);
+  EXPECT_TRUE(cap.Contains("not valid JSON", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("not found", LogLevel::Error));
+  EXPECT_FALSE(Resources::Exists("Things/Absent"));
+  EXPECT_TRUE(Resources::Exists("Things/Box"));
+}
+
+TEST_F(SceneTemplateTest, ReadFieldsWithoutBuilding) {
+  dir.Write("Things/Cfg.json", R"({"name": "Cfg", "children": [{"name": "Inner",
+      "components": [{"type": "SceneTestMarker", "number": 9, "settings": {"count": 2}}]}]})");
+  Marker m;
+  EXPECT_TRUE(Resources::ReadFields("Things/Cfg", "SceneTestMarker", m, "Inner"));
+  EXPECT_EQ(m.number, 9);
+  EXPECT_EQ(m.settings.count, 2);
+  EXPECT_EQ(engine.Find("Cfg"), nullptr);
+  LogCapture cap;
+  EXPECT_FALSE(Resources::ReadFields("Things/Cfg", "SceneTestMarker", m, "Nobody"));
+}
