@@ -72,7 +72,9 @@ std::string AppPaths::ResourcesDir() {
   return NL_RESOURCES_DIR;
 }
 
-void AppPaths::SetDataDirOverride(const std::string& path) { overrides().dataDir = StripTrailingSlashes(path); }
+void AppPaths::SetDataDirOverride(const std::string& path) {
+  overrides().dataDir = StripTrailingSlashes(path);
+}
 
 void AppPaths::SetResourcesDirOverride(const std::string& path) {
   overrides().resourcesDir = StripTrailingSlashes(path);

@@ -38,7 +38,9 @@ namespace {
 std::atomic<bool> g_quit{false};
 std::atomic<int> g_targetFrameRate{60};
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 bool IsCarrierInterface(const std::string& name) {
   return StartsWith(name, "wwan") || StartsWith(name, "ppp") || StartsWith(name, "rmnet") ||
@@ -48,7 +50,8 @@ bool IsCarrierInterface(const std::string& name) {
 // http(s)://host..., no whitespace or control characters anywhere.
 bool IsWebUrl(const std::string& url) {
   std::string lower;
-  for (char c : url.substr(0, 8)) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : url.substr(0, 8))
+    lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   size_t hostStart = 0;
   if (StartsWith(lower, "http://"))
     hostStart = 7;
@@ -127,8 +130,12 @@ std::string PersistedInstallId() {
 
 }  // namespace
 
-std::string Application::version() { return NL_APP_VERSION; }
-std::string Application::identifier() { return NL_APP_IDENTIFIER; }
+std::string Application::version() {
+  return NL_APP_VERSION;
+}
+std::string Application::identifier() {
+  return NL_APP_IDENTIFIER;
+}
 
 Application::NetworkReachability Application::internetReachability() {
   const char* offline = std::getenv("NITROLANE_OFFLINE");
@@ -184,17 +191,28 @@ bool Application::OpenURL(const std::string& url) {
   return true;
 }
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ResetQuit() { g_quit = false; }
+void Application::Quit() {
+  g_quit = true;
+}
+bool Application::quitRequested() {
+  return g_quit;
+}
+void Application::ResetQuit() {
+  g_quit = false;
+}
 
-int Application::targetFrameRate() { return g_targetFrameRate; }
-void Application::set_targetFrameRate(int fps) { g_targetFrameRate = fps; }
+int Application::targetFrameRate() {
+  return g_targetFrameRate;
+}
+void Application::set_targetFrameRate(int fps) {
+  g_targetFrameRate = fps;
+}
 
 int Application::systemMemorySize() {
-  struct sysinfo info{};
+  struct sysinfo info {};
   if (sysinfo(&info) == 0 && info.totalram > 0)
-    return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024ull * 1024ull));
+    return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit /
+                            (1024ull * 1024ull));
   std::ifstream in("/proc/meminfo");
   std::string key;
   long long kb = 0;

@@ -7,7 +7,11 @@ namespace platform {
 
 class Application {
  public:
-  enum class NetworkReachability { NotReachable, ReachableViaLocalAreaNetwork, ReachableViaCarrierDataNetwork };
+  enum class NetworkReachability {
+    NotReachable,
+    ReachableViaLocalAreaNetwork,
+    ReachableViaCarrierDataNetwork
+  };
 
   static std::string version();     // from the build
   static std::string identifier();  // from the build

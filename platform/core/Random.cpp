@@ -15,7 +15,9 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 Rng::State StateFromSeed(uint64_t seed) {
   uint64_t x = seed;
@@ -32,7 +34,9 @@ Rng::State StateFromSeed(uint64_t seed) {
 
 }  // namespace
 
-void Rng::InitState(int seed) { state_ = StateFromSeed(static_cast<uint32_t>(seed)); }
+void Rng::InitState(int seed) {
+  state_ = StateFromSeed(static_cast<uint32_t>(seed));
+}
 
 void Rng::SetState(const State& state) {
   if (state == State{}) {

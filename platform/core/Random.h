@@ -40,7 +40,9 @@ class Random {
   static State GetState() { return generator().GetState(); }
   static void SetState(const State& state) { generator().SetState(state); }
   static float value() { return generator().value(); }
-  static int Range(int minInclusive, int maxExclusive) { return generator().Range(minInclusive, maxExclusive); }
+  static int Range(int minInclusive, int maxExclusive) {
+    return generator().Range(minInclusive, maxExclusive);
+  }
   static float Range(float min, float max) { return generator().Range(min, max); }
   static Rng& generator();
 };
@@ -49,7 +51,9 @@ class Random {
 class UnseededRandom {
  public:
   static float value() { return generator().value(); }
-  static int Range(int minInclusive, int maxExclusive) { return generator().Range(minInclusive, maxExclusive); }
+  static int Range(int minInclusive, int maxExclusive) {
+    return generator().Range(minInclusive, maxExclusive);
+  }
   static float Range(float min, float max) { return generator().Range(min, max); }
   static Rng& generator();
 };

@@ -50,14 +50,28 @@ bool ParseWhole(std::string_view text, T& out) {
 
 }  // namespace
 
-std::string FormatFloat(float value) { return FormatShortest(value); }
-std::string FormatDouble(double value) { return FormatShortest(value); }
-std::string FormatInt(int64_t value) { return FormatShortest(value); }
+std::string FormatFloat(float value) {
+  return FormatShortest(value);
+}
+std::string FormatDouble(double value) {
+  return FormatShortest(value);
+}
+std::string FormatInt(int64_t value) {
+  return FormatShortest(value);
+}
 
-bool ParseFloat(std::string_view text, float& out) { return ParseWhole(text, out); }
-bool ParseDouble(std::string_view text, double& out) { return ParseWhole(text, out); }
-bool ParseInt(std::string_view text, int& out) { return ParseWhole(text, out); }
-bool ParseInt64(std::string_view text, int64_t& out) { return ParseWhole(text, out); }
+bool ParseFloat(std::string_view text, float& out) {
+  return ParseWhole(text, out);
+}
+bool ParseDouble(std::string_view text, double& out) {
+  return ParseWhole(text, out);
+}
+bool ParseInt(std::string_view text, int& out) {
+  return ParseWhole(text, out);
+}
+bool ParseInt64(std::string_view text, int64_t& out) {
+  return ParseWhole(text, out);
+}
 
 }  // namespace text
 
@@ -85,7 +99,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 DateTime FromTm(const std::tm& tm) {
   DateTime t;
@@ -114,7 +130,9 @@ DateTime DateTime::UtcNow() {
   return FromTm(tm);
 }
 
-bool DateTime::IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool DateTime::IsLeapYear(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int y, int m) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -152,7 +170,9 @@ DateTime DateTime::FromEpochSeconds(int64_t seconds) {
   return t;
 }
 
-DateTime DateTime::AddSeconds(int64_t seconds) const { return FromEpochSeconds(ToEpochSeconds() + seconds); }
+DateTime DateTime::AddSeconds(int64_t seconds) const {
+  return FromEpochSeconds(ToEpochSeconds() + seconds);
+}
 
 int64_t DateTime::SecondsSince(const DateTime& earlier) const {
   return ToEpochSeconds() - earlier.ToEpochSeconds();

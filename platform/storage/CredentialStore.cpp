@@ -48,7 +48,8 @@ bool IsValidUtf8(const std::string& s) {
       if ((cc & 0xc0) != 0x80) return false;
       cp = (cp << 6) | (cc & 0x3f);
     }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) || (cp >= 0xd800 && cp <= 0xdfff))
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10ffff)) ||
+        (cp >= 0xd800 && cp <= 0xdfff))
       return false;
     i += len;
   }
@@ -92,7 +93,7 @@ void CredentialStore::LoadIfNeeded() {
   if (fd < 0) {
     problem = std::strerror(errno);
   } else {
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       problem = "not a regular file";
     } else {
@@ -100,7 +101,8 @@ void CredentialStore::LoadIfNeeded() {
         if (fchmod(fd, 0600) == 0)
           LogLine(LogLevel::Warning, "credentials: ", path_, " was readable by others; made it private");
         else
-          LogLine(LogLevel::Error, "credentials: ", path_, " is readable by others and cannot be made private");
+          LogLine(LogLevel::Error, "credentials: ", path_,
+                  " is readable by others and cannot be made private");
       }
       char buf[4096];
       ssize_t n;
@@ -163,8 +165,8 @@ bool CredentialStore::Save(const std::string& key) {
   if (ok && !(ok = std::rename(tmp.c_str(), path_.c_str()) == 0)) failedAt = "replace the file";
   if (!ok) {
     if (fd >= 0) unlink(tmp.c_str());
-    LogLine(LogLevel::Error, "credentials: cannot ", failedAt, " for ", path_, " while saving key \"", key, "\" (",
-            std::strerror(savedErrno ? savedErrno : errno), ")");
+    LogLine(LogLevel::Error, "credentials: cannot ", failedAt, " for ", path_, " while saving key \"", key,
+            "\" (", std::strerror(savedErrno ? savedErrno : errno), ")");
     return false;
   }
   // The rename is durable only once the directory entry is.
@@ -226,7 +228,8 @@ SecureStoreState& secureState() {
 void SecureStore::Open(const std::string& dirOrFile) {
   std::error_code ec;
   std::string file = dirOrFile;
-  if (file.empty()) file = AppPaths::DataFile("credentials.json");
+  if (file.empty())
+    file = AppPaths::DataFile("credentials.json");
   else if (file.back() == '/' || fs::is_directory(file, ec))
     file = (file.back() == '/' ? file : file + "/") + "credentials.json";
   auto& st = secureState();

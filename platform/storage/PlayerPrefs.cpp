@@ -25,7 +25,9 @@ bool PlayerPrefs::Open(const std::string& dirOrFile) {
   return instance().Open(file);
 }
 
-void PlayerPrefs::Close() { instance().Close(); }
+void PlayerPrefs::Close() {
+  instance().Close();
+}
 
 PreferenceStore& PlayerPrefs::store() {
   PreferenceStore& s = instance();

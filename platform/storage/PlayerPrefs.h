@@ -15,7 +15,9 @@ class PlayerPrefs {
   static bool Open(const std::string& dirOrFile);
   static void Close();  // the next call opens the default file again
 
-  static int GetInt(const std::string& key, int defaultValue = 0) { return store().GetInt(key, defaultValue); }
+  static int GetInt(const std::string& key, int defaultValue = 0) {
+    return store().GetInt(key, defaultValue);
+  }
   static float GetFloat(const std::string& key, float defaultValue = 0.0f) {
     return store().GetFloat(key, defaultValue);
   }
@@ -25,7 +27,9 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key) { return store().HasKey(key); }
   static bool SetInt(const std::string& key, int32_t value) { return store().SetInt(key, value); }
   static bool SetFloat(const std::string& key, float value) { return store().SetFloat(key, value); }
-  static bool SetString(const std::string& key, const std::string& value) { return store().SetString(key, value); }
+  static bool SetString(const std::string& key, const std::string& value) {
+    return store().SetString(key, value);
+  }
   static bool DeleteKey(const std::string& key) { return store().DeleteKey(key); }
   static bool DeleteAll() { return store().DeleteAll(); }
   static std::string path() { return store().path(); }

@@ -65,7 +65,9 @@ void BindKey(sqlite3_stmt* stmt, const std::string& key) {
 
 }  // namespace
 
-PreferenceStore::~PreferenceStore() { Close(); }
+PreferenceStore::~PreferenceStore() {
+  Close();
+}
 
 bool PreferenceStore::isOpen() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -146,11 +148,12 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, std
     Finalize();
     return Attempt::Failed;
   }
-  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    return fail(rc);
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  const bool healthy = rc == SQLITE_ROW &&
-                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+  const bool healthy =
+      rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
   sqlite3_finalize(stmt);
   if (rc != SQLITE_ROW) return fail(rc);
   if (!healthy) {
@@ -158,8 +161,9 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, std
     Finalize();
     return Attempt::Damaged;
   }
-  rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                    nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(
+      db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+      nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if (sqlite3_db_readonly(db_, "main") == 1) {
     why = "read-only";
@@ -178,8 +182,8 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, std
 
 bool PreferenceStore::OpenInMemory() {
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
-      sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)", nullptr,
-                   nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_exec(db_, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                   nullptr, nullptr, nullptr) != SQLITE_OK ||
       !Prepare()) {
     Finalize();
     Log::Error("preferences: cannot even start an in-memory store");
@@ -318,7 +322,8 @@ bool PreferenceStore::HasKey(const std::string& key) {
 bool PreferenceStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, const char* what) {
   const int rc = sqlite3_step(stmt);
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) LogLine(LogLevel::Error, "preferences: cannot ", what, " key \"", key, "\": ", sqlite3_errmsg(db_));
+  if (!ok)
+    LogLine(LogLevel::Error, "preferences: cannot ", what, " key \"", key, "\": ", sqlite3_errmsg(db_));
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return ok;
