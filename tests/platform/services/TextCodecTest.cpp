@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <limits>
 #include <locale>
+#include <sstream>
 #include <string>
 
 #include "platform/core/TextCodec.h"
@@ -95,13 +97,26 @@ TEST(TextCodec, RoundTripsInTheCLocale) {
 }
 
 TEST(TextCodec, RoundTripsUnderACommaDecimalLocale) {
+  // iostreams: a comma-decimal facet (made here, so no system locale is needed for it).
+  struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
+  std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  std::ostringstream streamed;
+  streamed << 0.5;
+  EXPECT_EQ(streamed.str(), "0,5");
+  // C functions (printf, strtod): a real German locale when one can be had.
   std::string privateDir;
   const std::string name = FindCommaLocale(privateDir);
-  if (name.empty()) GTEST_SKIP() << "no comma-decimal locale available";
-  std::locale::global(std::locale(name.c_str()));
-  char printed[16];
-  std::snprintf(printed, sizeof printed, "%.1f", 0.5);
-  EXPECT_STREQ(printed, "0,5");  // the locale really is in force
+  if (!name.empty() && std::setlocale(LC_ALL, name.c_str())) {
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    EXPECT_STREQ(printed, "0,5");  // the locale really is in force
+  } else {
+    std::cout << "note: no comma-decimal C locale here; checked the iostream locale only\n";
+  }
   ExpectCodecRoundTrips();
   std::locale::global(std::locale::classic());
   std::setlocale(LC_ALL, "C");
