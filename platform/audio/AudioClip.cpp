@@ -1,0 +1,197 @@
+#include "platform/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/audio/ClipSynth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(interleaved)) {
+  samples_ = channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
+}
+
+AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> interleaved) {
+  if (channels != 1 && channels != 2) {
+    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", channels, " channels (only 1 or 2 are supported)");
+    return nullptr;
+  }
+  if (frequency < 1000 || frequency > 192000) {
+    LogLine(LogLevel::Error, "audio clip \"", name, "\": sample rate ", frequency, " Hz is not supported");
+    return nullptr;
+  }
+  if (interleaved.size() % static_cast<size_t>(channels) != 0) {
+    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", interleaved.size(), " samples do not fill ", channels,
+            " channels evenly");
+    return nullptr;
+  }
+  for (float& v : interleaved)
+    if (!std::isfinite(v)) v = 0.f;
+  return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(interleaved));
+}
+
+AudioClipPtr AudioClip::Synthesize(const nlohmann::json& descriptor, const std::string& name) {
+  synth::Output out;
+  if (!synth::Render(descriptor, name, kDefaultFrequency, out)) {
+    LogLine(LogLevel::Error, "audio clip \"", name, "\" could not be synthesised");
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, out.channels, kDefaultFrequency, std::move(out.samples));
+}
+
+float AudioClip::Peak() const {
+  float p = 0;
+  for (float v : data_) p = std::max(p, std::abs(v));
+  return p;
+}
+
+float AudioClip::Rms() const {
+  if (data_.empty()) return 0;
+  double s = 0;
+  for (float v : data_) s += static_cast<double>(v) * v;
+  return static_cast<float>(std::sqrt(s / static_cast<double>(data_.size())));
+}
+
+namespace {
+
+struct ClipTables {
+  std::string root;  // resources folder the index was read from
+  bool indexed = false;
+  struct Entry {
+    std::string file;
+    nlohmann::json descriptor;
+  };
+  std::map<std::string, Entry> index;
+  std::map<std::string, AudioClipPtr> rendered;
+};
+
+ClipTables& Tables() {
+  static ClipTables t;
+  return t;
+}
+
+std::string ResourcesRoot() {
+  Engine* e = Engine::Current();
+  if (e && !e->resourcesDir().empty()) return e->resourcesDir();
+  return NL_RESOURCES_DIR;
+}
+
+void BuildIndex(ClipTables& t) {
+  namespace fs = std::filesystem;
+  t.index.clear();
+  t.rendered.clear();
+  t.indexed = true;
+  fs::path dir = fs::path(t.root) / "audio" / "clips";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    LogLine(LogLevel::Warning, "audio: no clip tables at ", dir.string());
+    return;
+  }
+  std::vector<fs::path> files;
+  for (const auto& de : fs::directory_iterator(dir, ec))
+    if (de.is_regular_file(ec) && de.path().extension() == ".json") files.push_back(de.path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json table = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string rel = "audio/clips/" + f.filename().string();
+    if (table.is_discarded() || !table.is_object()) {
+      LogLine(LogLevel::Error, "audio clip table ", rel, ": not a JSON object of clips by name; skipped");
+      continue;
+    }
+    for (auto it = table.begin(); it != table.end(); ++it) {
+      auto [pos, inserted] = t.index.try_emplace(it.key(), ClipTables::Entry{rel, it.value()});
+      if (!inserted)
+        LogLine(LogLevel::Error, "audio clip \"", it.key(), "\" is described in both ", pos->second.file, " and ",
+                rel, "; the first is used");
+    }
+  }
+}
+
+ClipTables& Current() {
+  ClipTables& t = Tables();
+  std::string root = ResourcesRoot();
+  if (!t.indexed || t.root != root) {
+    t.root = root;
+    BuildIndex(t);
+  }
+  return t;
+}
+
+AudioClipPtr Get(const std::string& name, bool logMissing) {
+  ClipTables& t = Current();
+  if (auto it = t.rendered.find(name); it != t.rendered.end()) return it->second;
+  auto it = t.index.find(name);
+  if (it == t.index.end()) {
+    if (logMissing) LogLine(LogLevel::Error, "audio clip \"", name, "\" is not described in audio/clips/*.json");
+    return nullptr;
+  }
+  AudioClipPtr clip = AudioClip::Synthesize(it->second.descriptor, name);
+  // A clip that failed to render is remembered too, so its errors are logged once.
+  t.rendered[name] = clip;
+  return clip;
+}
+
+}  // namespace
+
+AudioClipPtr AudioClips::Load(const std::string& name) { return Get(name, true); }
+AudioClipPtr AudioClips::Find(const std::string& name) { return Get(name, false); }
+
+bool AudioClips::Exists(const std::string& name) { return Current().index.count(name) != 0; }
+
+std::vector<std::string> AudioClips::Names() {
+  std::vector<std::string> out;
+  for (const auto& [name, entry] : Current().index) out.push_back(name);
+  return out;
+}
+
+void AudioClips::ClearCache() {
+  ClipTables& t = Tables();
+  t.indexed = false;
+  t.index.clear();
+  t.rendered.clear();
+}
+
+namespace fields {
+
+template <>
+void Read<AudioClipPtr>(const json& j, AudioClipPtr& v, FieldContext& c, const std::string& f) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  if (!j.is_string()) {
+    c.Error(f, "expected the name of an audio clip");
+    return;
+  }
+  const std::string name = j.get<std::string>();
+  if (name.empty()) {
+    v = nullptr;
+    return;
+  }
+  AudioClipPtr clip = AudioClips::Find(name);
+  if (!clip) {
+    c.Error(f, AudioClips::Exists(name) ? "audio clip \"" + name + "\" could not be synthesised"
+                                        : "no audio clip named \"" + name + "\"");
+    return;
+  }
+  v = std::move(clip);
+}
+
+template <>
+json Write<AudioClipPtr>(const AudioClipPtr& v, FieldContext&) {
+  return v ? json(v->name()) : json(nullptr);
+}
+
+}  // namespace fields
+
+}  // namespace platform
