@@ -33,6 +33,7 @@ class Rng {
   State state_;
 };
 
+// Starts as InitState(0) until the game seeds it.
 class Random {
  public:
   using State = Rng::State;
