@@ -1,0 +1,225 @@
+// Contact reporting: which collider pairs touch after a step, and the enter/stay/exit
+// hooks that follow from comparing them with the pairs of the previous step.
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform::physics_detail {
+
+namespace {
+
+// Bullet keeps contact points a little before surfaces meet; closer than this counts as
+// touching.
+constexpr float kTouching = 0.005f;
+
+enum class Phase { Enter, Stay, Exit };
+
+// Behaviours that hear about a collider's contacts: those of its object and, when its rigid
+// body sits on an ancestor, those of the body's object.
+void Receivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
+  out.clear();
+  auto add = [&](GameObject* go) {
+    for (auto& comp : go->components()) {
+      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
+    }
+  };
+  GameObject* go = c.gameObject();
+  if (!go) return;
+  add(go);
+  Rigidbody* rb = c.attachedRigidbody();
+  if (rb && rb->gameObject() && rb->gameObject() != go) add(rb->gameObject());
+}
+
+template <class Fn>
+void Notify(Collider& c, Fn&& fn) {
+  std::vector<Ref<Behaviour>> list;
+  Receivers(c, list);
+  for (auto& r : list) {
+    Behaviour* b = r.get();
+    if (b && b->isActiveAndEnabled()) fn(*b);
+  }
+}
+
+void SendTrigger(Phase phase, Collider& self, Collider& other) {
+  Notify(self, [&](Behaviour& b) {
+    switch (phase) {
+      case Phase::Enter: b.OnTriggerEnter(other); break;
+      case Phase::Stay: b.OnTriggerStay(other); break;
+      case Phase::Exit: b.OnTriggerExit(other); break;
+    }
+  });
+}
+
+struct Event {
+  Phase phase;
+  PairKey key;
+  Ref<Collider> a, b;
+  Ref<Rigidbody> ra, rb;
+  Vector3 va{0, 0, 0}, vb{0, 0, 0};
+  std::vector<FoundContact> contacts;
+};
+
+void FillSides(Event& e, ColliderRec* a, ColliderRec* b) {
+  e.a = Ref<Collider>(a->collider);
+  e.b = Ref<Collider>(b->collider);
+  if (a->body) {
+    e.ra = Ref<Rigidbody>(a->body->rb);
+    e.va = a->body->contactVelocity;
+  }
+  if (b->body) {
+    e.rb = Ref<Rigidbody>(b->body->rb);
+    e.vb = b->body->contactVelocity;
+  }
+}
+
+// One side's view of a collision pair. `flip` turns the pair's normal (out of b, into a)
+// round for b's side.
+Collision MakeCollision(Collider& self, Collider& other, Rigidbody* otherBody, const Vector3& vSelf,
+                        const Vector3& vOther, const std::vector<FoundContact>& contacts, bool flip) {
+  Collision c;
+  c.collider = &other;
+  c.gameObject = other.gameObject();
+  c.rigidbody = otherBody;
+  c.transform = otherBody ? otherBody->transform() : other.transform();
+  c.relativeVelocity = vOther - vSelf;
+  c.contacts.reserve(contacts.size());
+  for (const FoundContact& f : contacts)
+    c.contacts.push_back({f.point, flip ? -f.normal : f.normal, f.separation, &self, &other});
+  return c;
+}
+
+void SendCollision(Phase phase, Collider& self, const Collision& col) {
+  Notify(self, [&](Behaviour& b) {
+    switch (phase) {
+      case Phase::Enter: b.OnCollisionEnter(col); break;
+      case Phase::Stay: b.OnCollisionStay(col); break;
+      case Phase::Exit: b.OnCollisionExit(col); break;
+    }
+  });
+}
+
+bool Registered(Collider* c) { return c && Access::rec(*c) != nullptr; }
+
+}  // namespace
+
+void SendTriggerExit(Collider& a, Collider& b) {
+  Ref<Collider> ra(&a), rb(&b);
+  SendTrigger(Phase::Exit, a, b);
+  if (ra && rb) SendTrigger(Phase::Exit, b, a);
+}
+
+void GatherContacts(WorldState& s) {
+  s.found.clear();
+  std::map<PairKey, size_t> index;
+  int manifolds = s.dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
+    int n = m->getNumContacts();
+    if (n == 0) continue;
+    const ProxyTag* t0 = TagOf(m->getBody0());
+    const ProxyTag* t1 = TagOf(m->getBody1());
+    for (int j = 0; j < n; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > kTouching) continue;
+      ColliderRec* c0 = Resolve(t0, pt.m_index0);
+      ColliderRec* c1 = Resolve(t1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      if (!c0->body && !c1->body) continue;
+      if (c0->trigger && c1->trigger) continue;
+      if (c0->body && c0->body == c1->body) continue;
+      if (!LayersCollide(s, c0->layer, c1->layer)) continue;
+      bool swap = c1->id < c0->id;
+      ColliderRec* a = swap ? c1 : c0;
+      ColliderRec* b = swap ? c0 : c1;
+      PairKey key{a->id, b->id, a->trigger || b->trigger};
+      auto [it, fresh] = index.try_emplace(key, s.found.size());
+      if (fresh) {
+        FoundPair fp;
+        fp.key = key;
+        fp.a = a;
+        fp.b = b;
+        s.found.push_back(std::move(fp));
+      }
+      if (key.trigger) continue;
+      // Bullet's normal points from body1 to body0; the pair's points from b to a.
+      Vector3 normal = FromBt(pt.m_normalWorldOnB);
+      if (swap) normal = -normal;
+      Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+      s.found[it->second].contacts.push_back({point, normal, pt.getDistance()});
+    }
+  }
+  std::sort(s.found.begin(), s.found.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
+}
+
+void DispatchContacts(WorldState& s) {
+  // Everything hooks need is copied out first: a hook may disable, destroy or add colliders,
+  // which changes the records.
+  std::vector<Event> events;
+  events.reserve(s.found.size() + s.active.size());
+  for (FoundPair& fp : s.found) {
+    Event e;
+    e.phase = s.active.count(fp.key) ? Phase::Stay : Phase::Enter;
+    e.key = fp.key;
+    FillSides(e, fp.a, fp.b);
+    e.contacts = std::move(fp.contacts);
+    events.push_back(std::move(e));
+  }
+  size_t fi = 0;  // both lists are in key order
+  for (auto& [key, pair] : s.active) {
+    while (fi < s.found.size() && s.found[fi].key < key) ++fi;
+    if (fi < s.found.size() && s.found[fi].key == key) continue;
+    Event e;
+    e.phase = Phase::Exit;
+    e.key = key;
+    e.a = pair.a;
+    e.b = pair.b;
+    Collider* a = pair.a.get();
+    Collider* b = pair.b.get();
+    if (a && Access::rec(*a) && Access::rec(*a)->body) {
+      e.ra = Ref<Rigidbody>(Access::rec(*a)->body->rb);
+      e.va = Access::rec(*a)->body->contactVelocity;
+    }
+    if (b && Access::rec(*b) && Access::rec(*b)->body) {
+      e.rb = Ref<Rigidbody>(Access::rec(*b)->body->rb);
+      e.vb = Access::rec(*b)->body->contactVelocity;
+    }
+    events.push_back(std::move(e));
+  }
+  s.found.clear();
+
+  for (Event& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (e.phase == Phase::Exit) {
+      auto it = s.active.find(e.key);
+      if (it == s.active.end()) continue;  // already ended by a disable or destroy
+      s.active.erase(it);
+      if (!a || !b) continue;
+    } else {
+      if (!Registered(a) || !Registered(b)) continue;
+      if (e.phase == Phase::Enter) {
+        if (!s.active.emplace(e.key, ActivePair{e.a, e.b}).second) continue;
+      } else if (!s.active.count(e.key)) {
+        continue;
+      }
+    }
+    // Between the two sides, a hook may have ended the pair (then the exit went out already)
+    // or destroyed a collider.
+    auto stillOn = [&] {
+      if (!e.a || !e.b) return false;
+      return e.phase == Phase::Exit || s.active.count(e.key) > 0;
+    };
+    if (e.key.trigger) {
+      SendTrigger(e.phase, *a, *b);
+      if (stillOn()) SendTrigger(e.phase, *b, *a);
+    } else {
+      SendCollision(e.phase, *a, MakeCollision(*a, *b, e.rb.get(), e.va, e.vb, e.contacts, false));
+      if (stillOn()) SendCollision(e.phase, *b, MakeCollision(*b, *a, e.ra.get(), e.vb, e.va, e.contacts, true));
+    }
+  }
+}
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,156 @@
+#pragma once
+// Bullet-side records of the physics world; private to platform/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform::physics_detail {
+
+struct BodyRec;
+struct ColliderRec;
+
+// The user pointer of every Bullet object: a single collider (static, or a trigger riding a
+// body), a rigid body's compound of solid colliders, or both for a riding trigger.
+struct ProxyTag {
+  ColliderRec* collider = nullptr;
+  BodyRec* body = nullptr;
+};
+
+struct Pose {
+  Vector3 position{0, 0, 0};
+  Quaternion rotation{1, 0, 0, 0};
+  bool operator==(const Pose& o) const { return position == o.position && rotation == o.rotation; }
+};
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  uint64_t id = 0;
+  BodyRec* body = nullptr;  // the rigid body it moves with; null when static
+  bool trigger = false;
+  int layer = 0;     // 0-31
+  int rawLayer = 0;  // the object's layer as last seen (may be out of range)
+  ColliderGeometry geometry;
+  std::unique_ptr<btCollisionShape> shape;
+  // Own Bullet object: static colliders and triggers riding a body. Solid colliders of a
+  // body are children of its compound instead.
+  std::unique_ptr<btCollisionObject> object;
+  ProxyTag tag;
+  Pose pose;          // own object: last world pose given to Bullet; child: pose in the body
+  int childIndex = -1;
+  size_t slot = 0;    // index in WorldState::colliders
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::vector<ColliderRec*> solids;    // compound children in child order
+  std::vector<ColliderRec*> triggers;  // riding triggers with their own objects
+  ProxyTag tag;
+  bool kinematic = false;
+  Pose synced;  // transform pose when last pushed or written back
+  Vector3 contactVelocity{0, 0, 0};
+  bool moveTo = false, turnTo = false;
+  Vector3 movePosition{0, 0, 0};
+  Quaternion moveRotation{1, 0, 0, 0};
+  float dampingFor = -1;  // fixed step the Bullet damping was computed for
+  size_t slot = 0;
+};
+
+struct PairKey {
+  uint64_t a = 0, b = 0;  // collider ids, a < b
+  bool trigger = false;
+  auto operator<=>(const PairKey&) const = default;
+};
+
+struct ActivePair {
+  Ref<Collider> a, b;
+};
+
+// One contact found this step, oriented for the pair (normal out of b towards a).
+struct FoundContact {
+  Vector3 point;
+  Vector3 normal;
+  float separation;
+};
+
+struct FoundPair {
+  PairKey key;
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  std::vector<FoundContact> contacts;
+};
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldState {
+  WorldState();
+  PairFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::array<uint32_t, 32> collide{};
+  bool matrixDirty = false;
+  Vector3 gravity{0, -9.81f, 0};
+  bool queriesHitTriggers = true;
+  std::map<PairKey, ActivePair> active;
+  std::vector<FoundPair> found;  // scratch, reused each step
+};
+
+// The collider a contact or hit on `tag` means; `index` is the compound child when the tag
+// stands for a body.
+inline ColliderRec* Resolve(const ProxyTag* tag, int index) {
+  if (!tag) return nullptr;
+  if (tag->collider) return tag->collider;
+  if (tag->body && index >= 0 && index < static_cast<int>(tag->body->solids.size())) return tag->body->solids[index];
+  return nullptr;
+}
+inline const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
+
+// Shared between the step, the contact pass and the queries.
+void SyncAll(WorldState& s, bool forStep);
+bool LayersCollide(const WorldState& s, int a, int b);
+void GatherContacts(WorldState& s);
+// Sends the diff of found pairs against the active pairs.
+void DispatchContacts(WorldState& s);
+void SendTriggerExit(Collider& a, Collider& b);
+
+}  // namespace platform::physics_detail
+
+namespace platform::physics_detail {
+
+// Private state of the components, for the world's own code.
+struct Access {
+  static ColliderRec*& rec(Collider& c) { return c.rec_; }
+  static PhysicsWorld*& world(Collider& c) { return c.world_; }
+  static BodyRec*& rec(Rigidbody& r) { return r.rec_; }
+  static PhysicsWorld*& world(Rigidbody& r) { return r.world_; }
+  static Vector3& velocity(Rigidbody& r) { return r.velocity_; }
+  static Vector3& angularVelocity(Rigidbody& r) { return r.angularVelocity_; }
+};
+
+}  // namespace platform::physics_detail

@@ -1,0 +1,600 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/Layers.h"
+
+namespace platform {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;
+constexpr float kBoxMargin = 0.04f;
+// Below these speeds (m/s, rad/s) for a while a body falls asleep.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+  switch (g.kind) {
+    case ColliderGeometry::Kind::Box: {
+      Vector3 h = glm::max(g.halfExtents, Vector3(kMinExtent));
+      auto box = std::make_unique<btBoxShape>(ToBt(h));
+      // Bullet rounds box edges by the margin; keep it well inside thin boxes.
+      box->setMargin(std::min(kBoxMargin, 0.5f * std::min({h.x, h.y, h.z})));
+      return box;
+    }
+    case ColliderGeometry::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(g.radius, kMinExtent));
+    case ColliderGeometry::Kind::Capsule: {
+      float r = std::max(g.radius, kMinExtent);
+      float cylinder = std::max(0.f, g.height - 2.f * r);
+      if (g.direction == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+      if (g.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+  }
+  return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+ColliderGeometry GeometryOf(const Collider& c) { return c.geometry(glm::abs(c.transform()->lossyScale())); }
+
+Pose WorldPoseOf(const Collider& c) {
+  Transform* t = c.transform();
+  return {t->TransformPoint(c.localCenter()), t->rotation()};
+}
+
+Pose TransformPose(const Transform* t) { return {t->position(), t->rotation()}; }
+
+// Pose of a collider's centre in its body's frame. The body carries no scale in Bullet, so
+// the body object's scale is applied here.
+Pose ChildPose(const Collider& c, const BodyRec& b) {
+  const Transform* bodyT = b.rb->transform();
+  Vector3 p = c.localCenter();
+  Quaternion q(1, 0, 0, 0);
+  for (const Transform* t = c.transform(); t && t != bodyT; t = t->parent()) {
+    p = t->localRotation() * (t->localScale() * p) + t->localPosition();
+    q = t->localRotation() * q;
+  }
+  return {bodyT->lossyScale() * p, q};
+}
+
+int ClampLayer(int layer, const Collider& c) {
+  if (layer >= 0 && layer < kLayerCount) return layer;
+  LogLine(LogLevel::Error, "physics: object \"", c.name(), "\" has layer ", layer, " (0-31 allowed); treated as 0");
+  return 0;
+}
+
+void FilterOf(const WorldState& s, const ColliderRec& r, int& group, int& mask) {
+  group = static_cast<int>(1u << r.layer);
+  mask = static_cast<int>(s.collide[r.layer]);
+}
+
+void FilterOf(const WorldState& s, const BodyRec& b, int& group, int& mask) {
+  uint32_t g = 0, m = 0;
+  for (const ColliderRec* r : b.solids) {
+    g |= 1u << r->layer;
+    m |= s.collide[r->layer];
+  }
+  group = static_cast<int>(g);
+  mask = static_cast<int>(m);
+}
+
+void AddOwnObject(WorldState& s, ColliderRec& r) {
+  int group, mask;
+  FilterOf(s, r, group, mask);
+  s.world.addCollisionObject(r.object.get(), group, mask);
+}
+
+void ApplyFactors(BodyRec& b) {
+  RigidbodyConstraints c = b.rb->constraints();
+  auto f = [&](RigidbodyConstraints bit) { return HasAny(c, bit) ? 0.f : 1.f; };
+  btVector3 lin(f(RigidbodyConstraints::FreezePositionX), f(RigidbodyConstraints::FreezePositionY),
+                f(RigidbodyConstraints::FreezePositionZ));
+  btVector3 ang(f(RigidbodyConstraints::FreezeRotationX), f(RigidbodyConstraints::FreezeRotationY),
+                f(RigidbodyConstraints::FreezeRotationZ));
+  b.body->setLinearFactor(lin);
+  b.body->setAngularFactor(ang);
+  // A frozen axis keeps no speed along it.
+  b.body->setLinearVelocity(b.body->getLinearVelocity() * lin);
+  b.body->setAngularVelocity(b.body->getAngularVelocity() * ang);
+}
+
+// Mass, kind, gravity and constraints from the component; the body may be in the world.
+void ApplyBodyProps(WorldState& s, BodyRec& b) {
+  Rigidbody& rb = *b.rb;
+  btRigidBody& body = *b.body;
+  b.kinematic = rb.isKinematic();
+  if (b.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    float mass = std::max(rb.mass(), 1e-7f);
+    btVector3 inertia(mass, mass, mass);
+    if (!b.solids.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(mass, inertia);
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+  }
+  body.updateInertiaTensor();
+  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  body.setGravity(rb.useGravity() && !b.kinematic ? ToBt(s.gravity) : btVector3(0, 0, 0));
+  ApplyFactors(b);
+  b.dampingFor = -1;
+}
+
+// Rebuilds the compound from the body's solid colliders and (re)enters the body.
+void RebuildBody(WorldState& s, BodyRec& b) {
+  if (b.body->getBroadphaseHandle()) s.world.removeRigidBody(b.body.get());
+  std::unique_ptr<btCompoundShape> compound;
+  if (!b.solids.empty()) {
+    compound = std::make_unique<btCompoundShape>(b.solids.size() > 8, static_cast<int>(b.solids.size()));
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+      b.solids[i]->childIndex = static_cast<int>(i);
+      compound->addChildShape(ToBt(b.solids[i]->pose), b.solids[i]->shape.get());
+    }
+    b.body->setCollisionShape(compound.get());
+  } else {
+    b.body->setCollisionShape(b.empty.get());
+  }
+  b.compound = std::move(compound);
+  ApplyBodyProps(s, b);
+  int group, mask;
+  FilterOf(s, b, group, mask);
+  s.world.addRigidBody(b.body.get(), group, mask);
+}
+
+BodyRec* NearestBody(Collider& c, PhysicsWorld* world) {
+  for (GameObject* g = c.gameObject(); g; g = g->parentObject()) {
+    Rigidbody* rb = g->GetComponent<Rigidbody>();
+    if (rb && Access::rec(*rb) && Access::world(*rb) == world) return Access::rec(*rb);
+  }
+  return nullptr;
+}
+
+// Takes the collider out of Bullet (its own object, or its body's compound).
+void Detach(WorldState& s, ColliderRec& r, bool rebuild = true) {
+  if (r.object) {
+    if (r.object->getBroadphaseHandle()) s.world.removeCollisionObject(r.object.get());
+    r.object.reset();
+  }
+  if (BodyRec* b = r.body) {
+    auto drop = [&](std::vector<ColliderRec*>& v) {
+      auto it = std::find(v.begin(), v.end(), &r);
+      if (it == v.end()) return false;
+      v.erase(it);
+      return true;
+    };
+    if (drop(b->solids) && rebuild) RebuildBody(s, *b);
+    drop(b->triggers);
+  }
+  r.body = nullptr;
+  r.childIndex = -1;
+}
+
+// Puts the collider into Bullet: a child of `body`'s compound when solid, else its own object.
+void Attach(WorldState& s, ColliderRec& r, BodyRec* body, bool rebuild = true) {
+  Collider& c = *r.collider;
+  r.trigger = c.isTrigger();
+  r.rawLayer = c.gameObject()->layer;
+  r.layer = ClampLayer(r.rawLayer, c);
+  r.geometry = GeometryOf(c);
+  r.shape = MakeShape(r.geometry);
+  r.body = body;
+  r.tag = ProxyTag{&r, body};
+  if (body && !r.trigger) {
+    r.pose = ChildPose(c, *body);
+    body->solids.push_back(&r);
+    if (rebuild) RebuildBody(s, *body);
+    return;
+  }
+  r.pose = WorldPoseOf(c);
+  r.object = std::make_unique<btCollisionObject>();
+  r.object->setCollisionShape(r.shape.get());
+  int flags = btCollisionObject::CF_STATIC_OBJECT;
+  if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  r.object->setCollisionFlags(flags);
+  r.object->setWorldTransform(ToBt(r.pose));
+  r.object->setUserPointer(&r.tag);
+  if (body) body->triggers.push_back(&r);
+  AddOwnObject(s, r);
+}
+
+void Rehome(WorldState& s, ColliderRec& r, PhysicsWorld* world) {
+  Detach(s, r);
+  Attach(s, r, NearestBody(*r.collider, world));
+}
+
+void ReenterAll(WorldState& s) {
+  for (auto& r : s.colliders) {
+    if (!r->object) continue;
+    s.world.removeCollisionObject(r->object.get());
+    AddOwnObject(s, *r);
+  }
+  for (auto& b : s.bodies) RebuildBody(s, *b);
+}
+
+}  // namespace
+
+bool LayersCollide(const WorldState& s, int a, int b) { return (s.collide[a] >> b) & 1u; }
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
+  const ProxyTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const ProxyTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b) return false;
+  if (!a->body && !b->body) return false;  // static against static never reports
+  if (a->body == b->body) return false;    // parts of one body
+  bool ta = a->collider && a->collider->trigger, tb = b->collider && b->collider->trigger;
+  return !(ta && tb);
+}
+
+WorldState::WorldState()
+    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  world.setGravity(ToBt(gravity));
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  collide = PhysicsLayers::Get().collide;
+}
+
+void SyncAll(WorldState& s, bool forStep) {
+  if (s.matrixDirty) {
+    s.matrixDirty = false;
+    ReenterAll(s);
+  }
+  std::vector<std::unique_ptr<btCollisionShape>> retired;  // old shapes outlive the rebuilds
+  for (auto& bp : s.bodies) {
+    BodyRec& b = *bp;
+    Transform* t = b.rb->transform();
+    Pose now = TransformPose(t);
+    Pose target = now;
+    bool moving = forStep && (b.moveTo || b.turnTo);
+    if (moving) {
+      if (b.moveTo) target.position = b.movePosition;
+      if (b.turnTo) target.rotation = b.moveRotation;
+    }
+    if (moving || !(now == b.synced)) {
+      b.body->setWorldTransform(ToBt(target));
+      if (!b.kinematic) {
+        // Moved from outside (by a script, or with the scrolling world): place it there.
+        b.body->setInterpolationWorldTransform(ToBt(target));
+        b.body->activate(true);
+      }
+      b.synced = now;
+      if (!forStep) s.world.updateSingleAabb(b.body.get());
+    }
+    bool rebuild = false, refilter = false, childMoved = false;
+    for (ColliderRec* r : b.solids) {
+      ColliderGeometry g = GeometryOf(*r->collider);
+      Pose cp = ChildPose(*r->collider, b);
+      int raw = r->collider->gameObject()->layer;
+      if (raw != r->rawLayer) {
+        r->rawLayer = raw;
+        r->layer = ClampLayer(raw, *r->collider);
+        refilter = true;
+      }
+      if (!(g == r->geometry)) {
+        r->geometry = g;
+        retired.push_back(std::move(r->shape));
+        r->shape = MakeShape(g);
+        r->pose = cp;
+        rebuild = true;
+      } else if (!(cp == r->pose)) {
+        r->pose = cp;
+        if (!rebuild) b.compound->updateChildTransform(r->childIndex, ToBt(cp), true);
+        childMoved = true;
+      }
+    }
+    if (rebuild || refilter) {
+      RebuildBody(s, b);
+    } else if (childMoved && !forStep) {
+      s.world.updateSingleAabb(b.body.get());
+    }
+  }
+  for (auto& rp : s.colliders) {
+    ColliderRec& r = *rp;
+    if (!r.object) continue;
+    const Collider& c = *r.collider;
+    ColliderGeometry g = GeometryOf(c);
+    int raw = c.gameObject()->layer;
+    bool reenter = false;
+    if (!(g == r.geometry)) {
+      r.geometry = g;
+      retired.push_back(std::move(r.shape));
+      r.shape = MakeShape(g);
+      reenter = true;
+    }
+    if (raw != r.rawLayer) {
+      r.rawLayer = raw;
+      r.layer = ClampLayer(raw, c);
+      reenter = true;
+    }
+    Pose p = WorldPoseOf(c);
+    bool moved = !(p == r.pose);
+    if (moved) {
+      r.pose = p;
+      r.object->setWorldTransform(ToBt(p));
+    }
+    if (reenter) {
+      s.world.removeCollisionObject(r.object.get());
+      r.object->setCollisionShape(r.shape.get());
+      AddOwnObject(s, r);
+    } else if (moved && !forStep) {
+      s.world.updateSingleAabb(r.object.get());
+    }
+  }
+}
+
+}  // namespace physics_detail
+
+// ---------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : s_(std::make_unique<WorldState>()) {
+  // Objects that became active before the world existed join it now.
+  if (Engine* e = Engine::Current()) {
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    e->ForEachObject(
+        [&](GameObject& go) {
+          for (auto& comp : go.components()) {
+            if (!comp->isActiveAndEnabled() || comp->destroyRequested()) continue;
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) bodies.push_back(rb);
+            if (auto* c = dynamic_cast<Collider*>(comp.get())) colliders.push_back(c);
+          }
+        },
+        false);
+    for (Rigidbody* rb : bodies) Register(*rb);
+    for (Collider* c : colliders) Register(*c);
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& r : s_->colliders) {
+    if (r->object && r->object->getBroadphaseHandle()) s_->world.removeCollisionObject(r->object.get());
+    Access::rec(*r->collider) = nullptr;
+    Access::world(*r->collider) = nullptr;
+  }
+  for (auto& b : s_->bodies) {
+    if (b->body->getBroadphaseHandle()) s_->world.removeRigidBody(b->body.get());
+    Access::velocity(*b->rb) = FromBt(b->body->getLinearVelocity());
+    Access::angularVelocity(*b->rb) = FromBt(b->body->getAngularVelocity());
+    Access::rec(*b->rb) = nullptr;
+    Access::world(*b->rb) = nullptr;
+  }
+  s_->colliders.clear();
+  s_->bodies.clear();
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* e = Engine::Current();
+  return e ? e->GetSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::Register(Collider& c) {
+  if (Access::rec(c)) return;
+  auto r = std::make_unique<ColliderRec>();
+  r->collider = &c;
+  r->id = c.instanceId();
+  r->slot = s_->colliders.size();
+  ColliderRec& rec = *r;
+  s_->colliders.push_back(std::move(r));
+  Access::rec(c) = &rec;
+  Access::world(c) = this;
+  Attach(*s_, rec, NearestBody(c, this));
+}
+
+void PhysicsWorld::Unregister(Collider& c, bool notify) {
+  ColliderRec* r = Access::rec(c);
+  if (!r) return;
+  Detach(*s_, *r);
+  uint64_t id = r->id;
+  size_t slot = r->slot;
+  if (slot + 1 != s_->colliders.size()) {
+    s_->colliders[slot] = std::move(s_->colliders.back());
+    s_->colliders[slot]->slot = slot;
+  }
+  s_->colliders.pop_back();
+  Access::rec(c) = nullptr;
+  Access::world(c) = nullptr;
+
+  // Its contacts end here: triggers say so, collisions just stop.
+  std::vector<ActivePair> exits;
+  for (auto it = s_->active.begin(); it != s_->active.end();) {
+    if (it->first.a == id || it->first.b == id) {
+      if (it->first.trigger) exits.push_back(it->second);
+      it = s_->active.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!notify) return;
+  for (ActivePair& p : exits) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (a && b) SendTriggerExit(*a, *b);
+  }
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+  if (ColliderRec* r = Access::rec(c)) Rehome(*s_, *r, this);
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+  if (Access::rec(rb)) return;
+  auto bp = std::make_unique<BodyRec>();
+  BodyRec& b = *bp;
+  b.rb = &rb;
+  b.tag = ProxyTag{nullptr, &b};
+  b.empty = std::make_unique<btEmptyShape>();
+  b.synced = TransformPose(rb.transform());
+  btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.empty.get());
+  info.m_startWorldTransform = ToBt(b.synced);
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b.tag);
+  b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+  b.slot = s_->bodies.size();
+  s_->bodies.push_back(std::move(bp));
+  Access::rec(rb) = &b;
+  Access::world(rb) = this;
+
+  // Colliders below that now move with this body rather than with a body further up or none.
+  std::vector<ColliderRec*> adopt;
+  for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(false)) {
+    ColliderRec* r = Access::rec(*c);
+    if (r && NearestBody(*c, this) == &b) adopt.push_back(r);
+  }
+  for (ColliderRec* r : adopt) {
+    Detach(*s_, *r);
+    Attach(*s_, *r, &b, false);
+  }
+  RebuildBody(*s_, b);
+  if (!b.kinematic) {
+    b.body->setLinearVelocity(ToBt(Access::velocity(rb)) * b.body->getLinearFactor());
+    b.body->setAngularVelocity(ToBt(Access::angularVelocity(rb)) * b.body->getAngularFactor());
+  }
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+  BodyRec* bp = Access::rec(rb);
+  if (!bp) return;
+  BodyRec& b = *bp;
+  Access::velocity(rb) = FromBt(b.body->getLinearVelocity());
+  Access::angularVelocity(rb) = FromBt(b.body->getAngularVelocity());
+  Access::rec(rb) = nullptr;
+  Access::world(rb) = nullptr;
+  if (b.body->getBroadphaseHandle()) s_->world.removeRigidBody(b.body.get());
+  // Its colliders fall to the next body up, or become static.
+  std::vector<ColliderRec*> members = b.solids;
+  members.insert(members.end(), b.triggers.begin(), b.triggers.end());
+  b.solids.clear();
+  b.triggers.clear();
+  b.body->setCollisionShape(b.empty.get());
+  b.compound.reset();
+  for (ColliderRec* r : members) {
+    if (r->object) {
+      s_->world.removeCollisionObject(r->object.get());
+      r->object.reset();
+    }
+    r->body = nullptr;
+    Attach(*s_, *r, NearestBody(*r->collider, this));
+  }
+  size_t slot = b.slot;
+  if (slot + 1 != s_->bodies.size()) {
+    s_->bodies[slot] = std::move(s_->bodies.back());
+    s_->bodies[slot]->slot = slot;
+  }
+  s_->bodies.pop_back();
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+  BodyRec* b = Access::rec(rb);
+  if (!b) return;
+  if (rb.isKinematic() != b->kinematic) {
+    bool toDynamic = !rb.isKinematic();
+    RebuildBody(*s_, *b);
+    if (toDynamic) {
+      b->body->setLinearVelocity(btVector3(0, 0, 0));
+      b->body->setAngularVelocity(btVector3(0, 0, 0));
+      b->body->activate(true);
+    }
+  } else {
+    ApplyBodyProps(*s_, *b);
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (!(dt > 0)) return;
+  WorldState& s = *s_;
+  SyncAll(s, true);
+  for (auto& bp : s.bodies) {
+    BodyRec& b = *bp;
+    if (b.kinematic) continue;
+    Rigidbody& rb = *b.rb;
+    b.body->setGravity(rb.useGravity() ? ToBt(s.gravity) : btVector3(0, 0, 0));
+    if (b.dampingFor != dt) {
+      // Bullet damps by (1 - d)^dt; match a shrink of 1 / (1 + drag * dt) per step.
+      auto damping = [dt](float drag) {
+        if (drag <= 0) return 0.f;
+        return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+      };
+      b.body->setDamping(damping(rb.drag()), damping(rb.angularDrag()));
+      b.dampingFor = dt;
+    }
+    b.contactVelocity = FromBt(b.body->getLinearVelocity());
+  }
+
+  s.world.stepSimulation(dt, 0, dt);
+
+  for (auto& bp : s.bodies) {
+    BodyRec& b = *bp;
+    Transform* t = b.rb->transform();
+    bool moved = b.moveTo || b.turnTo;
+    if (b.kinematic) {
+      b.contactVelocity = FromBt(b.body->getLinearVelocity());
+      if (moved) {
+        if (b.moveTo) t->set_position(b.movePosition);
+        if (b.turnTo) t->set_rotation(b.moveRotation);
+        b.synced = TransformPose(t);
+      }
+    } else if (moved || b.body->isActive()) {
+      const btTransform& w = b.body->getWorldTransform();
+      t->set_position(FromBt(w.getOrigin()));
+      t->set_rotation(FromBt(w.getRotation()));
+      b.synced = TransformPose(t);
+    }
+    b.moveTo = b.turnTo = false;
+  }
+
+  GatherContacts(s);
+  DispatchContacts(s);
+}
+
+void PhysicsWorld::SyncTransforms() { SyncAll(*s_, false); }
+
+Vector3 PhysicsWorld::gravity() const { return s_->gravity; }
+void PhysicsWorld::set_gravity(const Vector3& g) {
+  s_->gravity = g;
+  s_->world.setGravity(ToBt(g));
+}
+bool PhysicsWorld::queriesHitTriggers() const { return s_->queriesHitTriggers; }
+void PhysicsWorld::set_queriesHitTriggers(bool hit) { s_->queriesHitTriggers = hit; }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    LogLine(LogLevel::Error, "Physics.IgnoreLayerCollision: layers ", a, " and ", b, " must be 0-31");
+    return;
+  }
+  uint32_t before = s_->collide[a];
+  if (ignore) {
+    s_->collide[a] &= ~(1u << b);
+    s_->collide[b] &= ~(1u << a);
+  } else {
+    s_->collide[a] |= 1u << b;
+    s_->collide[b] |= 1u << a;
+  }
+  if (s_->collide[a] != before) s_->matrixDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    LogLine(LogLevel::Error, "Physics.GetIgnoreLayerCollision: layers ", a, " and ", b, " must be 0-31");
+    return false;
+  }
+  return !LayersCollide(*s_, a, b);
+}
+
+size_t PhysicsWorld::colliderCount() const { return s_->colliders.size(); }
+size_t PhysicsWorld::bodyCount() const { return s_->bodies.size(); }
+size_t PhysicsWorld::contactPairCount() const { return s_->active.size(); }
+
+}  // namespace platform
