@@ -170,7 +170,9 @@ void AudioMixer::BeginTransition(AudioMixerSnapshot& s, float seconds) {
 
 void AudioMixer::Update(float dt) {
   if (transitionLeft_ <= 0 || !target_) return;
-  transitionLeft_ = std::max(0.f, transitionLeft_ - std::max(dt, 0.f));
+  transitionLeft_ -= std::max(dt, 0.f);
+  // Frame deltas summed in floats fall a hair short of the time they add up to.
+  if (transitionLeft_ <= 1e-5f) transitionLeft_ = 0;
   float u = 1.f - transitionLeft_ / transitionTime_;
   for (size_t i = 0; i < groups_.size(); ++i) {
     AudioMixerGroup& g = *groups_[i];

@@ -123,7 +123,7 @@ bool RenderMusic(const json& d, DescReader& r, int sampleRate, int channels, uin
     longest = std::max(longest, beats);
     tracks.push_back(std::move(t));
   }
-  if (tracks.empty() || longest <= 0) {
+  if (std::none_of(tracks.begin(), tracks.end(), [](const Track& t) { return !t.events.empty(); })) {
     r.Error("tracks", "no track has any notes");
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,12 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 // Band-limited step correction for the square and saw edges.
 double PolyBlep(double t, double dt) {
@@ -66,8 +73,7 @@ double DescReader::Number(const json& obj, const char* key, double def, double l
   }
   double v = it->get<double>();
   if (!std::isfinite(v) || v < lo || v > hi) {
-    Error(Join(path, key), "value " + it->dump() + " is outside " + json(lo).dump() + ".." + json(hi).dump() +
-                               ", clamped");
+    Error(Join(path, key), "value " + it->dump() + " is outside " + Num(lo) + ".." + Num(hi) + ", clamped");
     return std::isfinite(v) ? std::clamp(v, lo, hi) : def;
   }
   return v;
