@@ -89,6 +89,7 @@ void InputSystem::FrameStart() {
   buttonsUp_.reset();
   buttonsStep_.reset();
   scroll_ = {0, 0};
+  const bool mouseKnownBefore = mouseKnown_;
   const Vector2 mouseBefore = mouse_;
 
   // Events held over from earlier frames go first, then direct ones, then the sources'.
@@ -113,7 +114,7 @@ void InputSystem::FrameStart() {
 
   touchView_.clear();
   for (const auto& t : touchRecs_) touchView_.push_back(t.touch);
-  mouseDelta_ = mouse_ - mouseBefore;
+  mouseDelta_ = mouseKnownBefore ? mouse_ - mouseBefore : Vector2(0, 0);
   UpdateAxes(udt);
 }
 
@@ -127,6 +128,7 @@ bool InputSystem::Apply(const InputEvent& e, double now) {
       return ApplyTouch(e, now);
     case K::MouseMove:
       mouse_ = e.position;
+      mouseKnown_ = true;
       return true;
     case K::MouseButtonDown:
     case K::MouseButtonUp: {

@@ -11,6 +11,9 @@
 //
 // tapCount: a touch that begins within kTapTime real seconds of the last tap's end and
 // within kTapDistance pixels of it counts one more than that tap; otherwise 1.
+//
+// The pointer starts at (0, 0); the first position a source reports is taken as where it
+// was, so it reads no "Mouse X"/"Mouse Y" movement.
 #include <array>
 #include <bitset>
 #include <memory>
@@ -104,6 +107,7 @@ class InputSystem : public EngineSystem {
   int lastTapCount_ = 0;
 
   Vector2 mouse_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
+  bool mouseKnown_ = false;  // the first reported position is a starting point, not a move
   Buttons buttons_, buttonsDown_, buttonsUp_, buttonsStep_;
   Keys keys_, keysDown_, keysUp_, keysStep_;
   Vector3 acceleration_{0, 0, -1};

@@ -153,20 +153,21 @@ TEST_F(InputTest, KeyAndButtonPressedAndReleasedLastExactlyOneFrame) {
 
 TEST_F(InputTest, PointerAndScrollAxesScaleAsDocumented) {
   script->MouseMove(2, {100, 50}).MouseMove(3, {90, 50}).MouseMove(3, {103, 46});  // moves add up
-  script->Scroll(4, {0, 2});
+  script->MouseMove(4, {203, 96}).Scroll(4, {0, 2});
   RunTo(2);
   EXPECT_EQ(Input::mousePosition(), Vector3(100, 50, 0));
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10.f);
-  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), 5.f);
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);  // the first known spot is not a move from (0, 0)
   RunTo(3);
   EXPECT_NEAR(Input::GetAxis("Mouse X"), 0.3f, 1e-5);
-  EXPECT_NEAR(Input::GetAxis("Mouse Y"), -0.4f, 1e-5);
+  EXPECT_NEAR(Input::GetAxisRaw("Mouse Y"), -0.4f, 1e-5);
   RunTo(4);
-  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10.f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 5.f);
   EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
   EXPECT_NEAR(Input::GetAxis("Mouse ScrollWheel"), 0.2f, 1e-6);
   RunTo(5);
   EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), 0.f);
+  EXPECT_EQ(Input::GetAxis("Mouse X"), 0.f);
 
   LogCapture cap;
   EXPECT_EQ(Input::GetAxis("Fire1"), 0.f);
