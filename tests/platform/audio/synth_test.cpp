@@ -193,7 +193,9 @@ TEST_P(SynthBadDescriptor, LogsAndFallsBack) {
   EXPECT_EQ(clip != nullptr, c.yieldsClip);
   EXPECT_TRUE(cap.Contains(c.logFragment, LogLevel::Error)) << c.label;
   EXPECT_TRUE(cap.Contains("audio clip \"Bad\"", LogLevel::Error));
-  if (clip) EXPECT_GT(clip->Peak(), 0.f);
+  if (clip) {
+    EXPECT_GT(clip->Peak(), 0.f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
