@@ -136,11 +136,7 @@ void Animator::OnActivated() {
   Behaviour::OnActivated();
   EnsureController();
   Rebind();
-  if (AnimatorSystem* sys = AnimatorSystem::Current()) {
-    sys->Register(this);
-  } else {
-    Warn("nosystem", "the engine has no AnimatorSystem, so this animator never advances");
-  }
+  if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Register(this);
 }
 
 void Animator::OnDeactivated() { Behaviour::OnDeactivated(); }

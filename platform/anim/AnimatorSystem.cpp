@@ -16,6 +16,12 @@ void AnimatorSystem::Register(Animator* animator) {
 }
 
 void AnimatorSystem::Run(bool physicsStep, float fixedDt) {
+  if (!scanned_) {
+    scanned_ = true;
+    if (Engine* e = Engine::Current())
+      for (Animator* a : e->FindObjectsOfType<Animator>())
+        if (a->isActiveAndEnabled()) Register(a);
+  }
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
   size_t w = 0;

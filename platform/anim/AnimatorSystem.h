@@ -1,8 +1,9 @@
 #pragma once
 // Advances the animators: Normal and UnscaledTime ones in the animation phase of the frame
 // (scaled or real frame time), AnimatePhysics ones after each physics step (fixed step).
-// Animators register themselves when they become active and enabled; inactive or
-// destroyed ones drop out of the list on the next pass.
+// Animators register themselves when they become active and enabled (those already
+// active when the system is added are picked up on its first pass); inactive or destroyed
+// ones drop out of the list on the next pass.
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -24,6 +25,7 @@ class AnimatorSystem : public EngineSystem {
  private:
   void Run(bool physicsStep, float dt);
   std::vector<Ref<Animator>> animators_;
+  bool scanned_ = false;
 };
 
 }  // namespace platform

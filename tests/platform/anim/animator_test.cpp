@@ -339,6 +339,19 @@ TEST_F(AnimatorTest, BuiltFromATemplateWithItsFields) {
   EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1 * 2 / 0.5, 1e-4);
 }
 
+TEST(AnimatorSystemAddedLate, PicksUpAnimatorsThatWereAlreadyActive) {
+  Engine engine(NL_RESOURCES_DIR);
+  GameObject* go = GameObject::Create("Page");
+  GameObject::Create("Panel", go->transform());
+  auto* a = go->AddComponent<Animator>();
+  a->set_runtimeAnimatorController("Example_Page");
+  engine.RunFrames(3);
+  engine.AddSystem<AnimatorSystem>();
+  engine.RunFrames(6);
+  EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1 / 0.5, 1e-4);
+  EXPECT_EQ(engine.GetSystem<AnimatorSystem>()->animatorCount(), 1u);
+}
+
 TEST(AnimatorControllerContent, BadItemsAreReportedAndLeftOut) {
   json j = json::parse(R"({
     "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Go", "type": "bool"},
