@@ -1,7 +1,7 @@
 #pragma once
 // Input events by frame number, for tests and the headless runner (--input FILE).
 // An event scheduled for frame N is handed over at the start of frame N (the frame whose
-// Time::frameCount() is N); one found late (its frame already passed when the script was
+// Time::frameCount() is N; the engine's first frame is 1); one found late (its frame already passed when the script was
 // added) goes out at the next frame start, with a warning.
 //
 // File format: a list of events, or {"events": [...]}; each event has "frame" and one or
@@ -16,6 +16,7 @@
 //   "acceleration": [0, 0, -1]                   the accelerometer reads this from now on
 //   "tilt": 0.3                                  acceleration = (x, 0, -sqrt(1 - x^2))
 // A key down and up in the same frame is one press: down this frame, up the next.
+// The headless runner's --input FILE: InputSystem::AddSource<ScriptedInput>()->LoadFile(FILE).
 // Malformed entries are logged (file and index) and skipped; the rest still play.
 #include <map>
 #include <string>
