@@ -13,6 +13,10 @@
 
 namespace platform {
 
+namespace {
+void RememberMade(const AudioClipPtr& clip);
+}  // namespace
+
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved)
     : name_(std::move(name)), channels_(channels), frequency_(frequency), data_(std::move(interleaved)) {
   samples_ = channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
@@ -34,7 +38,9 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, st
   }
   for (float& v : interleaved)
     if (!std::isfinite(v)) v = 0.f;
-  return std::make_shared<AudioClip>(std::move(name), channels, frequency, std::move(interleaved));
+  auto clip = std::make_shared<AudioClip>(name, channels, frequency, std::move(interleaved));
+  RememberMade(clip);
+  return clip;
 }
 
 AudioClipPtr AudioClip::Synthesize(const nlohmann::json& descriptor, const std::string& name) {
@@ -70,12 +76,16 @@ struct ClipTables {
   };
   std::map<std::string, Entry> index;
   std::map<std::string, AudioClipPtr> rendered;
+  // Clips made by code (Create), so a clip field naming one survives cloning an object.
+  std::map<std::string, std::weak_ptr<AudioClip>> made;
 };
 
 ClipTables& Tables() {
   static ClipTables t;
   return t;
 }
+
+void RememberMade(const AudioClipPtr& clip) { Tables().made[clip->name()] = clip; }
 
 std::string ResourcesRoot() {
   Engine* e = Engine::Current();
@@ -132,6 +142,10 @@ AudioClipPtr Get(const std::string& name, bool logMissing) {
   if (auto it = t.rendered.find(name); it != t.rendered.end()) return it->second;
   auto it = t.index.find(name);
   if (it == t.index.end()) {
+    if (auto made = t.made.find(name); made != t.made.end()) {
+      if (AudioClipPtr clip = made->second.lock()) return clip;
+      t.made.erase(made);
+    }
     if (logMissing) LogLine(LogLevel::Error, "audio clip \"", name, "\" is not described in audio/clips/*.json");
     return nullptr;
   }
@@ -159,6 +173,7 @@ void AudioClips::ClearCache() {
   t.indexed = false;
   t.index.clear();
   t.rendered.clear();
+  t.made.clear();
 }
 
 namespace fields {

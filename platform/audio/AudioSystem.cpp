@@ -143,6 +143,10 @@ MixSnapshot AudioSystem::BuildSnapshot() const {
     if (s->isPaused() || (listenerPause && !s->ignoreListenerPause())) continue;
     const bool clipVoice = s->playingClip() && s->clip();
     if (!clipVoice && s->oneShots().empty()) continue;
+    // A sound held still (pitch 0, or time standing in scaled mode) is left out rather than
+    // mixed as one repeated sample; it comes back where it stands.
+    const double rate = s->pitch() * rateScale;
+    if (rate <= 0) continue;
 
     float gain = s->mute() ? 0.f : s->volume() * master;
     if (AudioMixerGroup* g = s->outputGroup()) gain *= g->EffectiveGain();
@@ -165,7 +169,6 @@ MixSnapshot AudioSystem::BuildSnapshot() const {
     }
     const float gl = gain * (pan > 0 ? 1.f - pan : 1.f);
     const float gr = gain * (pan < 0 ? 1.f + pan : 1.f);
-    const double rate = s->pitch() * rateScale;
     if (clipVoice) {
       MixVoice v;
       v.id = s->voiceId();

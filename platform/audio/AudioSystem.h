@@ -47,7 +47,8 @@ class AudioSystem : public EngineSystem {
   void set_timeMode(AudioTimeMode m) { timeMode_ = m; }
 
   // The voices that would be mixed now: gains after volume, mute, mixer groups, the
-  // listener's volume and 2D/3D attenuation; paused sources are left out.
+  // listener's volume and 2D/3D attenuation; paused sources, and sounds held still
+  // (pitch 0, or a time scale of 0 in scaled mode), are left out.
   MixSnapshot BuildSnapshot() const;
   // Voices playing (a clip or a one-shot each), paused ones included.
   size_t playingVoiceCount() const;

@@ -80,23 +80,42 @@ bool RenderLayers(const json& d, DescReader& r, int sampleRate, int channels, ui
 
   const int64_t frames = std::max<int64_t>(1, std::llround(seconds * sampleRate));
   const double exact = static_cast<double>(frames) / sampleRate;
-  const int64_t overlap = loop ? LoopOverlap(frames, sampleRate) : 0;
+  if (!loop) {
+    out.assign(static_cast<size_t>(frames) * channels, 0.f);
+    for (size_t i = 0; i < layers.size(); ++i) {
+      Layer& l = layers[i];
+      // An open layer is held so that its release ends with the clip.
+      if (!timed[i]) l.gate = std::max(0.0, exact - l.start - l.env.release);
+      RenderLayer(l, sampleRate, channels, out, frames);
+    }
+    return true;
+  }
+  // In a loop, open layers never stop and are cross-faded over the seam; timed layers are
+  // events, and what rings past the end carries on at the start, as it would on repeat.
+  const int64_t overlap = LoopOverlap(frames, sampleRate);
   out.assign(static_cast<size_t>(frames + overlap) * channels, 0.f);
+  int64_t spill = 0;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (timed[i]) {
+      const Layer& l = layers[i];
+      spill = std::max<int64_t>(spill, std::llround((l.start + l.gate + l.env.release) * sampleRate) - frames);
+    }
+  }
+  spill = std::clamp<int64_t>(spill, 0, frames);
+  std::vector<float> events(static_cast<size_t>(frames + spill) * channels, 0.f);
   for (size_t i = 0; i < layers.size(); ++i) {
     Layer& l = layers[i];
-    if (!timed[i]) {
-      // An open layer runs to the end: in a loop it never stops, otherwise its release
-      // ends with the clip.
-      l.gate = loop ? -1.0 : std::max(0.0, exact - l.start - l.env.release);
+    if (timed[i]) {
+      RenderLayer(l, sampleRate, channels, events, frames + spill);
+    } else {
+      SnapLayerToLoop(l, exact);
+      l.gate = -1.0;
+      RenderLayer(l, sampleRate, channels, out, frames + overlap);
     }
-    if (loop) SnapLayerToLoop(l, exact);
-    RenderLayer(l, sampleRate, channels, out, frames + overlap);
   }
-  if (loop) {
-    CrossfadeLoop(out, channels, frames, overlap);
-  } else {
-    out.resize(static_cast<size_t>(frames) * channels);
-  }
+  CrossfadeLoop(out, channels, frames, overlap);
+  for (size_t k = 0; k < static_cast<size_t>(frames + spill) * channels; ++k)
+    out[k % (static_cast<size_t>(frames) * channels)] += events[k];
   return true;
 }
 

@@ -57,7 +57,9 @@ TEST_F(AudioTest, ScaledTimeHoldsSoundsWhileTimeStands) {
   engine.RunFrames(120);
   EXPECT_TRUE(s->isPlaying());
   EXPECT_EQ(s->time(), 0.f);
+  EXPECT_TRUE(audio->BuildSnapshot().voices.empty());  // held, so not mixed
   Time::set_timeScale(1);
+  EXPECT_EQ(audio->BuildSnapshot().voices.size(), 1u);
   EXPECT_EQ(FramesUntil([&] { return !s->isPlaying(); }), 7);
 }
 
@@ -240,6 +242,24 @@ TEST_F(AudioTest, BadTemplateFieldsAreReportedAndKeepDefaults) {
   EXPECT_TRUE(cap.Contains("speaker.json", LogLevel::Error));
   EXPECT_EQ(s->outputGroup(), nullptr);
   EXPECT_TRUE(cap.Contains("has no group \"NoGroup\"", LogLevel::Error));
+}
+
+TEST_F(AudioTest, ACloneKeepsTheSourceSettingsAndClip) {
+  AudioSource* s = MakeSource("Horn");
+  AudioClipPtr made = Clip(0.5, "MadeByCode");
+  s->set_clip(made);
+  s->set_loop(true);
+  s->set_pitch(0.8f);
+  s->set_outputAudioMixerGroup("Music");
+  GameObject* copy = Instantiate(s->gameObject());
+  ASSERT_NE(copy, nullptr);
+  auto* c = copy->GetComponent<AudioSource>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->clip(), made);
+  EXPECT_TRUE(c->loop());
+  EXPECT_FLOAT_EQ(c->pitch(), 0.8f);
+  EXPECT_EQ(c->outputAudioMixerGroup(), "Music");
+  EXPECT_TRUE(c->isPlaying());  // playOnAwake
 }
 
 TEST_F(AudioTest, AnotherClipStopsTheCurrentOne) {

@@ -142,6 +142,25 @@ TEST(Synth, LoopsJoinWithoutASeam) {
   }
 }
 
+TEST(Synth, TimedLayersInALoopStartAtOnceAndWrapTheirTails) {
+  // A hit at the start and one whose release runs 0.1 s past the end of a 1 s loop.
+  auto c = AudioClip::Synthesize(json::parse(R"({"duration":1,"loop":true,"peakDb":0,"layers":[
+      {"wave":"square","frequency":1000,"start":0,"duration":0.05,"envelope":{"attack":0,"release":0}},
+      {"frequency":300,"start":0.8,"duration":0.2,"envelope":{"attack":0,"release":0.1}}]})"),
+                                 "hits");
+  ASSERT_TRUE(c);
+  ASSERT_EQ(c->samples(), 44100);
+  auto peak = [&](double t0, double t1) {
+    float p = 0;
+    for (int i = static_cast<int>(t0 * 44100); i < static_cast<int>(t1 * 44100); ++i)
+      p = std::max(p, std::abs(c->Sample(i, 0)));
+    return p;
+  };
+  EXPECT_GT(peak(0.0, 0.002), 0.5f);  // not faded in by the loop's cross-fade
+  EXPECT_GT(peak(0.06, 0.09), 0.05f);  // the second hit's release, wrapped round
+  EXPECT_EQ(peak(0.11, 0.79), 0.f);
+}
+
 TEST(Synth, MusicLoopCarriesRingingNotesIntoItsStart) {
   // One long-release note on the last beat: in a loop its tail sounds at the start.
   const char* d = R"({"kind":"music","tempo":60,"bars":1,"channels":1,"loop":%s,"tracks":[
