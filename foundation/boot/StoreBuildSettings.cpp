@@ -1,0 +1,86 @@
+#include "foundation/boot/StoreBuildSettings.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+
+NL_REGISTER_COMPONENT(game::StoreBuildSettings, "StoreBuildSettings");
+
+namespace game {
+
+namespace {
+constexpr size_t kGameKeyLength = 32;
+constexpr size_t kSecretKeyLength = 40;
+const std::string kNoKey;
+}  // namespace
+
+const StoreBuildSettings* StoreBuildSettings::InstanceEditor() {
+  if (!m_instanceEditor) {
+    auto read = std::make_unique<StoreBuildSettings>();
+    if (!platform::Resources::ReadFields(ResourceAddress, "StoreBuildSettings", *read)) return nullptr;
+    read->CheckKeys();
+    m_instanceEditor = std::move(read);
+  }
+  return m_instanceEditor.get();
+}
+
+const std::string& StoreBuildSettings::GetStatwiseKey() const {
+  switch (store) {
+    case Store::CafeBazaar:
+      return StatwiseKeyCafe;
+    case Store::Myket:
+      return StatwiseKeyMyket;
+    default:
+      return kNoKey;
+  }
+}
+
+const std::string& StoreBuildSettings::GetStatwiseSecretKey() const {
+  switch (store) {
+    case Store::CafeBazaar:
+      return StatwiseSecretKeyCafe;
+    case Store::Myket:
+      return StatwiseSecretKeyMyket;
+    default:
+      return kNoKey;
+  }
+}
+
+void StoreBuildSettings::Awake() {
+  instance.Reset(this);
+  if (store != Store::CafeBazaar && store != Store::Myket && store != Store::GooglePlay) {
+    platform::LogLine(platform::LogLevel::Error, "StoreBuildSettings: store ", static_cast<int>(store),
+                      " is not CafeBazaar, Myket or GooglePlay; CafeBazaar is used");
+    store = Store::CafeBazaar;
+  }
+  CheckKeys();
+}
+
+bool StoreBuildSettings::ValidKey(const std::string& key, size_t length) {
+  if (key.empty()) return true;
+  if (key.size() != length) return false;
+  for (char c : key)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+void StoreBuildSettings::CheckKeys() {
+  struct Entry {
+    const char* field;
+    std::string* key;
+    size_t length;
+  };
+  const Entry entries[] = {{"StatwiseKeyCafe", &StatwiseKeyCafe, kGameKeyLength},
+                           {"StatwiseSecretKeyCafe", &StatwiseSecretKeyCafe, kSecretKeyLength},
+                           {"StatwiseKeyMyket", &StatwiseKeyMyket, kGameKeyLength},
+                           {"StatwiseSecretKeyMyket", &StatwiseSecretKeyMyket, kSecretKeyLength}};
+  for (const Entry& e : entries) {
+    if (ValidKey(*e.key, e.length)) continue;
+    // The value itself stays out of the log.
+    platform::LogLine(platform::LogLevel::Error, "StoreBuildSettings: ", e.field, " is not ", e.length,
+                      " lowercase hexadecimal characters; it is ignored");
+    e.key->clear();
+  }
+}
+
+}  // namespace game

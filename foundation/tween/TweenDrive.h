@@ -1,0 +1,71 @@
+#pragma once
+// The stepping rule every tween family shares, and the small maths the families use.
+// Internal to the tween files.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Time.h"
+
+namespace game::tweening {
+
+// Frame time of one step.
+inline float Dt(bool scaledTime) {
+  return scaledTime ? platform::Time::deltaTime() : platform::Time::unscaledDeltaTime();
+}
+
+// A family is a value with:
+//   bool Alive()  its target still exists;
+//   bool Begin()  the first step (start value, timer 0, one step); false ends the routine now;
+//   bool Done()   the end test of a later frame;
+//   void End()    the end (exact target, end callback);
+//   void Step()   one more step.
+// The end test is never evaluated in the frame of the start.
+template <class F>
+platform::Routine Drive(F f) {
+  if (!f.Alive() || !f.Begin()) co_return;
+  while (true) {
+    co_await platform::NextFrame();
+    if (!f.Alive()) co_return;
+    if (f.Done()) {
+      f.End();
+      co_return;
+    }
+    f.Step();
+  }
+}
+
+// A timed lerp with no usable duration ends at once.
+inline bool NoDuration(float duration) { return !(duration > 0.f); }
+
+inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+inline platform::Vector3 SpeedLerp(const platform::Vector3& value, const platform::Vector3& target, float speed,
+                                   float dt) {
+  return value + (target - value) * Clamp01(speed * dt);
+}
+
+// Angle in degrees between two rotations; 0 once they are within float noise.
+inline float QuatAngle(const platform::Quaternion& a, const platform::Quaternion& b) {
+  const float dot = std::fabs(a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z);
+  if (dot > 0.999999f) return 0.f;
+  return 2.f * std::acos(std::min(dot, 1.f)) * 57.29578f;
+}
+
+inline platform::Quaternion QuatRotateTowards(const platform::Quaternion& from, const platform::Quaternion& to,
+                                              float maxDegrees) {
+  const float angle = QuatAngle(from, to);
+  if (angle == 0.f) return to;
+  const float t = std::min(1.f, maxDegrees / angle);
+  if (t >= 1.f) return to;
+  return platform::math::Slerp(from, to, t);
+}
+
+inline platform::Color ColorLerpUnclamped(const platform::Color& a, const platform::Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+inline float FloatLerpUnclamped(float a, float b, float t) { return (b - a) * t + a; }
+
+}  // namespace game::tweening
