@@ -123,8 +123,12 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, const Vector3&
   cb.closestOnly = closestOnly;
   s.world.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
 
-  std::sort(cb.hits.begin(), cb.hits.end(), [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; });
-  if (closestOnly && cb.hits.size() > 1) cb.hits.resize(1);
+  auto nearer = [](const RawHit& a, const RawHit& b) { return a.fraction < b.fraction; };
+  if (closestOnly && !cb.hits.empty()) {
+    RawHit best = *std::min_element(cb.hits.begin(), cb.hits.end(), nearer);
+    cb.hits.assign(1, best);
+  }
+  std::sort(cb.hits.begin(), cb.hits.end(), nearer);
   out.reserve(cb.hits.size());
   for (const RawHit& h : cb.hits) {
     RaycastHit r;

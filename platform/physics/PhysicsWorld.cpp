@@ -45,14 +45,31 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
   return std::make_unique<btSphereShape>(kMinExtent);
 }
 
-ColliderGeometry GeometryOf(const Collider& c) { return c.geometry(glm::abs(c.transform()->lossyScale())); }
-
-Pose WorldPoseOf(const Collider& c) {
-  Transform* t = c.transform();
-  return {t->TransformPoint(c.localCenter()), t->rotation()};
+// World place of a local point, world rotation and scale of a transform in one walk up the
+// hierarchy (the transform's own getters walk it once each). Scale composes per axis, as
+// lossyScale does.
+struct WorldFrame {
+  Vector3 point;
+  Quaternion rotation;
+  Vector3 scale;
+};
+WorldFrame FrameOf(const Transform* t, Vector3 point = Vector3(0)) {
+  Quaternion q(1, 0, 0, 0);
+  Vector3 s(1);
+  for (; t; t = t->parent()) {
+    point = t->localRotation() * (t->localScale() * point) + t->localPosition();
+    q = t->localRotation() * q;
+    s = t->localScale() * s;
+  }
+  return {point, q, s};
 }
 
-Pose TransformPose(const Transform* t) { return {t->position(), t->rotation()}; }
+Pose TransformPose(const Transform* t) {
+  WorldFrame f = FrameOf(t);
+  return {f.point, f.rotation};
+}
+
+ColliderGeometry GeometryOf(const Collider& c) { return c.geometry(glm::abs(FrameOf(c.transform()).scale)); }
 
 // Pose of a collider's centre in its body's frame. The body carries no scale in Bullet, so
 // the body object's scale is applied here.
@@ -64,7 +81,7 @@ Pose ChildPose(const Collider& c, const BodyRec& b) {
     p = t->localRotation() * (t->localScale() * p) + t->localPosition();
     q = t->localRotation() * q;
   }
-  return {bodyT->lossyScale() * p, q};
+  return {FrameOf(bodyT).scale * p, q};
 }
 
 int ClampLayer(int layer, const Collider& c) {
@@ -198,7 +215,8 @@ void Attach(WorldState& s, ColliderRec& r, BodyRec* body, bool rebuild = true) {
     if (rebuild) RebuildBody(s, *body);
     return;
   }
-  r.pose = WorldPoseOf(c);
+  WorldFrame f = FrameOf(c.transform(), c.localCenter());
+  r.pose = {f.point, f.rotation};
   r.object = std::make_unique<btCollisionObject>();
   r.object->setCollisionShape(r.shape.get());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -242,6 +260,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 
 WorldState::WorldState()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  // New pairs are looked for once per step for all moved objects together, not on each
+  // move: the whole road moves every frame.
+  broadphase.m_deferedcollide = true;
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   collide = PhysicsLayers::Get().collide;
@@ -305,7 +326,8 @@ void SyncAll(WorldState& s, bool forStep) {
     ColliderRec& r = *rp;
     if (!r.object) continue;
     const Collider& c = *r.collider;
-    ColliderGeometry g = GeometryOf(c);
+    WorldFrame f = FrameOf(c.transform(), c.localCenter());
+    ColliderGeometry g = c.geometry(glm::abs(f.scale));
     int raw = c.gameObject()->layer;
     bool reenter = false;
     if (!(g == r.geometry)) {
@@ -319,7 +341,7 @@ void SyncAll(WorldState& s, bool forStep) {
       r.layer = ClampLayer(raw, c);
       reenter = true;
     }
-    Pose p = WorldPoseOf(c);
+    Pose p{f.point, f.rotation};
     bool moved = !(p == r.pose);
     if (moved) {
       r.pose = p;
