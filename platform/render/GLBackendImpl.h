@@ -1,0 +1,96 @@
+#pragma once
+// Internals of the GL backend, shared by its source files.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GLBackend.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+class GameWindow;
+
+struct GLMeshEntry {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  GLsizei indexCount = 0;
+  std::weak_ptr<Mesh> ref;
+};
+
+struct GLTextureEntry {
+  GLuint tex = 0;
+  uint64_t version = 0;
+  bool linear = true, repeat = false;
+  std::weak_ptr<Texture2D> ref;
+};
+
+struct GLTargetEntry {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
+  uint64_t version = 0;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Clamp;
+  std::weak_ptr<RenderTexture> ref;
+};
+
+struct GLProgram {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> uniforms;
+  GLint U(const char* name);
+};
+
+struct GLViewport {
+  GLuint fbo = 0;
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+struct GLBackend::Impl {
+  explicit Impl(GameWindow& w) : window(w) {}
+  GameWindow& window;
+  bool ok = false;
+
+  // The frame everything ends up in.
+  GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
+  int width = 0, height = 0;
+  bool frameDrawn = false;
+
+  // The current camera: where it draws (scene target or final) and its final target.
+  GLViewport cameraTarget, finalTarget, current;
+
+  std::unordered_map<uint32_t, GLMeshEntry> meshes;
+  std::unordered_map<uint32_t, GLTextureEntry> textures;
+  std::unordered_map<uint32_t, GLTargetEntry> targets;
+  GLuint whiteTex = 0;
+  GLuint emptyVao = 0;
+  GLuint overlayVao = 0, overlayVbo = 0;
+  size_t overlayVboBytes = 0;
+
+  GLProgram surface, skybox, copy, threshold, blur, composite, motionBlur, overlay;
+  std::set<std::string> warned;
+  int frameNumber = 0;
+  RenderStats frameStats;
+
+  bool Init();
+  void Shutdown();
+  void EnsureFrame(int w, int h);
+  void Bind(const GLViewport& v);
+  GLMeshEntry* MeshFor(const std::shared_ptr<Mesh>& mesh);
+  GLuint TextureFor(const std::shared_ptr<Texture2D>& tex);
+  GLTargetEntry* TargetFor(const std::shared_ptr<RenderTexture>& rt);
+  void Sweep();
+  void WarnOnce(const std::string& what);
+  void CheckErrors(const char* where);
+  void DrawSkybox(const struct CameraFrame& f);
+  void DrawFullscreen();
+};
+
+GLuint BuildProgram(const char* vs, const char* fs, const char* name, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include "platform/render/RenderWorld.h"
+
+namespace platform {
+
+RenderWorld& RenderWorld::Get() {
+  static RenderWorld w;
+  return w;
+}
+
+}  // namespace platform
