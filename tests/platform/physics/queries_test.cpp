@@ -43,6 +43,10 @@ TEST_F(QueryTest, RaycastHitsTheNearestColliderWithinRangeAndMask) {
   EXPECT_EQ(hit.collider, far_->GetComponent<Collider>());
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, INFINITY, LayerMask::GetMask({"Water"})));
 
+  // A ray starting inside a collider does not hit it.
+  ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, mid_->GetComponent<Collider>());
+
   // Nothing behind, nothing for a zero direction.
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
@@ -54,6 +58,10 @@ TEST_F(QueryTest, RaycastHitsTheNearestColliderWithinRangeAndMask) {
   EXPECT_EQ(all[2].collider->gameObject(), far_);
   EXPECT_NEAR(all[2].distance, 14.5f, 1e-3f);
   EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 12.f).size(), 2u);
+
+  Ball("Ball", {0, 0, -3}, 1.f);
+  ASSERT_TRUE(Physics::Raycast({0, 0, -3}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, near_->GetComponent<Collider>());
 }
 
 TEST_F(QueryTest, TriggersAndIgnoreRaycastLayerFollowTheQuerySettings) {
