@@ -17,10 +17,14 @@ constexpr const char* kUpdateModeNames[] = {"Normal", "AnimatePhysics", "Unscale
 
 const char* TypeName(AnimatorParameterType t) {
   switch (t) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -38,14 +42,18 @@ const TransformCurve* CurveFor(const AnimatorState& s, int binding) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNames<AnimatorUpdateMode>::names() { return kUpdateModeNames; }
+std::span<const char* const> EnumNames<AnimatorUpdateMode>::names() {
+  return kUpdateModeNames;
+}
 
 bool AnimatorStateInfo::IsName(std::string_view n) const {
   int h = AnimatorHash(n);
   return h != 0 && (h == shortNameHash || h == fullPathHash);
 }
 
-bool AnimatorStateInfo::IsTag(std::string_view t) const { return AnimatorHash(t) == tagHash; }
+bool AnimatorStateInfo::IsTag(std::string_view t) const {
+  return AnimatorHash(t) == tagHash;
+}
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
@@ -105,9 +113,15 @@ void Animator::RestoreRestPose() {
     Transform* t = b.target.get();
     if (!t) continue;
     switch (b.property) {
-      case AnimatedProperty::Position: t->set_localPosition(b.restVector); break;
-      case AnimatedProperty::Rotation: t->set_localRotation(b.restRotation); break;
-      case AnimatedProperty::Scale: t->set_localScale(b.restVector); break;
+      case AnimatedProperty::Position:
+        t->set_localPosition(b.restVector);
+        break;
+      case AnimatedProperty::Rotation:
+        t->set_localRotation(b.restRotation);
+        break;
+      case AnimatedProperty::Scale:
+        t->set_localScale(b.restVector);
+        break;
     }
   }
 }
@@ -127,7 +141,8 @@ void Animator::Bind() {
     if (bindings[i].property == AnimatedProperty::Rotation) {
       bound_[i].restRotation = t->localRotation();
     } else {
-      bound_[i].restVector = bindings[i].property == AnimatedProperty::Position ? t->localPosition() : t->localScale();
+      bound_[i].restVector =
+          bindings[i].property == AnimatedProperty::Position ? t->localPosition() : t->localScale();
     }
   }
 }
@@ -139,7 +154,9 @@ void Animator::OnActivated() {
   if (AnimatorSystem* sys = AnimatorSystem::Current()) sys->Register(this);
 }
 
-void Animator::OnDeactivated() { Behaviour::OnDeactivated(); }
+void Animator::OnDeactivated() {
+  Behaviour::OnDeactivated();
+}
 
 // --- diagnostics ---
 
@@ -158,8 +175,8 @@ bool Animator::Ready(const char* caller) const {
 const AnimatorLayer* Animator::Layer(int index, const char* caller) const {
   if (!Ready(caller)) return nullptr;
   if (index < 0 || index >= static_cast<int>(layers_.size())) {
-    Warn("layer:" + std::to_string(index),
-         std::string(caller) + ": no layer " + std::to_string(index) + " (" + std::to_string(layers_.size()) + " layers)");
+    Warn("layer:" + std::to_string(index), std::string(caller) + ": no layer " + std::to_string(index) +
+                                               " (" + std::to_string(layers_.size()) + " layers)");
     return nullptr;
   }
   return &controller_->layers()[static_cast<size_t>(index)];
@@ -174,11 +191,12 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
   }
   AnimatorParameterType actual = controller_->parameters()[static_cast<size_t>(p)].type;
   // A trigger can be read as a bool; otherwise the kinds must match.
-  bool fits = actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger &&
-                                 std::string_view(caller) == "GetBool");
+  bool fits =
+      actual == type || (type == AnimatorParameterType::Bool && actual == AnimatorParameterType::Trigger &&
+                         std::string_view(caller) == "GetBool");
   if (!fits) {
-    Warn("type:" + std::string(name), std::string(caller) + ": \"" + std::string(name) + "\" is a " + TypeName(actual) +
-                                          " parameter");
+    Warn("type:" + std::string(name),
+         std::string(caller) + ": \"" + std::string(name) + "\" is a " + TypeName(actual) + " parameter");
     return -1;
   }
   return p;
@@ -246,8 +264,9 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     int s = controller_->layers()[static_cast<size_t>(l)].FindState(stateName);
     if (s >= 0) return PlayState(l, s, normalizedTime);
   }
-  Warn("state:" + std::string(stateName), "Play: no state \"" + std::string(stateName) + "\"" +
-                                              (layer < 0 ? std::string() : " in layer " + std::to_string(layer)));
+  Warn("state:" + std::string(stateName),
+       "Play: no state \"" + std::string(stateName) + "\"" +
+           (layer < 0 ? std::string() : " in layer " + std::to_string(layer)));
 }
 
 void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
@@ -283,12 +302,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     double value = type == AnimatorParameterType::Int ? static_cast<double>(v.i) : static_cast<double>(v.f);
     bool ok = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: ok = v.b; break;
-      case AnimatorConditionMode::IfNot: ok = !v.b; break;
-      case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-      case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-      case AnimatorConditionMode::Equals: ok = value == static_cast<double>(c.threshold); break;
-      case AnimatorConditionMode::NotEqual: ok = value != static_cast<double>(c.threshold); break;
+      case AnimatorConditionMode::If:
+        ok = v.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        ok = !v.b;
+        break;
+      case AnimatorConditionMode::Greater:
+        ok = value > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        ok = value < c.threshold;
+        break;
+      case AnimatorConditionMode::Equals:
+        ok = value == static_cast<double>(c.threshold);
+        break;
+      case AnimatorConditionMode::NotEqual:
+        ok = value != static_cast<double>(c.threshold);
+        break;
     }
     if (!ok) return false;
   }
@@ -398,9 +429,12 @@ void Animator::ApplyPose() {
       if (bindings[b].property == AnimatedProperty::Rotation) {
         Quaternion qa = cc ? math::Euler(cc->Sample(ClipTime(cur, r.time))) : rest.restRotation;
         Quaternion q = qa;
-        if (nx) q = math::Slerp(qa, nc ? math::Euler(nc->Sample(ClipTime(*nx, r.nextTime))) : rest.restRotation, tw);
+        if (nx)
+          q = math::Slerp(qa, nc ? math::Euler(nc->Sample(ClipTime(*nx, r.nextTime))) : rest.restRotation,
+                          tw);
         if (additive) {
-          poseRotation_[b] = poseRotation_[b] * math::Slerp(math::Identity(), glm::inverse(rest.restRotation) * q, w);
+          poseRotation_[b] =
+              poseRotation_[b] * math::Slerp(math::Identity(), glm::inverse(rest.restRotation) * q, w);
         } else {
           poseRotation_[b] = math::Slerp(poseRotation_[b], q, w);
         }
@@ -420,9 +454,15 @@ void Animator::ApplyPose() {
     Transform* t = bound_[b].target.get();
     if (!t) continue;
     switch (bindings[b].property) {
-      case AnimatedProperty::Position: t->set_localPosition(poseVector_[b]); break;
-      case AnimatedProperty::Rotation: t->set_localRotation(poseRotation_[b]); break;
-      case AnimatedProperty::Scale: t->set_localScale(poseVector_[b]); break;
+      case AnimatedProperty::Position:
+        t->set_localPosition(poseVector_[b]);
+        break;
+      case AnimatedProperty::Rotation:
+        t->set_localRotation(poseRotation_[b]);
+        break;
+      case AnimatedProperty::Scale:
+        t->set_localScale(poseVector_[b]);
+        break;
     }
   }
 }
@@ -431,7 +471,8 @@ void Animator::ApplyPose() {
 
 AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
   AnimatorStateInfo info;
-  const AnimatorState& s = controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
+  const AnimatorState& s =
+      controller_->layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(state)];
   info.fullPathHash = s.fullPathHash;
   info.shortNameHash = s.shortNameHash;
   info.tagHash = s.tagHash;
@@ -445,7 +486,9 @@ AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
   return info;
 }
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+  return static_cast<int>(layers_.size());
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   if (!Layer(layer, "GetCurrentAnimatorStateInfo")) return {};

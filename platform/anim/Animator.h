@@ -51,10 +51,10 @@ struct AnimatorStateInfo {
   int shortNameHash = 0;  // of "State"
   int tagHash = 0;
   std::string name, tag;
-  float normalizedTime = 0;  // grows past 1 as loops go by
-  float length = 0;          // clip length in seconds (at speed 1)
-  float speed = 1;           // the state's speed
-  float speedMultiplier = 1; // its speed parameter's value (1 without one)
+  float normalizedTime = 0;   // grows past 1 as loops go by
+  float length = 0;           // clip length in seconds (at speed 1)
+  float speed = 1;            // the state's speed
+  float speedMultiplier = 1;  // its speed parameter's value (1 without one)
   bool loop = false;
   // True for "State" or "Layer.State".
   bool IsName(std::string_view n) const;
@@ -142,7 +142,7 @@ class Animator : public Behaviour {
   };
   struct LayerRun {
     int current = 0;
-    double time = 0;  // normalised
+    double time = 0;      // normalised
     bool entered = true;  // the time has not moved since the state was entered
     int next = -1;        // -1: not in a transition
     double nextTime = 0;

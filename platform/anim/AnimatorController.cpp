@@ -26,7 +26,8 @@ Vector3 TransformCurve::Sample(float clipTime) const {
   if (keys.empty()) return {0, 0, 0};
   if (clipTime <= keys.front().time) return keys.front().value;
   if (clipTime >= keys.back().time) return keys.back().value;
-  auto it = std::upper_bound(keys.begin(), keys.end(), clipTime, [](float t, const Key& k) { return t < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), clipTime, [](float t, const Key& k) { return t < k.time; });
   const Key& b = *it;
   const Key& a = *(it - 1);
   float span = b.time - a.time;
@@ -112,7 +113,8 @@ class AnimatorController::Parser {
       return;
     }
     if (const json* ps = List(j, "parameters", "parameters")) {
-      for (size_t i = 0; i < ps->size(); ++i) ParseParameter((*ps)[i], "parameters[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < ps->size(); ++i)
+        ParseParameter((*ps)[i], "parameters[" + std::to_string(i) + "]");
     }
     const json* ls = List(j, "layers", "layers");
     if (!ls) {
@@ -185,7 +187,8 @@ class AnimatorController::Parser {
       }
     }
     if (const json* ss = List(l, "states", w)) {
-      for (size_t i = 0; i < ss->size(); ++i) ParseState(layer, (*ss)[i], w + ": states[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < ss->size(); ++i)
+        ParseState(layer, (*ss)[i], w + ": states[" + std::to_string(i) + "]");
     }
     if (layer.states.empty()) return Error(w, "no states; layer left out");
     std::string def;
@@ -212,7 +215,8 @@ class AnimatorController::Parser {
     if (!s.is_object()) return Error(where, "expected an object");
     AnimatorState st;
     if (!Str(s, "name", st.name, where, true)) return;
-    if (st.name.empty() || st.name == "Any State") return Error(where, "\"" + st.name + "\" cannot name a state");
+    if (st.name.empty() || st.name == "Any State")
+      return Error(where, "\"" + st.name + "\" cannot name a state");
     if (layer.FindState(st.name) >= 0) return Error(where, "a second state named \"" + st.name + "\"");
     std::string w = "layer \"" + layer.name + "\": state \"" + st.name + "\"";
     Str(s, "tag", st.tag, w, false);
@@ -237,7 +241,8 @@ class AnimatorController::Parser {
     st.fullPathHash = AnimatorHash(layer.name + "." + st.name);
     st.tagHash = AnimatorHash(st.tag);
     if (const json* cs = List(s, "curves", w)) {
-      for (size_t i = 0; i < cs->size(); ++i) ParseCurve(st, (*cs)[i], w + ": curves[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < cs->size(); ++i)
+        ParseCurve(st, (*cs)[i], w + ": curves[" + std::to_string(i) + "]");
     }
     layer.states.push_back(std::move(st));
   }
@@ -274,14 +279,16 @@ class AnimatorController::Parser {
       TransformCurve::Key key;
       auto t = k.is_object() ? k.find("time") : k.end();
       auto v = k.is_object() ? k.find("value") : k.end();
-      if (!k.is_object() || t == k.end() || !t->is_number() || !std::isfinite(t->get<double>()) || v == k.end() ||
-          !Vec3(*v, key.value))
-        return Error(where + ": keys[" + std::to_string(i) + "]", "expected {\"time\": seconds, \"value\": [x, y, z]}");
+      if (!k.is_object() || t == k.end() || !t->is_number() || !std::isfinite(t->get<double>()) ||
+          v == k.end() || !Vec3(*v, key.value))
+        return Error(where + ": keys[" + std::to_string(i) + "]",
+                     "expected {\"time\": seconds, \"value\": [x, y, z]}");
       key.time = t->get<float>();
       curve.keys.push_back(key);
     }
-    std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                     [](const TransformCurve::Key& a, const TransformCurve::Key& b) { return a.time < b.time; });
+    std::stable_sort(
+        curve.keys.begin(), curve.keys.end(),
+        [](const TransformCurve::Key& a, const TransformCurve::Key& b) { return a.time < b.time; });
     for (const auto& other : st.curves)
       if (c_.bindings_[static_cast<size_t>(other.binding)].path == path &&
           c_.bindings_[static_cast<size_t>(other.binding)].property == p)
@@ -374,7 +381,8 @@ class AnimatorController::Parser {
   AnimatorController& c_;
 };
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& j, const std::string& name) {
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& j,
+                                                                       const std::string& name) {
   auto c = std::make_shared<AnimatorController>();
   c->name_ = name;
   Parser(*c).Parse(j);

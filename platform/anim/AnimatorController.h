@@ -46,11 +46,10 @@
 // Bad content logs one error naming the file and the item, and that item is left out (a
 // bad default state falls back to the layer's first state).
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
 
@@ -84,7 +83,7 @@ struct TransformCurve {
     float time = 0;
     Vector3 value{0, 0, 0};
   };
-  int binding = -1;  // index into bindings()
+  int binding = -1;       // index into bindings()
   std::vector<Key> keys;  // sorted by time, at least one
   Vector3 Sample(float clipTime) const;
 };

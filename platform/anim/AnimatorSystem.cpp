@@ -45,8 +45,12 @@ void AnimatorSystem::Run(bool physicsStep, float fixedDt) {
   animators_.resize(w);
 }
 
-void AnimatorSystem::Animate() { Run(false, 0); }
+void AnimatorSystem::Animate() {
+  Run(false, 0);
+}
 
-void AnimatorSystem::AfterFixedStep(float dt) { Run(true, dt); }
+void AnimatorSystem::AfterFixedStep(float dt) {
+  Run(true, dt);
+}
 
 }  // namespace platform

@@ -29,12 +29,12 @@ namespace platform {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
-  int fingerId = -1;              // stable while the finger is down; freed ids are reused
-  Vector2 position{0, 0};         // pixels, bottom-left origin
-  Vector2 deltaPosition{0, 0};    // movement since last frame (0 on Began)
+  int fingerId = -1;            // stable while the finger is down; freed ids are reused
+  Vector2 position{0, 0};       // pixels, bottom-left origin
+  Vector2 deltaPosition{0, 0};  // movement since last frame (0 on Began)
   TouchPhase phase = TouchPhase::Canceled;
-  float deltaTime = 0;            // real seconds since the touch last changed (0 on Began)
-  int tapCount = 1;               // 2 for the second quick tap at the same spot, ...
+  float deltaTime = 0;  // real seconds since the touch last changed (0 on Began)
+  int tapCount = 1;     // 2 for the second quick tap at the same spot, ...
 };
 
 // Mouse buttons: 0 left, 1 right, 2 middle.

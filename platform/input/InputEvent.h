@@ -18,10 +18,10 @@ struct InputEvent {
     MouseMove,        // position
     MouseButtonDown,  // id = button
     MouseButtonUp,
-    Scroll,           // vector.xy = notches
-    KeyDown,          // id = KeyCode
+    Scroll,   // vector.xy = notches
+    KeyDown,  // id = KeyCode
     KeyUp,
-    Acceleration,     // vector = g
+    Acceleration,  // vector = g
   };
   Kind kind = Kind::MouseMove;
   int id = 0;              // finger id, mouse button or key code

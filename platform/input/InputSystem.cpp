@@ -38,11 +38,16 @@ Entity EntityOf(const InputEvent& e) {
 const char* KindName(InputEvent::Kind k) {
   using K = InputEvent::Kind;
   switch (k) {
-    case K::TouchBegan: return "began";
-    case K::TouchMoved: return "moved";
-    case K::TouchEnded: return "ended";
-    case K::TouchCanceled: return "canceled";
-    default: return "event";
+    case K::TouchBegan:
+      return "began";
+    case K::TouchMoved:
+      return "moved";
+    case K::TouchEnded:
+      return "ended";
+    case K::TouchCanceled:
+      return "canceled";
+    default:
+      return "event";
   }
 }
 
@@ -133,7 +138,8 @@ bool InputSystem::Apply(const InputEvent& e, double now) {
     case K::MouseButtonDown:
     case K::MouseButtonUp: {
       if (e.id < 0 || e.id >= kMouseButtonCount) {
-        LogLine(LogLevel::Warning, "Input: mouse button ", e.id, " is not tracked (0 to ", kMouseButtonCount - 1, ")");
+        LogLine(LogLevel::Warning, "Input: mouse button ", e.id, " is not tracked (0 to ",
+                kMouseButtonCount - 1, ")");
         return true;
       }
       auto b = static_cast<size_t>(e.id);
@@ -222,8 +228,10 @@ bool InputSystem::ApplyTouch(const InputEvent& e, double now) {
 
 void InputSystem::UpdateAxes(float unscaledDt) {
   auto held = [this](KeyCode a, KeyCode b) { return key(a) || key(b); };
-  horizontalRaw_ = (held(KeyCode::RightArrow, KeyCode::D) ? 1.f : 0.f) - (held(KeyCode::LeftArrow, KeyCode::A) ? 1.f : 0.f);
-  verticalRaw_ = (held(KeyCode::UpArrow, KeyCode::W) ? 1.f : 0.f) - (held(KeyCode::DownArrow, KeyCode::S) ? 1.f : 0.f);
+  horizontalRaw_ = (held(KeyCode::RightArrow, KeyCode::D) ? 1.f : 0.f) -
+                   (held(KeyCode::LeftArrow, KeyCode::A) ? 1.f : 0.f);
+  verticalRaw_ =
+      (held(KeyCode::UpArrow, KeyCode::W) ? 1.f : 0.f) - (held(KeyCode::DownArrow, KeyCode::S) ? 1.f : 0.f);
   auto ease = [&](float& value, float raw) {
     if (raw != 0 && value != 0 && (raw > 0) != (value > 0)) value = 0;  // snap on reversal
     value = math::MoveTowards(value, raw, kAxisSpeed * unscaledDt);

@@ -32,9 +32,9 @@ class InputSystem : public EngineSystem {
  public:
   static constexpr double kTapTime = 0.5;
   static constexpr float kTapDistance = 40.f;
-  static constexpr float kAxisSpeed = 3.f;     // key axes, units per real second
-  static constexpr float kMouseAxisScale = 0.1f;  // "Mouse X"/"Mouse Y" per pixel
-  static constexpr float kScrollAxisScale = 0.1f; // "Mouse ScrollWheel" per notch
+  static constexpr float kAxisSpeed = 3.f;         // key axes, units per real second
+  static constexpr float kMouseAxisScale = 0.1f;   // "Mouse X"/"Mouse Y" per pixel
+  static constexpr float kScrollAxisScale = 0.1f;  // "Mouse ScrollWheel" per notch
 
   InputSystem();
   ~InputSystem() override;
@@ -60,11 +60,15 @@ class InputSystem : public EngineSystem {
   const std::vector<Touch>& touches() const { return touchView_; }
   Vector2 mousePosition() const { return mouse_; }
   Vector2 mouseDelta() const { return mouseDelta_; }
-  bool mouseButton(int b) const { return b >= 0 && b < kMouseButtonCount && buttons_[static_cast<size_t>(b)]; }
+  bool mouseButton(int b) const {
+    return b >= 0 && b < kMouseButtonCount && buttons_[static_cast<size_t>(b)];
+  }
   bool mouseButtonDown(int b) const {
     return b >= 0 && b < kMouseButtonCount && buttonsDown_[static_cast<size_t>(b)];
   }
-  bool mouseButtonUp(int b) const { return b >= 0 && b < kMouseButtonCount && buttonsUp_[static_cast<size_t>(b)]; }
+  bool mouseButtonUp(int b) const {
+    return b >= 0 && b < kMouseButtonCount && buttonsUp_[static_cast<size_t>(b)];
+  }
   Vector2 scrollDelta() const { return scroll_; }
   bool key(KeyCode k) const { return Valid(k) && keys_[Index(k)]; }
   bool keyDown(KeyCode k) const { return Valid(k) && keysDown_[Index(k)]; }

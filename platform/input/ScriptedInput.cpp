@@ -61,7 +61,8 @@ bool ScriptedInput::ParseEvent(const json& e, const std::string& where) {
     return false;
   }
   auto fr = e.find("frame");
-  if (fr == e.end() || !fr->is_number_integer() || fr->get<long long>() < 0 || fr->get<long long>() > 1'000'000'000) {
+  if (fr == e.end() || !fr->is_number_integer() || fr->get<long long>() < 0 ||
+      fr->get<long long>() > 1'000'000'000) {
     LogLine(LogLevel::Error, where, ": \"frame\" must be a non-negative whole number");
     return false;
   }
@@ -164,11 +165,16 @@ ScriptedInput& ScriptedInput::Add(int frame, const InputEvent& e) {
 ScriptedInput& ScriptedInput::TouchAt(int frame, int fingerId, TouchPhase phase, Vector2 position) {
   using K = InputEvent::Kind;
   switch (phase) {
-    case TouchPhase::Began: return Add(frame, InputEvent::Touch(K::TouchBegan, fingerId, position));
-    case TouchPhase::Moved: return Add(frame, InputEvent::Touch(K::TouchMoved, fingerId, position));
-    case TouchPhase::Ended: return Add(frame, InputEvent::Touch(K::TouchEnded, fingerId, position));
-    case TouchPhase::Canceled: return Add(frame, InputEvent::Touch(K::TouchCanceled, fingerId, position));
-    case TouchPhase::Stationary: return *this;
+    case TouchPhase::Began:
+      return Add(frame, InputEvent::Touch(K::TouchBegan, fingerId, position));
+    case TouchPhase::Moved:
+      return Add(frame, InputEvent::Touch(K::TouchMoved, fingerId, position));
+    case TouchPhase::Ended:
+      return Add(frame, InputEvent::Touch(K::TouchEnded, fingerId, position));
+    case TouchPhase::Canceled:
+      return Add(frame, InputEvent::Touch(K::TouchCanceled, fingerId, position));
+    case TouchPhase::Stationary:
+      return *this;
   }
   return *this;
 }
@@ -179,11 +185,21 @@ ScriptedInput& ScriptedInput::MouseMove(int frame, Vector2 position) {
 ScriptedInput& ScriptedInput::MouseButton(int frame, int button, bool down) {
   return Add(frame, InputEvent::MouseButton(button, down));
 }
-ScriptedInput& ScriptedInput::Scroll(int frame, Vector2 notches) { return Add(frame, InputEvent::Scroll(notches)); }
-ScriptedInput& ScriptedInput::KeyDown(int frame, KeyCode key) { return Add(frame, InputEvent::Key(key, true)); }
-ScriptedInput& ScriptedInput::KeyUp(int frame, KeyCode key) { return Add(frame, InputEvent::Key(key, false)); }
-ScriptedInput& ScriptedInput::Acceleration(int frame, Vector3 g) { return Add(frame, InputEvent::Acceleration(g)); }
-ScriptedInput& ScriptedInput::Tilt(int frame, float x) { return Add(frame, InputEvent::Acceleration(TiltAcceleration(x))); }
+ScriptedInput& ScriptedInput::Scroll(int frame, Vector2 notches) {
+  return Add(frame, InputEvent::Scroll(notches));
+}
+ScriptedInput& ScriptedInput::KeyDown(int frame, KeyCode key) {
+  return Add(frame, InputEvent::Key(key, true));
+}
+ScriptedInput& ScriptedInput::KeyUp(int frame, KeyCode key) {
+  return Add(frame, InputEvent::Key(key, false));
+}
+ScriptedInput& ScriptedInput::Acceleration(int frame, Vector3 g) {
+  return Add(frame, InputEvent::Acceleration(g));
+}
+ScriptedInput& ScriptedInput::Tilt(int frame, float x) {
+  return Add(frame, InputEvent::Acceleration(TiltAcceleration(x)));
+}
 
 void ScriptedInput::Pump(std::vector<InputEvent>& out, int frame, float /*unscaledDeltaTime*/) {
   size_t late = 0;
@@ -194,7 +210,8 @@ void ScriptedInput::Pump(std::vector<InputEvent>& out, int frame, float /*unscal
     events_.erase(events_.begin());
   }
   if (late > 0)
-    LogLine(LogLevel::Warning, "input script: ", late, " event(s) were due before frame ", frame, "; given now");
+    LogLine(LogLevel::Warning, "input script: ", late, " event(s) were due before frame ", frame,
+            "; given now");
 }
 
 size_t ScriptedInput::pendingCount() const {

@@ -1,8 +1,8 @@
 #pragma once
 // Input events by frame number, for tests and the headless runner (--input FILE).
 // An event scheduled for frame N is handed over at the start of frame N (the frame whose
-// Time::frameCount() is N; the engine's first frame is 1); one found late (its frame already passed when the script was
-// added) goes out at the next frame start, with a warning.
+// Time::frameCount() is N; the engine's first frame is 1); one found late (its frame already passed when the
+// script was added) goes out at the next frame start, with a warning.
 //
 // File format: a list of events, or {"events": [...]}; each event has "frame" and one or
 // more of these, applied in this order:
@@ -19,10 +19,9 @@
 // The headless runner's --input FILE: InputSystem::AddSource<ScriptedInput>()->LoadFile(FILE).
 // Malformed entries are logged (file and index) and skipped; the rest still play.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/input/Input.h"
 #include "platform/input/InputEvent.h"

@@ -11,43 +11,73 @@ std::optional<KeyCode> MapKey(const SDL_Keysym& ks) {
   if (ks.scancode == SDL_SCANCODE_AC_BACK) return KeyCode::Escape;
   SDL_Keycode s = ks.sym;
   if (s >= SDLK_a && s <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDLK_a));
-  if (s >= SDLK_0 && s <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (s - SDLK_0));
-  if (s >= SDLK_F1 && s <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDLK_F1));
+  if (s >= SDLK_0 && s <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (s - SDLK_0));
+  if (s >= SDLK_F1 && s <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDLK_F1));
   switch (s) {
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_INSERT: return KeyCode::Insert;
-    case SDLK_HOME: return KeyCode::Home;
-    case SDLK_END: return KeyCode::End;
-    case SDLK_PAGEUP: return KeyCode::PageUp;
-    case SDLK_PAGEDOWN: return KeyCode::PageDown;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_LSHIFT: return KeyCode::LeftShift;
-    case SDLK_RSHIFT: return KeyCode::RightShift;
-    case SDLK_LCTRL: return KeyCode::LeftControl;
-    case SDLK_RCTRL: return KeyCode::RightControl;
-    case SDLK_LALT: return KeyCode::LeftAlt;
-    case SDLK_RALT: return KeyCode::RightAlt;
-    case SDLK_KP_ENTER: return KeyCode::KeypadEnter;
-    default: return std::nullopt;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_INSERT:
+      return KeyCode::Insert;
+    case SDLK_HOME:
+      return KeyCode::Home;
+    case SDLK_END:
+      return KeyCode::End;
+    case SDLK_PAGEUP:
+      return KeyCode::PageUp;
+    case SDLK_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    case SDLK_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+      return KeyCode::RightShift;
+    case SDLK_LCTRL:
+      return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+      return KeyCode::RightControl;
+    case SDLK_LALT:
+      return KeyCode::LeftAlt;
+    case SDLK_RALT:
+      return KeyCode::RightAlt;
+    case SDLK_KP_ENTER:
+      return KeyCode::KeypadEnter;
+    default:
+      return std::nullopt;
   }
 }
 
 // SDL numbers buttons left 1, middle 2, right 3; ours are left 0, right 1, middle 2.
 int MapButton(uint8_t b) {
   switch (b) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -116,7 +146,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       return;
     }
     case SDL_MOUSEMOTION: {
-      Vector2 p = FromWindowPoints(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      Vector2 p =
+          FromWindowPoints(e.motion.windowID, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       lastMouse_ = p;
       pending_.push_back(InputEvent::MouseMove(p));
       if (mouseTouch_ >= 0 && e.motion.which != SDL_TOUCH_MOUSEID)
@@ -128,7 +159,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
       int b = MapButton(e.button.button);
       if (b < 0) return;
       bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      Vector2 p = FromWindowPoints(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      Vector2 p =
+          FromWindowPoints(e.button.windowID, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
       lastMouse_ = p;
       pending_.push_back(InputEvent::MouseMove(p));
       pending_.push_back(InputEvent::MouseButton(b, down));
@@ -150,7 +182,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEWHEEL: {
       float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-      pending_.push_back(InputEvent::Scroll({dir * static_cast<float>(e.wheel.x), dir * static_cast<float>(e.wheel.y)}));
+      pending_.push_back(
+          InputEvent::Scroll({dir * static_cast<float>(e.wheel.x), dir * static_cast<float>(e.wheel.y)}));
       return;
     }
     case SDL_FINGERDOWN:

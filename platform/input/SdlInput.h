@@ -60,7 +60,7 @@ class SdlInput : public InputSource {
   std::map<int64_t, int> fingers_;  // SDL finger id -> our fingerId
   int mouseTouch_ = -1;             // fingerId of the mouse touch, -1 when up
   Vector2 lastMouse_{0, 0};
-  std::set<int> heldKeys_;          // KeyCode values
+  std::set<int> heldKeys_;  // KeyCode values
   std::set<int> heldButtons_;
   bool leftHeld_ = false, rightHeld_ = false;
   float tilt_ = 0;

@@ -1,8 +1,9 @@
 // Animator state machine on the real engine and fixed 1/60 s clock, with the example
 // controllers in resources/anim (Example_Rider, Example_Page).
+#include "platform/anim/Animator.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -293,8 +294,8 @@ TEST_F(AnimatorTest, MissingNamesWarnOnceAndNeverCrash) {
   a->SetTrigger("Jump");
   a->SetTrigger("Jump");
   EXPECT_FALSE(a->GetBool("Jump"));
-  a->SetBool("Hit", true);          // a trigger: wrong kind
-  a->SetFloat("HitIndex", 1.f);     // an int: wrong kind
+  a->SetBool("Hit", true);       // a trigger: wrong kind
+  a->SetFloat("HitIndex", 1.f);  // an int: wrong kind
   EXPECT_TRUE(a->GetBool("IdleFast") == false);
   EXPECT_EQ(cap.Count(LogLevel::Warning), 3);
   EXPECT_TRUE(cap.Contains("no parameter \"Jump\""));
@@ -377,7 +378,8 @@ TEST(AnimatorControllerContent, BadItemsAreReportedAndLeftOut) {
   // short value; default state; Z, no conditions, Greater on trigger, missing threshold
   // (each with its "left out" line); empty layer.
   EXPECT_EQ(c->errorCount(), 17);
-  EXPECT_TRUE(cap.Contains("animator controller Broken: layer \"Base\": state \"A\": \"length\" must be above 0"));
+  EXPECT_TRUE(
+      cap.Contains("animator controller Broken: layer \"Base\": state \"A\": \"length\" must be above 0"));
   ASSERT_EQ(c->parameters().size(), 3u);
   ASSERT_EQ(c->layers().size(), 1u);
   const AnimatorLayer& base = c->layers()[0];

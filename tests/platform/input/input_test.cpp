@@ -1,17 +1,17 @@
 // Input snapshot: scripted touches, keys, buttons, axes, the accelerometer and the SDL
 // mapping, driven through real engine frames on the fixed 1/60 s clock.
-#include <gtest/gtest.h>
+#include "platform/input/Input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "support/TempDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -176,9 +176,9 @@ TEST_F(InputTest, PointerAndScrollAxesScaleAsDocumented) {
 }
 
 TEST_F(InputTest, KeyAxesEaseAtThreePerSecondAndSnapOnReversal) {
-  script->KeyDown(2, KeyCode::RightArrow);                                   // 20 frames right
-  script->KeyUp(22, KeyCode::RightArrow).KeyDown(22, KeyCode::A);            // reverse
-  script->KeyDown(30, KeyCode::D);                                           // A and D: raw 0
+  script->KeyDown(2, KeyCode::RightArrow);                         // 20 frames right
+  script->KeyUp(22, KeyCode::RightArrow).KeyDown(22, KeyCode::A);  // reverse
+  script->KeyDown(30, KeyCode::D);                                 // A and D: raw 0
   script->KeyDown(40, KeyCode::W);
   RunTo(2);
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.f);
