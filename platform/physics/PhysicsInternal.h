@@ -53,6 +53,7 @@ struct ColliderRec {
   Pose pose;          // own object: last world pose given to Bullet; child: pose in the body
   int childIndex = -1;
   size_t slot = 0;    // index in WorldState::colliders
+  bool badPose = false;  // a non-finite pose was reported
 };
 
 struct BodyRec {
@@ -71,6 +72,7 @@ struct BodyRec {
   Quaternion moveRotation{1, 0, 0, 0};
   float dampingFor = -1;  // fixed step the Bullet damping was computed for
   size_t slot = 0;
+  bool badPose = false;
 };
 
 struct PairKey {

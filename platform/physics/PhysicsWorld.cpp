@@ -23,7 +23,13 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& g) {
+float Sane(float v) { return std::isfinite(v) ? v : kMinExtent; }
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& raw) {
+  ColliderGeometry g = raw;
+  g.halfExtents = Vector3(Sane(g.halfExtents.x), Sane(g.halfExtents.y), Sane(g.halfExtents.z));
+  g.radius = Sane(g.radius);
+  g.height = Sane(g.height);
   switch (g.kind) {
     case ColliderGeometry::Kind::Box: {
       Vector3 h = glm::max(g.halfExtents, Vector3(kMinExtent));
@@ -62,6 +68,24 @@ WorldFrame FrameOf(const Transform* t, Vector3 point = Vector3(0)) {
     s = t->localScale() * s;
   }
   return {point, q, s};
+}
+
+bool Finite(const Pose& p) {
+  return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z) &&
+         std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
+         std::isfinite(p.rotation.z);
+}
+
+// A pose Bullet can take; a broken transform (NaN, infinity) keeps the last good one.
+bool Usable(const Pose& p, const Component& c, bool& reported) {
+  if (Finite(p)) {
+    reported = false;
+    return true;
+  }
+  if (!reported)
+    LogLine(LogLevel::Error, "physics: object \"", c.name(), "\" has a non-finite position or rotation; not moved");
+  reported = true;
+  return false;
 }
 
 Pose TransformPose(const Transform* t) {
@@ -136,7 +160,7 @@ void ApplyBodyProps(WorldState& s, BodyRec& b) {
                            btCollisionObject::CF_KINEMATIC_OBJECT);
     body.forceActivationState(DISABLE_DEACTIVATION);
   } else {
-    float mass = std::max(rb.mass(), 1e-7f);
+    float mass = std::isfinite(rb.mass()) ? std::max(rb.mass(), 1e-7f) : 1.f;
     btVector3 inertia(mass, mass, mass);
     if (!b.solids.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -211,12 +235,14 @@ void Attach(WorldState& s, ColliderRec& r, BodyRec* body, bool rebuild = true) {
   r.tag = ProxyTag{&r, body};
   if (body && !r.trigger) {
     r.pose = ChildPose(c, *body);
+    if (!Usable(r.pose, c, r.badPose)) r.pose = Pose{};
     body->solids.push_back(&r);
     if (rebuild) RebuildBody(s, *body);
     return;
   }
   WorldFrame f = FrameOf(c.transform(), c.localCenter());
   r.pose = {f.point, f.rotation};
+  if (!Usable(r.pose, c, r.badPose)) r.pose = Pose{};
   r.object = std::make_unique<btCollisionObject>();
   r.object->setCollisionShape(r.shape.get());
   int flags = btCollisionObject::CF_STATIC_OBJECT;
@@ -284,7 +310,7 @@ void SyncAll(WorldState& s, bool forStep) {
       if (b.moveTo) target.position = b.movePosition;
       if (b.turnTo) target.rotation = b.moveRotation;
     }
-    if (moving || !(now == b.synced)) {
+    if ((moving || !(now == b.synced)) && Usable(target, *b.rb, b.badPose)) {
       b.body->setWorldTransform(ToBt(target));
       if (!b.kinematic) {
         // Moved from outside (by a script, or with the scrolling world): place it there.
@@ -310,7 +336,7 @@ void SyncAll(WorldState& s, bool forStep) {
         r->shape = MakeShape(g);
         r->pose = cp;
         rebuild = true;
-      } else if (!(cp == r->pose)) {
+      } else if (!(cp == r->pose) && Usable(cp, *r->collider, r->badPose)) {
         r->pose = cp;
         if (!rebuild) b.compound->updateChildTransform(r->childIndex, ToBt(cp), true);
         childMoved = true;
@@ -342,7 +368,7 @@ void SyncAll(WorldState& s, bool forStep) {
       reenter = true;
     }
     Pose p{f.point, f.rotation};
-    bool moved = !(p == r.pose);
+    bool moved = !(p == r.pose) && Usable(p, c, r.badPose);
     if (moved) {
       r.pose = p;
       r.object->setWorldTransform(ToBt(p));
@@ -460,7 +486,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   b.empty = std::make_unique<btEmptyShape>();
   b.synced = TransformPose(rb.transform());
   btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b.empty.get());
-  info.m_startWorldTransform = ToBt(b.synced);
+  info.m_startWorldTransform = ToBt(Usable(b.synced, rb, b.badPose) ? b.synced : Pose{});
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setUserPointer(&b.tag);
   b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
@@ -546,7 +572,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (b.dampingFor != dt) {
       // Bullet damps by (1 - d)^dt; match a shrink of 1 / (1 + drag * dt) per step.
       auto damping = [dt](float drag) {
-        if (drag <= 0) return 0.f;
+        if (!(drag > 0) || !std::isfinite(drag)) return 0.f;
         return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
       };
       b.body->setDamping(damping(rb.drag()), damping(rb.angularDrag()));

@@ -104,6 +104,23 @@ TEST_F(QueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
   EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 }
 
+TEST_F(QueryTest, NonFiniteTransformIsReportedOnceAndKeepsTheLastGoodPose) {
+  LogCapture cap;
+  near_->transform()->set_position({NAN, 0, 5});
+  GameObject* ball = Ball("Ball", {0, 5, 0}, 0.5f);
+  Body(ball, false, true)->set_mass(NAN);
+  ball->transform()->set_position({0, INFINITY, 0});
+  engine.RunFrames(5);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, near_->GetComponent<Collider>());  // still where it was
+  EXPECT_EQ(cap.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(cap.Contains("\"Near\" has a non-finite position"));
+  near_->transform()->set_position({0, 0, 7});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, OverlapSphereFindsTouchingAndContainedColliders) {
   GameObject* pickup = Ball("Pickup", {0, 0, 7}, 0.2f);
   pickup->GetComponent<Collider>()->set_isTrigger(true);
