@@ -1,6 +1,8 @@
 // Physics step cost in the road scene: 300 static tiles under a world root that scrolls
 // before every step, 20 dynamic cars resting on them and a fixed kinematic finish trigger.
 // Target: under 0.5 ms per step (read the median).
+#include "platform/physics/Physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -62,7 +63,10 @@ void BM_PhysicsStepScrollingRoad(benchmark::State& state) {
   for (auto _ : state) scene.Step();
   state.counters["pairs"] = static_cast<double>(scene.world->contactPairCount());
 }
-BENCHMARK(BM_PhysicsStepScrollingRoad)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStepScrollingRoad)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // A raycast right after the world scrolled: includes pushing the moved tiles into Bullet.
 void BM_RaycastAfterScroll(benchmark::State& state) {

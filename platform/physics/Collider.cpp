@@ -26,7 +26,9 @@ void Collider::set_isTrigger(bool t) {
   if (world_) world_->ColliderChanged(*this);
 }
 
-bool Collider::isActiveAndEnabled() const { return enabled_ && Component::isActiveAndEnabled(); }
+bool Collider::isActiveAndEnabled() const {
+  return enabled_ && Component::isActiveAndEnabled();
+}
 
 void Collider::set_enabled(bool e) {
   if (enabled_ == e) return;
@@ -61,7 +63,9 @@ Rigidbody* Collider::attachedRigidbody() const {
   return go ? go->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
-Vector3 Collider::worldCenter() const { return transform()->TransformPoint(localCenter()); }
+Vector3 Collider::worldCenter() const {
+  return transform()->TransformPoint(localCenter());
+}
 
 Bounds Collider::bounds() const {
   if (!isActiveAndEnabled()) return {};
@@ -101,7 +105,8 @@ ColliderGeometry SphereCollider::geometry(const Vector3& scale) const {
 
 void CapsuleCollider::set_direction(int d) {
   if (d < 0 || d > 2) {
-    LogLine(LogLevel::Error, "CapsuleCollider on \"", name(), "\": direction ", d, " must be 0 (X), 1 (Y) or 2 (Z)");
+    LogLine(LogLevel::Error, "CapsuleCollider on \"", name(), "\": direction ", d,
+            " must be 0 (X), 1 (Y) or 2 (Z)");
     return;
   }
   direction_ = d;

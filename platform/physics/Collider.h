@@ -13,7 +13,7 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 // A collider's shape at world scale, centred on the collider's centre, in its object's
 // rotation.

@@ -23,10 +23,10 @@ struct ContactPoint {
 };
 
 struct Collision {
-  Collider* collider = nullptr;      // the other collider
-  GameObject* gameObject = nullptr;  // the other collider's object
-  Rigidbody* rigidbody = nullptr;    // the other side's rigid body, null for a static collider
-  Transform* transform = nullptr;    // the other rigid body's transform, else the collider's
+  Collider* collider = nullptr;        // the other collider
+  GameObject* gameObject = nullptr;    // the other collider's object
+  Rigidbody* rigidbody = nullptr;      // the other side's rigid body, null for a static collider
+  Transform* transform = nullptr;      // the other rigid body's transform, else the collider's
   std::vector<ContactPoint> contacts;  // empty on exit
   // Velocity of the other side relative to this one when the contact was found.
   Vector3 relativeVelocity{0, 0, 0};

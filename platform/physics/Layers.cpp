@@ -80,7 +80,8 @@ PhysicsLayers::Table PhysicsLayers::Parse(std::string_view text, const std::stri
   }
   if (auto it = j.find("ignoreCollisions"); it != j.end()) {
     if (!it->is_array()) {
-      LogLine(LogLevel::Error, "physics layers ", source, ": \"ignoreCollisions\" must be a list of name pairs");
+      LogLine(LogLevel::Error, "physics layers ", source,
+              ": \"ignoreCollisions\" must be a list of name pairs");
     } else {
       for (size_t i = 0; i < it->size(); ++i) {
         const auto& p = (*it)[i];
@@ -92,8 +93,9 @@ PhysicsLayers::Table PhysicsLayers::Parse(std::string_view text, const std::stri
         int a = FindLayer(t, p[0].get<std::string>());
         int b = FindLayer(t, p[1].get<std::string>());
         if (a < 0 || b < 0) {
-          LogLine(LogLevel::Error, "physics layers ", source, ": ignoreCollisions[", i, "] names an unknown layer \"",
-                  a < 0 ? p[0].get<std::string>() : p[1].get<std::string>(), "\"");
+          LogLine(LogLevel::Error, "physics layers ", source, ": ignoreCollisions[", i,
+                  "] names an unknown layer \"", a < 0 ? p[0].get<std::string>() : p[1].get<std::string>(),
+                  "\"");
           continue;
         }
         t.collide[a] &= ~(1u << b);
@@ -128,7 +130,9 @@ const PhysicsLayers::Table& PhysicsLayers::Get() {
   return cache.emplace(dir, std::move(t)).first->second;
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return FindLayer(PhysicsLayers::Get(), name); }
+int LayerMask::NameToLayer(std::string_view name) {
+  return FindLayer(PhysicsLayers::Get(), name);
+}
 
 std::string LayerMask::LayerToName(int layer) {
   if (layer < 0 || layer >= kLayerCount) return {};

@@ -46,9 +46,15 @@ void Notify(Collider& c, Fn&& fn) {
 void SendTrigger(Phase phase, Collider& self, Collider& other) {
   Notify(self, [&](Behaviour& b) {
     switch (phase) {
-      case Phase::Enter: b.OnTriggerEnter(other); break;
-      case Phase::Stay: b.OnTriggerStay(other); break;
-      case Phase::Exit: b.OnTriggerExit(other); break;
+      case Phase::Enter:
+        b.OnTriggerEnter(other);
+        break;
+      case Phase::Stay:
+        b.OnTriggerStay(other);
+        break;
+      case Phase::Exit:
+        b.OnTriggerExit(other);
+        break;
     }
   });
 }
@@ -94,14 +100,22 @@ Collision MakeCollision(Collider& self, Collider& other, Rigidbody* otherBody, c
 void SendCollision(Phase phase, Collider& self, const Collision& col) {
   Notify(self, [&](Behaviour& b) {
     switch (phase) {
-      case Phase::Enter: b.OnCollisionEnter(col); break;
-      case Phase::Stay: b.OnCollisionStay(col); break;
-      case Phase::Exit: b.OnCollisionExit(col); break;
+      case Phase::Enter:
+        b.OnCollisionEnter(col);
+        break;
+      case Phase::Stay:
+        b.OnCollisionStay(col);
+        break;
+      case Phase::Exit:
+        b.OnCollisionExit(col);
+        break;
     }
   });
 }
 
-bool Registered(Collider* c) { return c && Access::rec(*c) != nullptr; }
+bool Registered(Collider* c) {
+  return c && Access::rec(*c) != nullptr;
+}
 
 }  // namespace
 
@@ -151,7 +165,8 @@ void GatherContacts(WorldState& s) {
       s.found[it->second].contacts.push_back({point, normal, pt.getDistance()});
     }
   }
-  std::sort(s.found.begin(), s.found.end(), [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
+  std::sort(s.found.begin(), s.found.end(),
+            [](const FoundPair& x, const FoundPair& y) { return x.key < y.key; });
 }
 
 void DispatchContacts(WorldState& s) {
@@ -217,7 +232,8 @@ void DispatchContacts(WorldState& s) {
       if (stillOn()) SendTrigger(e.phase, *b, *a);
     } else {
       SendCollision(e.phase, *a, MakeCollision(*a, *b, e.rb.get(), e.va, e.vb, e.contacts, false));
-      if (stillOn()) SendCollision(e.phase, *b, MakeCollision(*b, *a, e.ra.get(), e.vb, e.va, e.contacts, true));
+      if (stillOn())
+        SendCollision(e.phase, *b, MakeCollision(*b, *a, e.ra.get(), e.vb, e.va, e.contacts, true));
     }
   }
 }

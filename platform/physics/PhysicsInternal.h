@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -31,11 +31,21 @@ struct Pose {
   bool operator==(const Pose& o) const { return position == o.position && rotation == o.rotation; }
 };
 
-inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+inline btVector3 ToBt(const Vector3& v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+  return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Pose& p) {
+  return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
 
 struct ColliderRec {
   Collider* collider = nullptr;
@@ -50,9 +60,9 @@ struct ColliderRec {
   // body are children of its compound instead.
   std::unique_ptr<btCollisionObject> object;
   ProxyTag tag;
-  Pose pose;          // own object: last world pose given to Bullet; child: pose in the body
+  Pose pose;  // own object: last world pose given to Bullet; child: pose in the body
   int childIndex = -1;
-  size_t slot = 0;    // index in WorldState::colliders
+  size_t slot = 0;       // index in WorldState::colliders
   bool badPose = false;  // a non-finite pose was reported
 };
 
@@ -128,10 +138,13 @@ struct WorldState {
 inline ColliderRec* Resolve(const ProxyTag* tag, int index) {
   if (!tag) return nullptr;
   if (tag->collider) return tag->collider;
-  if (tag->body && index >= 0 && index < static_cast<int>(tag->body->solids.size())) return tag->body->solids[index];
+  if (tag->body && index >= 0 && index < static_cast<int>(tag->body->solids.size()))
+    return tag->body->solids[index];
   return nullptr;
 }
-inline const ProxyTag* TagOf(const btCollisionObject* o) { return static_cast<const ProxyTag*>(o->getUserPointer()); }
+inline const ProxyTag* TagOf(const btCollisionObject* o) {
+  return static_cast<const ProxyTag*>(o->getUserPointer());
+}
 
 // Shared between the step, the contact pass and the queries.
 void SyncAll(WorldState& s, bool forStep);

@@ -46,8 +46,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderRec* rec = Resolve(TagOf(r.m_collisionObject), index);
     if (!rec || !Accepts(*rec, layerMask, hitTriggers)) return m_closestHitFraction;
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     hits.push_back({rec, r.m_hitFraction, FromBt(n)});
     m_collisionObject = r.m_collisionObject;
     if (closestOnly) m_closestHitFraction = r.m_hitFraction;
@@ -82,17 +83,20 @@ bool HitTriggers(const WorldState& s, QueryTriggerInteraction q) {
   return s.queriesHitTriggers;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                                 int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggerInteraction triggers) {
   return Cast(origin, direction, maxDistance, layerMask, triggers, false);
 }
 
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> hits = Cast(origin, direction, maxDistance, layerMask, triggers, true);
   if (hits.empty()) return false;
   hit = hits.front();
@@ -100,7 +104,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 }
 
 std::vector<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                           int layerMask, QueryTriggerInteraction triggers, bool closestOnly) {
+                                           int layerMask, QueryTriggerInteraction triggers,
+                                           bool closestOnly) {
   std::vector<RaycastHit> out;
   float len = glm::length(direction);
   if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || !(maxDistance > 0)) return out;
@@ -172,8 +177,9 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   return w && w->Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
   PhysicsWorld* w = PhysicsWorld::Current();
   return w ? w->RaycastAll(origin, direction, maxDistance, layerMask, triggers) : std::vector<RaycastHit>{};
 }

@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsInternal.h"
 
 namespace platform {
 
@@ -23,7 +23,9 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
 
-float Sane(float v) { return std::isfinite(v) ? v : kMinExtent; }
+float Sane(float v) {
+  return std::isfinite(v) ? v : kMinExtent;
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& raw) {
   ColliderGeometry g = raw;
@@ -83,7 +85,8 @@ bool Usable(const Pose& p, const Component& c, bool& reported) {
     return true;
   }
   if (!reported)
-    LogLine(LogLevel::Error, "physics: object \"", c.name(), "\" has a non-finite position or rotation; not moved");
+    LogLine(LogLevel::Error, "physics: object \"", c.name(),
+            "\" has a non-finite position or rotation; not moved");
   reported = true;
   return false;
 }
@@ -93,7 +96,9 @@ Pose TransformPose(const Transform* t) {
   return {f.point, f.rotation};
 }
 
-ColliderGeometry GeometryOf(const Collider& c) { return c.geometry(glm::abs(FrameOf(c.transform()).scale)); }
+ColliderGeometry GeometryOf(const Collider& c) {
+  return c.geometry(glm::abs(FrameOf(c.transform()).scale));
+}
 
 // Pose of a collider's centre in its body's frame. The body carries no scale in Bullet, so
 // the body object's scale is applied here.
@@ -110,7 +115,8 @@ Pose ChildPose(const Collider& c, const BodyRec& b) {
 
 int ClampLayer(int layer, const Collider& c) {
   if (layer >= 0 && layer < kLayerCount) return layer;
-  LogLine(LogLevel::Error, "physics: object \"", c.name(), "\" has layer ", layer, " (0-31 allowed); treated as 0");
+  LogLine(LogLevel::Error, "physics: object \"", c.name(), "\" has layer ", layer,
+          " (0-31 allowed); treated as 0");
   return 0;
 }
 
@@ -270,10 +276,13 @@ void ReenterAll(WorldState& s) {
 
 }  // namespace
 
-bool LayersCollide(const WorldState& s, int a, int b) { return (s.collide[a] >> b) & 1u; }
+bool LayersCollide(const WorldState& s, int a, int b) {
+  return (s.collide[a] >> b) & 1u;
+}
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
   const ProxyTag* a = TagOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
   const ProxyTag* b = TagOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
@@ -284,8 +293,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return !(ta && tb);
 }
 
-WorldState::WorldState()
-    : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+WorldState::WorldState() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   // New pairs are looked for once per step for all moved objects together, not on each
   // move: the whole road moves every frame.
   broadphase.m_deferedcollide = true;
@@ -607,15 +615,23 @@ void PhysicsWorld::FixedStep(float dt) {
   DispatchContacts(s);
 }
 
-void PhysicsWorld::SyncTransforms() { SyncAll(*s_, false); }
+void PhysicsWorld::SyncTransforms() {
+  SyncAll(*s_, false);
+}
 
-Vector3 PhysicsWorld::gravity() const { return s_->gravity; }
+Vector3 PhysicsWorld::gravity() const {
+  return s_->gravity;
+}
 void PhysicsWorld::set_gravity(const Vector3& g) {
   s_->gravity = g;
   s_->world.setGravity(ToBt(g));
 }
-bool PhysicsWorld::queriesHitTriggers() const { return s_->queriesHitTriggers; }
-void PhysicsWorld::set_queriesHitTriggers(bool hit) { s_->queriesHitTriggers = hit; }
+bool PhysicsWorld::queriesHitTriggers() const {
+  return s_->queriesHitTriggers;
+}
+void PhysicsWorld::set_queriesHitTriggers(bool hit) {
+  s_->queriesHitTriggers = hit;
+}
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
@@ -641,8 +657,14 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return !LayersCollide(*s_, a, b);
 }
 
-size_t PhysicsWorld::colliderCount() const { return s_->colliders.size(); }
-size_t PhysicsWorld::bodyCount() const { return s_->bodies.size(); }
-size_t PhysicsWorld::contactPairCount() const { return s_->active.size(); }
+size_t PhysicsWorld::colliderCount() const {
+  return s_->colliders.size();
+}
+size_t PhysicsWorld::bodyCount() const {
+  return s_->bodies.size();
+}
+size_t PhysicsWorld::contactPairCount() const {
+  return s_->active.size();
+}
 
 }  // namespace platform

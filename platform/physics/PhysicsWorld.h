@@ -43,8 +43,8 @@ class PhysicsWorld : public EngineSystem {
   void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
   bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
-  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-               QueryTriggerInteraction triggers);
+  bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+               int layerMask, QueryTriggerInteraction triggers);
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                      int layerMask, QueryTriggerInteraction triggers);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask,
@@ -68,8 +68,8 @@ class PhysicsWorld : public EngineSystem {
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void BodyChanged(Rigidbody& rb);
-  std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                               QueryTriggerInteraction triggers, bool closestOnly);
+  std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                               int layerMask, QueryTriggerInteraction triggers, bool closestOnly);
 
   std::unique_ptr<physics_detail::WorldState> s_;
 };

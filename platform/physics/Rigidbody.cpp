@@ -55,7 +55,9 @@ void Rigidbody::set_constraints(RigidbodyConstraints c) {
   if (world_) world_->BodyChanged(*this);
 }
 
-Vector3 Rigidbody::velocity() const { return rec_ ? FromBt(rec_->body->getLinearVelocity()) : velocity_; }
+Vector3 Rigidbody::velocity() const {
+  return rec_ ? FromBt(rec_->body->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::set_velocity(const Vector3& v) {
   velocity_ = v;
@@ -80,10 +82,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   btRigidBody& b = *rec_->body;
   btVector3 f = ToBt(force);
   switch (mode) {
-    case ForceMode::Force: b.applyCentralForce(f); break;
-    case ForceMode::Acceleration: b.applyCentralForce(f * std::max(mass_, 1e-7f)); break;
-    case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor()); break;
+    case ForceMode::Force:
+      b.applyCentralForce(f);
+      break;
+    case ForceMode::Acceleration:
+      b.applyCentralForce(f * std::max(mass_, 1e-7f));
+      break;
+    case ForceMode::Impulse:
+      b.applyCentralImpulse(f);
+      break;
+    case ForceMode::VelocityChange:
+      b.setLinearVelocity(b.getLinearVelocity() + f * b.getLinearFactor());
+      break;
   }
   b.activate(true);
 }

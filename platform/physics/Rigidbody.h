@@ -13,7 +13,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 enum class ForceMode {
   Force = 0,          // mass * distance / time^2, over the step
@@ -42,7 +42,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
   return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
-  return static_cast<RigidbodyConstraints>(~static_cast<int>(a) & static_cast<int>(RigidbodyConstraints::FreezeAll));
+  return static_cast<RigidbodyConstraints>(~static_cast<int>(a) &
+                                           static_cast<int>(RigidbodyConstraints::FreezeAll));
 }
 constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) {
   return (static_cast<int>(set) & static_cast<int>(bits)) != 0;

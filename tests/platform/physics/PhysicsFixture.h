@@ -74,8 +74,8 @@ class PhysicsTest : public ::testing::Test {
     world = engine.AddSystem<PhysicsWorld>();
   }
 
-  GameObject* Box(const std::string& name, const Vector3& pos, const Vector3& size = Vector3(1), bool trigger = false,
-                  Transform* parent = nullptr) {
+  GameObject* Box(const std::string& name, const Vector3& pos, const Vector3& size = Vector3(1),
+                  bool trigger = false, Transform* parent = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->set_position(pos);
     auto* box = go->AddComponent<BoxCollider>();

@@ -97,7 +97,7 @@ TEST_F(PhysicsTest, KinematicMovePositionPushesDynamicBodies) {
   }
   EXPECT_NEAR(pusher->transform()->position().x, 1.f, 1e-5f);
   EXPECT_GT(crate->transform()->position().x, 1.5f);  // shoved ahead of the pusher
-  EXPECT_GT(kin->velocity().x, 4.f);                   // 0.1 m per 0.02 s step
+  EXPECT_GT(kin->velocity().x, 4.f);                  // 0.1 m per 0.02 s step
 
   // A dynamic body placed by MovePosition lands there at the next step.
   Rigidbody* crateRb = crate->GetComponent<Rigidbody>();

@@ -132,8 +132,9 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingAndContainedColliders) {
   };
   // Reaches into Near (face at 5.5) and holds the pickup; Mid's face at 9.5 is out of reach.
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 1.6f)), (std::vector<std::string>{"Near", "Pickup"}));
-  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 1.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
-            (std::vector<std::string>{"Near"}));
+  EXPECT_EQ(
+      names(Physics::OverlapSphere({0, 0, 7}, 1.6f, Physics::AllLayers, QueryTriggerInteraction::Ignore)),
+      (std::vector<std::string>{"Near"}));
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 7}, 1.6f, ~LayerMask::GetMask({"Car"}))),
             (std::vector<std::string>{"Pickup"}));
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 5}, 0.1f)), (std::vector<std::string>{"Near"}));  // inside
@@ -205,9 +206,9 @@ TEST(PhysicsLayers, AuthoredTableAndBadFiles) {
     const char* name;
     int layer;
   };
-  for (Named n : {Named{"Default", 0}, Named{"TransparentFX", 1}, Named{"Ignore Raycast", 2}, Named{"Water", 4},
-                  Named{"UI", 5}, Named{"Player", 8}, Named{"Enemy", 9}, Named{"Car", 10}, Named{"Road", 11},
-                  Named{"Trigger", 12}}) {
+  for (Named n : {Named{"Default", 0}, Named{"TransparentFX", 1}, Named{"Ignore Raycast", 2},
+                  Named{"Water", 4}, Named{"UI", 5}, Named{"Player", 8}, Named{"Enemy", 9}, Named{"Car", 10},
+                  Named{"Road", 11}, Named{"Trigger", 12}}) {
     EXPECT_EQ(LayerMask::NameToLayer(n.name), n.layer) << n.name;
     EXPECT_EQ(LayerMask::LayerToName(n.layer), n.name);
   }
@@ -220,18 +221,19 @@ TEST(PhysicsLayers, AuthoredTableAndBadFiles) {
     const char* text;
     const char* error;
   };
-  for (Bad b : {Bad{"{not json", "not a JSON object"}, Bad{R"({"layers": "Default"})", "must be a list"},
-                Bad{R"({"layers": ["A", 3]})", "is not a name"}, Bad{R"({"layers": ["A", "A"]})", "used twice"},
-                Bad{R"({"ignoreCollisions": [["Default", "Nope"]]})", "unknown layer"},
-                Bad{R"({"ignoreCollisions": [["Default"]]})", "not a pair"}}) {
+  for (Bad b :
+       {Bad{"{not json", "not a JSON object"}, Bad{R"({"layers": "Default"})", "must be a list"},
+        Bad{R"({"layers": ["A", 3]})", "is not a name"}, Bad{R"({"layers": ["A", "A"]})", "used twice"},
+        Bad{R"({"ignoreCollisions": [["Default", "Nope"]]})", "unknown layer"},
+        Bad{R"({"ignoreCollisions": [["Default"]]})", "not a pair"}}) {
     LogCapture cap;
     PhysicsLayers::Table t = PhysicsLayers::Parse(b.text, "test.json");
     EXPECT_TRUE(cap.Contains(b.error, LogLevel::Error)) << b.text;
     EXPECT_EQ(t.names[0], "Default") << b.text;  // the built-in names stand in
     EXPECT_EQ(t.collide[0], 0xFFFFFFFFu) << b.text;
   }
-  PhysicsLayers::Table t = PhysicsLayers::Parse(R"({"layers": ["Ground", "Sky"], "ignoreCollisions": [["Sky", "Ground"]]})",
-                                                "ok.json");
+  PhysicsLayers::Table t = PhysicsLayers::Parse(
+      R"({"layers": ["Ground", "Sky"], "ignoreCollisions": [["Sky", "Ground"]]})", "ok.json");
   EXPECT_EQ(t.names[1], "Sky");
   EXPECT_EQ(t.names[2], "");
   EXPECT_EQ(t.collide[0] & 2u, 0u);
@@ -268,8 +270,9 @@ TEST_F(PhysicsTest, TemplatesAuthorCollidersAndBodies) {
   EXPECT_NEAR(hit.point.y, 4.f, 1e-3f);
 
   LogCapture cap;
-  GameObject* bad = Resources::Build(json::parse(R"({"components": [{"type": "CapsuleCollider", "direction": 5}]})"),
-                                     "bad", nullptr, nullptr);
+  GameObject* bad =
+      Resources::Build(json::parse(R"({"components": [{"type": "CapsuleCollider", "direction": 5}]})"), "bad",
+                       nullptr, nullptr);
   EXPECT_TRUE(cap.Contains("direction 5", LogLevel::Error));
   EXPECT_EQ(bad->GetComponent<CapsuleCollider>()->direction(), 1);
 }

@@ -23,7 +23,8 @@ TEST_F(PhysicsTest, ThreeHundredScrolledStaticCollidersWithTwentyBodiesStayCorre
   std::vector<GameObject*> tiles;
   for (int i = 0; i < 300; ++i) {
     // Tile i covers z in [2i - 1, 2i + 1]; tops at y = 0.
-    tiles.push_back(Box("Tile" + std::to_string(i), {0, -0.25f, 2.f * i}, {4, 0.5f, 2}, false, root->transform()));
+    tiles.push_back(
+        Box("Tile" + std::to_string(i), {0, -0.25f, 2.f * i}, {4, 0.5f, 2}, false, root->transform()));
     tiles.back()->layer = road;
   }
   std::vector<GameObject*> cars;
@@ -74,7 +75,8 @@ TEST_F(PhysicsTest, ThreeHundredScrolledStaticCollidersWithTwentyBodiesStayCorre
   EXPECT_EQ(carExits, 4);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(carLogs[i]->Count("TriggerEnter"), i < 4 ? 1 : 0) << i;
   EXPECT_EQ(Physics::OverlapSphere({0, 1, 0}, 0.05f, 1 << road).size(), 0u);
-  EXPECT_EQ(Physics::OverlapSphere({0, -0.1f, 0}, 0.05f, 1 << road).front(), tiles[57]->GetComponent<Collider>());
+  EXPECT_EQ(Physics::OverlapSphere({0, -0.1f, 0}, 0.05f, 1 << road).front(),
+            tiles[57]->GetComponent<Collider>());
 }
 
 }  // namespace
