@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+
+namespace platform {
+
+// RectMask2D: hides the parts of its children outside its rectangle (and pointer hits
+// there). Mask does the same; its own graphic shows unless showMaskGraphic is off.
+class RectMask2D : public Behaviour {
+ public:
+  template <class V>
+  void Fields(V&) {}
+};
+
+class Mask : public Behaviour {
+ public:
+  bool showMaskGraphic = true;
+  template <class V>
+  void Fields(V& v) {
+    v("showMaskGraphic", showMaskGraphic);
+  }
+};
+
+}  // namespace platform
