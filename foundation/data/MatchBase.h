@@ -1,0 +1,92 @@
+#pragma once
+// The match record of a race: a campaign level carries one, and each location's race
+// template holds a table of them for quick races. The race controller reads it.
+#include <array>
+#include <span>
+
+#include "platform/core/Fields.h"
+
+namespace game {
+
+enum class matchType { Race = 0, Boss = 1, Bonuss = 2, Collect = 3, Tutorial = 4 };
+
+struct MatchBase {
+  matchType type = matchType::Race;
+  int matchReward = 0;  // coins; 0 or less: the reward follows the level index
+  int startGameDifficulity = 10;
+  float bendMaxPercent = 0.f;
+  float bendXMaxPercent = 0.f;
+  int enemySpeed = 100;
+  int enemyPower = 0;
+  int rankWin = 3;
+  int enemyCount = 0;
+  float enemiesDistancePercent = 0.3f;
+  float racePathLenght = 0.f;
+  platform::Prefab boss;  // the boss rider's template (Boss matches)
+  int bossPower = 0;
+  int levelTime = 0;
+  int CollectItemTarget = 0;
+  int CollectItemMax = 0;
+  platform::Prefab CollectItemTemplate;
+  int BonusItemCount = 20;
+  float heliEntranceTime = 40.f;
+  int heliInsceneDuration = 20;
+  int heliGapTimeBetween = 30;
+  int heliBombingTime = 5;
+  float heliBombingRate = 1.5f;
+  bool CustomSetting = false;
+  bool NoRamp = false;
+  bool NoSegment = false;
+  bool NoPowerup = false;
+  bool NoTruck = false;
+  int SeqmentGap = 6;
+  int trafficDensity = 1;
+  int rankDoneFactor = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("matchReward", matchReward);
+    v("startGameDifficulity", startGameDifficulity);
+    v("bendMaxPercent", bendMaxPercent);
+    v("bendXMaxPercent", bendXMaxPercent);
+    v("enemySpeed", enemySpeed);
+    v("enemyPower", enemyPower);
+    v("rankWin", rankWin);
+    v("enemyCount", enemyCount);
+    v("enemiesDistancePercent", enemiesDistancePercent);
+    v("racePathLenght", racePathLenght);
+    v("boss", boss);
+    v("bossPower", bossPower);
+    v("levelTime", levelTime);
+    v("CollectItemTarget", CollectItemTarget);
+    v("CollectItemMax", CollectItemMax);
+    v("CollectItemTemplate", CollectItemTemplate);
+    v("BonusItemCount", BonusItemCount);
+    v("heliEntranceTime", heliEntranceTime);
+    v("heliInsceneDuration", heliInsceneDuration);
+    v("heliGapTimeBetween", heliGapTimeBetween);
+    v("heliBombingTime", heliBombingTime);
+    v("heliBombingRate", heliBombingRate);
+    v("CustomSetting", CustomSetting);
+    v("NoRamp", NoRamp);
+    v("NoSegment", NoSegment);
+    v("NoPowerup", NoPowerup);
+    v("NoTruck", NoTruck);
+    v("SeqmentGap", SeqmentGap);
+    v("trafficDensity", trafficDensity);
+    v("rankDoneFactor", rankDoneFactor);
+  }
+};
+
+}  // namespace game
+
+namespace platform {
+template <>
+struct EnumNames<game::matchType> {
+  static std::span<const char* const> names() {
+    static constexpr std::array<const char*, 5> n{"Race", "Boss", "Bonuss", "Collect", "Tutorial"};
+    return n;
+  }
+};
+}  // namespace platform
