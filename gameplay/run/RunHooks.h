@@ -1,0 +1,152 @@
+#pragma once
+// The run manager's calls into parts of the game that come later (the HUD and its panels,
+// the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
+// videos and notifications; the match client; the daily quest; weather, bloom, bend and
+// fireworks; the race and online controllers' run logic; the helicopter). Each defaults to
+// doing nothing (or the neutral answer) until the owner fills it in when it starts.
+// Reset() puts every hook back (tests).
+#include <functional>
+#include <string>
+
+#include "foundation/data/WeatherData.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace game {
+
+class GameRaceGroup;
+class GameMultiplayerGroup;
+
+// The numbers of one finished run that the results page shows.
+struct StatisticsClass {
+  float distance = 0.f;
+  int acrobaticMovementsCount = 0;
+  int earnedCoins = 0;
+  int raceRewardCoin = 0;
+  int jumpCount = 0;
+  int rankStatic = 0;
+  bool Win = false;
+  int earnedScore = 0;
+  int comboMovementsCount = 0;
+  int destroyedGameObj = 0;
+  int passedCheckPoints = 0;
+  bool newRecord = false;
+  int gameType = 0;
+};
+
+struct RunHooks {
+  // ---- menu shell (UIManager) and pages
+  static inline std::function<bool()> UIManager_Exists = [] { return true; };
+  static inline std::function<void(bool)> UIManager_Base = [](bool) {};
+  static inline std::function<void()> UIManager_UpdateHeader = [] {};
+  static inline std::function<void()> BikeStore_ClearItem = [] {};
+  static inline std::function<void(const StatisticsClass&)> Results_Show = [](const StatisticsClass&) {};
+  // The time-trial check-point pop-up: distance, level, score, reward.
+  static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
+  // Message dialog: title key, message key, action on close.
+  static inline std::function<void(const std::string&, const std::string&, std::function<void()>)> Dialog_Show =
+      [](const std::string&, const std::string&, std::function<void()>) {};
+  static inline std::function<bool()> Dialog_IsShowing = [] { return false; };
+  // Bilingual text store: the text of a key (the key itself until the store exists).
+  static inline std::function<std::string(const std::string&)> Text_Get = [](const std::string& k) { return k; };
+
+  // ---- HUD
+  static inline std::function<void()> HUD_Show = [] {};
+  static inline std::function<void()> HUD_Hide = [] {};
+  static inline std::function<void(float)> HUD_SetOldRecord = [](float) {};
+  static inline std::function<void()> HUD_SetNewRecordText = [] {};
+  static inline std::function<void()> HUD_HideRankBadge = [] {};
+  static inline std::function<void()> HUD_MiniMapClearGame = [] {};
+  static inline std::function<void()> HUD_ResetMultiplayerPanel = [] {};
+  static inline std::function<void()> HUD_HideCollectPanel = [] {};
+  static inline std::function<void()> HUD_HideBossTimer = [] {};
+  static inline std::function<void()> HUD_HideHealthBar = [] {};
+  static inline std::function<void(float)> HUD_SetHealth = [](float) {};
+  // Readouts: distance, speed, difficulty tenth, play time.
+  static inline std::function<void(float, int, int, int)> HUD_Readouts = [](float, int, int, int) {};
+  // Quick-play result panel: win, race reward.
+  static inline std::function<void(bool, int)> HUD_FastResultShow = [](bool, int) {};
+  // Feedback overlay's ShowHudFX(text, slot).
+  static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&, int) {};
+
+  // ---- services
+  static inline std::function<void(const std::string&)> Ads_RequestVideo = [](const std::string&) {};
+  // EventPlayingGame(type name, location text).
+  static inline std::function<void(const std::string&, const std::string&)> Analytics_EventPlayingGame =
+      [](const std::string&, const std::string&) {};
+  static inline std::function<void(const std::string&)> Analytics_EventPlayingMoto = [](const std::string&) {};
+  static inline std::function<void(int)> Analytics_EventUsingControls = [](int) {};
+  static inline std::function<void(const std::string&, int)> Analytics_EventUsingPowerup = [](const std::string&,
+                                                                                               int) {};
+  static inline std::function<void(const std::string&, const std::string&)> Analytics_EventTimeTrialRecords =
+      [](const std::string&, const std::string&) {};
+  // ResourceCoinSource(coins, item, id).
+  static inline std::function<void(int, int, int)> Analytics_ResourceCoinSource = [](int, int, int) {};
+  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsQuit =
+      [](const std::string&, const std::string&) {};
+  // Whether the player counts as a new user for notifications (the database's flag when empty).
+  static inline std::function<void(const std::string&)> Notifications_Schedule = [](const std::string&) {};
+
+  // ---- multiplayer client
+  static inline std::function<bool()> MP_IsCheckingConnection = [] { return false; };
+  static inline std::function<void()> MP_CancelChekingConnection = [] {};
+  // Sends a message (name, payload), reliable and ordered.
+  static inline std::function<void(const std::string&, const std::string&)> MP_SendReliable =
+      [](const std::string&, const std::string&) {};
+  static inline std::function<void()> MP_SendDeathAnimate = [] {};
+  // The server map's location and difficulty.
+  static inline std::function<int()> MP_MapLocation = [] { return 0; };
+  static inline std::function<int()> MP_MapDifficulty = [] { return 10; };
+  // The back key was released this frame (matchmaking leave).
+  static inline std::function<bool()> Input_BackReleased = [] { return false; };
+
+  // ---- daily quest
+  static inline std::function<void()> Quest_CheckLastSessionDoone = [] {};
+  static inline std::function<void(const std::string&)> Quest_CheckQuestDone = [](const std::string&) {};
+
+  // ---- weather, bloom, bend, fireworks
+  static inline std::function<void()> Effects_CreateGlintTemp = [] {};
+  static inline std::function<void(bool)> Effects_EnableBloom = [](bool) {};
+  static inline std::function<void(WeatherEnum, bool)> Effects_SetWeather = [](WeatherEnum, bool) {};
+  static inline std::function<void()> Effects_SetGlintTemp = [] {};
+  static inline std::function<void()> Effects_ResetGlint = [] {};
+  static inline std::function<void()> Effects_ChangeRoadCurve = [] {};
+  static inline std::function<void()> Effects_FireWorksRamp = [] {};
+  static inline std::function<void()> Effects_StopFireworkLoop = [] {};
+  static inline std::function<void()> Effects_DestroyEndFirework = [] {};
+
+  // ---- chase camera
+  static inline std::function<void()> Camera_Init = [] {};
+  static inline std::function<void()> Camera_GameOver = [] {};
+  static inline std::function<void()> Camera_ResetCamera = [] {};
+  static inline std::function<void()> Camera_SwitchToClose = [] {};
+
+  // ---- bike parts that come later (engine sound, skid particle)
+  static inline std::function<void()> Bike_StopSFX = [] {};
+  static inline std::function<void(bool)> Bike_StopBrakeParticle = [](bool) {};
+  static inline std::function<void(bool)> Bike_NormalAccSFX = [](bool) {};
+
+  // ---- race and online controllers' run logic. Their real set-up ends by calling the
+  // manager's Init; until they exist the defaults do just that (see Manager.cpp).
+  static inline std::function<void(GameRaceGroup*, int)> Race_InitRace;
+  static inline std::function<void(GameRaceGroup*)> Race_InitRaceMultiplayerBot;
+  static inline std::function<void(GameRaceGroup*)> Race_ContinueShow = [](GameRaceGroup*) {};
+  static inline std::function<void(GameRaceGroup*)> Race_ClearEnemy = [](GameRaceGroup*) {};
+  // The current match's rank to win (a rank below it wins) and its match type.
+  static inline std::function<int(GameRaceGroup*)> Race_RankWin = [](GameRaceGroup*) { return 1; };
+  static inline std::function<int(GameRaceGroup*)> Race_MatchType = [](GameRaceGroup*) { return 0; };
+  static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
+  static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
+
+  // ---- helicopter: sets AI level, stay, bombing duration and rate on a new helicopter
+  // (values <= 0 keep the template's).
+  static inline std::function<void(platform::GameObject*, float, float, float, float)> Helicopter_Setup =
+      [](platform::GameObject*, float, float, float, float) {};
+  static inline std::function<void(platform::GameObject*)> Helicopter_ForceExit = [](platform::GameObject*) {};
+
+  static void Reset();
+};
+
+}  // namespace game
