@@ -1,7 +1,9 @@
 #include "foundation/utility/TextInputHelper.h"
 
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "foundation/utility/Utf8Text.h"
 #include "platform/core/Log.h"
+#include "platform/ui/InputField.h"
 
 namespace game {
 
@@ -47,5 +49,21 @@ bool TextInputHelper::ContainsCustom(std::string_view str, std::string_view item
 }
 
 bool TextInputHelper::IsEngChar(char32_t c) { return c >= U'a' && c <= U'z'; }
+
+void TextInputHelper::ToPersian(platform::InputField* input) {
+  if (!input) {
+    platform::Log::Error("TextInputHelper.ToPersian: no text input given");
+    return;
+  }
+  input->set_text(Helper::PersianTextFixHelper::GetPersian(input->text(), 100000, true));
+}
+
+std::string TextInputHelper::GetPersian(const platform::InputField* input) {
+  if (!input) {
+    platform::Log::Error("TextInputHelper.GetPersian: no text input given");
+    return {};
+  }
+  return Helper::PersianTextFixHelper::GetPersian(input->text(), 100000, true);
+}
 
 }  // namespace game

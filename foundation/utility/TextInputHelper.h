@@ -23,6 +23,11 @@ class TextInputHelper {
   static bool ContainsCustom(std::string_view str, std::string_view item);
   // One of the 26 lower-case Latin letters.
   static bool IsEngChar(char32_t c);
+
+  // The input's text replaced by its Persian fix (one line, Farsi Yeh).
+  static void ToPersian(platform::InputField* input);
+  // The Persian fix of the input's text (one line, Farsi Yeh).
+  static std::string GetPersian(const platform::InputField* input);
 };
 
 }  // namespace game
