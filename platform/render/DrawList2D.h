@@ -23,7 +23,9 @@ struct Quad2D {
   std::shared_ptr<Texture2D> texture;  // null: flat colour
   bool hasClip = false;
   Rect clip;  // scissor in pixels
-  bool alphaMask = false;  // texture's alpha (red channel for glyph atlases) masks the colour
+  // The texture's alpha is coverage (glyph atlases): drawn colour = `color` with its alpha
+  // times the texture's alpha; the texture's colour channels are ignored. Off: colour x texture.
+  bool alphaMask = false;
 };
 
 class DrawList2D {

@@ -249,6 +249,10 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
     MaterialTexture slot = m.GetTextureSlot(texProp);
     std::shared_ptr<Texture2D> tex = slot.texture;
     std::shared_ptr<RenderTexture> rtex = slot.renderTexture;
+    if (it.mainTexture && !sh.projector) {
+      tex = it.mainTexture;
+      rtex.reset();
+    }
     if (!tex && !rtex) {
       tex = Shader::GetGlobalTexture(texProp);
       rtex = Shader::GetGlobalRenderTexture(texProp);

@@ -20,6 +20,7 @@ class GameObject;
 class RenderBackend;
 class Renderer;
 class RenderTexture;
+class Texture2D;
 
 enum class DrawKind { Mesh, Particles, Trail, Text, Projector, Sky };
 
@@ -27,6 +28,8 @@ struct DrawItem {
   std::shared_ptr<Mesh> mesh;
   Matrix4x4 model{1.f};
   std::shared_ptr<Material> material;
+  // Drawn instead of the material's "_MainTex" (the glyph page of a text).
+  std::shared_ptr<Texture2D> mainTexture;
   const GameObject* object = nullptr;  // what drew it (records), null for hook draws
   DrawKind kind = DrawKind::Mesh;
   int layer = 0;
