@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "foundation/data/DatabaseManager.h"
-#include "foundation/data/ModeControllers.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/data/ModeControllers.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"

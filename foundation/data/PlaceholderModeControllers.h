@@ -1,7 +1,9 @@
 #pragma once
-// The mode controllers as the "Games/" templates name them. For now they carry only what
-// the database reads or hands over (the match table, the weather of the runs, the mode
-// record); they run nothing. The controllers that run the modes take these names over.
+// Stand-ins for the race and online-race controllers, under the names the "Games/"
+// templates use. They carry only what the database reads or hands over (the match table,
+// the weather of the runs, the mode record) and run nothing; the controllers that run
+// these modes take the names over and this file goes. The time-trial controller is the
+// real one already (gameplay/modes/GameTimeTrial.h).
 #include <vector>
 
 #include "foundation/data/GameModeData.h"
@@ -11,24 +13,13 @@
 
 namespace game {
 
-class GameTimeTrial : public platform::Behaviour {
- public:
-  GameTimeTrialData* gameMode = nullptr;  // set by InitObject; the record lives in the database
-  WeatherProperty weather;
-
-  template <class V>
-  void Fields(V& v) {
-    v("weather", weather);
-  }
-};
-
 class GameRaceGroup : public platform::Behaviour {
  public:
   using MatchBase = ::game::MatchBase;
   using matchType = ::game::matchType;
 
-  GameRaceGroupData* gameMode = nullptr;
-  std::vector<MatchBase> matchBase;  // the location's table for quick races
+  GameRaceGroupData* gameMode = nullptr;  // set by InitObject; the record lives in the database
+  std::vector<MatchBase> matchBase;       // the location's table for quick races
   WeatherProperty weather;
 
   template <class V>

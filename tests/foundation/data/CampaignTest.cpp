@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
-#include "foundation/data/ModeControllers.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"
 
 namespace game::testing_db {

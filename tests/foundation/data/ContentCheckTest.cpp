@@ -6,7 +6,8 @@
 
 #include "DbFixture.h"
 #include "foundation/data/DatabaseContentCheck.h"
-#include "foundation/data/ModeControllers.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"
 
 namespace game::testing_db {
@@ -84,13 +85,12 @@ TEST_F(ShippedContent, EveryNamedTemplateBuildsCleanly) {
   DatabaseManager* db = DatabaseManager::Instance();
   ASSERT_NE(db, nullptr);
   platform::LogCapture log;
-  int built = 0;
+  std::vector<platform::GameObject*> built;
   auto build = [&](const platform::Prefab& p) {
     ASSERT_FALSE(p.empty());
     platform::GameObject* go = platform::Resources::Instantiate(p);
     ASSERT_NE(go, nullptr) << p.path;
-    platform::Destroy(go);
-    ++built;
+    built.push_back(go);
   };
   for (auto& bike : db->VehiclesProfile.Items)
     for (size_t t = 0; t < bike.types.size(); ++t) {
@@ -102,19 +102,29 @@ TEST_F(ShippedContent, EveryNamedTemplateBuildsCleanly) {
     build(rider.ItemHand());
   }
   for (auto& w : db->weaponProfile.Items) build(w.Item());
+  // The mode objects are built and dropped again before any frame runs their controllers.
   for (auto& m : db->gameTimeTrialData) {
     platform::GameObject* go = m.InitObject();
     ASSERT_NE(go, nullptr);
     EXPECT_EQ(go->GetComponent<GameTimeTrial>()->gameMode, &m);
+    built.push_back(go);
   }
   for (auto& m : db->gameRaceGroupData) {
-    ASSERT_NE(m.InitObject(), nullptr);
+    platform::GameObject* go = m.InitObject();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<GameRaceGroup>()->gameMode, &m);
     EXPECT_GE(m.GetLevelCount(), 5) << m.name;
+    built.push_back(go);
   }
-  for (auto& m : db->gameMultiplayerGroupData) ASSERT_NE(m.InitObject(), nullptr);
-  engine->RunFrames(1);
-  EXPECT_GT(built, 17);
+  for (auto& m : db->gameMultiplayerGroupData) {
+    platform::GameObject* go = m.InitObject();
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->GetComponent<GameMultiplayerGroup>()->gameMode, &m);
+    built.push_back(go);
+  }
+  EXPECT_GT(built.size(), 17u);
   EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+  for (platform::GameObject* go : built) engine->DestroyImmediate(go);
 }
 
 TEST_F(DbTest, BrokenContentIsReportedFaultByFault) {

@@ -1,0 +1,69 @@
+// The player database built from the shipped content and loaded with every record, on the
+// real SQLite preference store: a cold first start (new user: the template parsed, every
+// typed key written) and a second start on the same store.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/data/DatabaseManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+std::string MakeTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "nitrolane-bench-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return {};
+  return tmpl;
+}
+
+void Build(benchmark::State& state, game::DatabaseManager*& db) {
+  platform::Resources::ClearCache();
+  db = game::DatabaseManager::Instance();
+  if (!db || !db->contentErrors.empty()) state.SkipWithError("the database did not build cleanly");
+}
+
+void BM_DatabaseColdStart(benchmark::State& state) {
+  platform::Log::SetStderrLevel(platform::LogLevel::Error);
+  platform::Engine engine(NL_RESOURCES_DIR);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string dir = MakeTempDir();
+    platform::PlayerPrefs::Open(dir);
+    state.ResumeTiming();
+
+    game::DatabaseManager* db = nullptr;
+    Build(state, db);
+
+    state.PauseTiming();
+    if (db) engine.DestroyImmediate(db->gameObject());
+    platform::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DatabaseColdStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DatabaseSecondStart(benchmark::State& state) {
+  platform::Log::SetStderrLevel(platform::LogLevel::Error);
+  platform::Engine engine(NL_RESOURCES_DIR);
+  const std::string dir = MakeTempDir();
+  platform::PlayerPrefs::Open(dir);
+  game::DatabaseManager* db = game::DatabaseManager::Instance();
+  if (db) engine.DestroyImmediate(db->gameObject());
+  for (auto _ : state) {
+    Build(state, db);
+    state.PauseTiming();
+    if (db) engine.DestroyImmediate(db->gameObject());
+    state.ResumeTiming();
+  }
+  platform::PlayerPrefs::Close();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DatabaseSecondStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
