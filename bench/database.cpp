@@ -46,7 +46,11 @@ void BM_DatabaseColdStart(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DatabaseColdStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DatabaseColdStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_DatabaseSecondStart(benchmark::State& state) {
   platform::Log::SetStderrLevel(platform::LogLevel::Error);
@@ -64,6 +68,10 @@ void BM_DatabaseSecondStart(benchmark::State& state) {
   platform::PlayerPrefs::Close();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DatabaseSecondStart)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DatabaseSecondStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -18,7 +18,9 @@ using ResourceItems = DataHooks::ResourceItems;
 
 // ---------------------------------------------------------------- item
 
-int RiderItem::ClampType(int index) const { return catalogue::Clamp(index, types); }
+int RiderItem::ClampType(int index) const {
+  return catalogue::Clamp(index, types);
+}
 
 bool RiderItem::freeOrBoughtItem() const {
   const DatabaseManager* db = catalogue_ ? catalogue_->database : nullptr;
@@ -58,7 +60,9 @@ const RiderItem::Type* RiderItem::TypeNow() const {
   return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))];
 }
 
-RiderItem::Type* RiderItem::TypeNow() { return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))]; }
+RiderItem::Type* RiderItem::TypeNow() {
+  return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))];
+}
 
 void RiderItem::Select(int index) {
   if (types.empty()) return;
@@ -110,8 +114,8 @@ void RiderItem::FreeBuy() {
 
 ResourceID RiderItem::GetCharacterID(const std::string& Name) {
   static const std::pair<const char*, ResourceID> kTable[] = {
-      {"Character_Thief", ResourceID::Character_Thief},     {"Character_Boy", ResourceID::Character_Boy},
-      {"Character_Morini", ResourceID::Character_Morini},   {"Character_SWAT", ResourceID::Character_Swat},
+      {"Character_Thief", ResourceID::Character_Thief},       {"Character_Boy", ResourceID::Character_Boy},
+      {"Character_Morini", ResourceID::Character_Morini},     {"Character_SWAT", ResourceID::Character_Swat},
       {"Character_CatWoman", ResourceID::Character_CatWoman}, {"Character_Neo", ResourceID::Character_Neo},
   };
   for (const auto& [n, id] : kTable)
@@ -119,7 +123,9 @@ ResourceID RiderItem::GetCharacterID(const std::string& Name) {
   return ResourceID::Character_Thief;
 }
 
-std::string RiderItem::BoughtKey(const Type& type) const { return BaseKEY + KEY + "_" + type.KEY + "_" + BoughtKEY; }
+std::string RiderItem::BoughtKey(const Type& type) const {
+  return BaseKEY + KEY + "_" + type.KEY + "_" + BoughtKEY;
+}
 
 void RiderItem::Save() {
   for (const Type& t : types) PrefsHelper::SetBool(BoughtKey(t), t.bought);
@@ -139,8 +145,12 @@ void CharactersClass::Relink() {
   for (ItemClass& it : Items) it.catalogue_ = this;
 }
 
-CharactersClass::ItemClass* CharactersClass::Current() { return GetCustomIndex(index_); }
-const CharactersClass::ItemClass* CharactersClass::Current() const { return GetCustomIndex(index_); }
+CharactersClass::ItemClass* CharactersClass::Current() {
+  return GetCustomIndex(index_);
+}
+const CharactersClass::ItemClass* CharactersClass::Current() const {
+  return GetCustomIndex(index_);
+}
 
 CharactersClass::ItemClass* CharactersClass::GetCustomIndex(int index) {
   return Items.empty() ? nullptr : &Items[static_cast<size_t>(catalogue::Clamp(index, Items))];

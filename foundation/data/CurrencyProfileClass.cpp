@@ -11,12 +11,14 @@ using platform::PlayerPrefs;
 
 void CurrencyItemClass::AddValue(int32_t value) {
   const int64_t sum = static_cast<int64_t>(value_) + value;
-  value_ = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+  value_ = static_cast<int32_t>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
   Save();
 }
 
-void CurrencyItemClass::Save() { PlayerPrefs::SetInt(KEY(), value_); }
+void CurrencyItemClass::Save() {
+  PlayerPrefs::SetInt(KEY(), value_);
+}
 
 void CurrencyItemClass::Load() {
   value_ = PlayerPrefs::GetInt(KEY(), initValue);

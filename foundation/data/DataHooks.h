@@ -49,13 +49,14 @@ struct DataHooks {
 
   // Design events, by the analytics manager's names.
   static inline std::function<void(const std::string& name)> EventBuyingMoto = [](const std::string&) {};
-  static inline std::function<void(const std::string& name, const std::string& typeIndex)> EventCustomizeMoto =
-      [](const std::string&, const std::string&) {};
-  static inline std::function<void(const std::string& name, const std::string& upgradeIndex)> EventUpgradeMoto =
-      [](const std::string&, const std::string&) {};
+  static inline std::function<void(const std::string& name, const std::string& typeIndex)>
+      EventCustomizeMoto = [](const std::string&, const std::string&) {};
+  static inline std::function<void(const std::string& name, const std::string& upgradeIndex)>
+      EventUpgradeMoto = [](const std::string&, const std::string&) {};
   static inline std::function<void(const std::string& name)> EventUnlockingMoto = [](const std::string&) {};
   static inline std::function<void(const std::string& name)> EventBuyingCharacter = [](const std::string&) {};
-  static inline std::function<void(const std::string& name)> EventCustomizeCharacter = [](const std::string&) {};
+  static inline std::function<void(const std::string& name)> EventCustomizeCharacter =
+      [](const std::string&) {};
   static inline std::function<void(const std::string& name)> EventBuyingWeapon = [](const std::string&) {};
   // A coin sink: the coins a purchase cost.
   static inline std::function<void(int coin, ResourceItems itemType, ResourceID itemId)> ResourceCoinSink =

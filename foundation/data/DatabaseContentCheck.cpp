@@ -38,8 +38,10 @@ template <class Items>
 void CheckKeys(Report& r, const Items& items, const char* what) {
   std::set<std::string> keys;
   for (const auto& it : items) {
-    if (it.KEY.empty()) r.Error(what, " '", it.name, "' has no KEY");
-    else if (!keys.insert(it.KEY).second) r.Error(what, " KEY '", it.KEY, "' is used twice");
+    if (it.KEY.empty())
+      r.Error(what, " '", it.name, "' has no KEY");
+    else if (!keys.insert(it.KEY).second)
+      r.Error(what, " KEY '", it.KEY, "' is used twice");
   }
 }
 
@@ -47,8 +49,10 @@ template <class Types>
 void CheckTypeKeys(Report& r, const Types& types, const std::string& owner) {
   std::set<std::string> keys;
   for (const auto& t : types) {
-    if (t.KEY.empty()) r.Error(owner, " has a variant without a KEY");
-    else if (!keys.insert(t.KEY).second) r.Error(owner, " has two variants with the KEY '", t.KEY, "'");
+    if (t.KEY.empty())
+      r.Error(owner, " has a variant without a KEY");
+    else if (!keys.insert(t.KEY).second)
+      r.Error(owner, " has two variants with the KEY '", t.KEY, "'");
   }
 }
 
@@ -64,10 +68,12 @@ void CheckMotorbikes(Report& r, const VehiclesClass& v) {
     if (it.types.empty()) r.Error(owner, " has no colours");
     if (it.upgradesPrice.empty()) r.Error(owner, " has no upgrade prices (level 0 needs an entry)");
     CheckTypeKeys(r, it.types, owner);
-    for (const auto& t : it.types) CheckTemplate(r, VehiclesClass::Folder, t.nameInResource, owner + " colour '" + t.KEY + "'");
+    for (const auto& t : it.types)
+      CheckTemplate(r, VehiclesClass::Folder, t.nameInResource, owner + " colour '" + t.KEY + "'");
     if (!it.types.empty() && it.types.front().free() && it.neededLevel <= 1) usable = true;
   }
-  if (!usable) r.Error("no motorbike is usable at level 1 (a free or bought base colour with neededLevel at most 1)");
+  if (!usable)
+    r.Error("no motorbike is usable at level 1 (a free or bought base colour with neededLevel at most 1)");
   if (v.startMotorIndex < 0 || v.startMotorIndex >= static_cast<int>(v.Items.size()))
     r.Error("startMotorIndex ", v.startMotorIndex, " is outside the ", v.Items.size(), " motorbikes");
 }
@@ -82,7 +88,8 @@ void CheckRiders(Report& r, const CharactersClass& c) {
     for (const auto& t : it.types) {
       CheckTemplate(r, CharactersClass::Folder, t.nameInResource, owner + " outfit '" + t.KEY + "'");
       if (!t.nameHandInResource.empty())
-        CheckTemplate(r, CharactersClass::Folder, t.nameHandInResource, owner + " outfit '" + t.KEY + "' hand");
+        CheckTemplate(r, CharactersClass::Folder, t.nameHandInResource,
+                      owner + " outfit '" + t.KEY + "' hand");
     }
   }
   for (Settings::Language edition : {Settings::Language::Farsi, Settings::Language::English}) {
@@ -95,11 +102,13 @@ void CheckRiders(Report& r, const CharactersClass& c) {
       const auto* t = it.TypeNow();
       if (t && t->free() && it.neededLevel <= 1) usable = true;
     }
-    if (count == 0) r.Error("the ", name, " edition has no riders");
-    else if (!usable) r.Error("no rider of the ", name, " edition is usable at level 1");
+    if (count == 0)
+      r.Error("the ", name, " edition has no riders");
+    else if (!usable)
+      r.Error("no rider of the ", name, " edition is usable at level 1");
     if (count > 0 && (c.startCharacterIndex < 0 || c.startCharacterIndex >= count))
-      r.Error("startCharacterIndex ", c.startCharacterIndex, " is outside the ", count, " riders of the ", name,
-              " edition");
+      r.Error("startCharacterIndex ", c.startCharacterIndex, " is outside the ", count, " riders of the ",
+              name, " edition");
   }
 }
 
@@ -120,7 +129,8 @@ void CheckWeapons(Report& r, const WeaponClass& w) {
 void CheckExperience(Report& r, const CurrencyProfileClass& c) {
   for (size_t i = 1; i < c.levelsStep.size(); ++i)
     if (c.levelsStep[i] <= c.levelsStep[i - 1])
-      r.Error("levelsStep is not ascending at entry ", i, " (", c.levelsStep[i - 1], " then ", c.levelsStep[i], ")");
+      r.Error("levelsStep is not ascending at entry ", i, " (", c.levelsStep[i - 1], " then ",
+              c.levelsStep[i], ")");
 }
 
 void CheckCampaign(Report& r, const DatabaseManager& db) {
@@ -145,15 +155,21 @@ void CheckCampaign(Report& r, const DatabaseManager& db) {
         r.Error(owner, " level ", j, " plays at location ", loc, ", which has no race record");
     }
     for (const auto& w : c.weaponRewards)
-      if (w.WeaponID < 0 || w.WeaponID >= weapons) r.Error(owner, " rewards the weapon ", w.WeaponID, ", which is not in the catalogue");
-    if (c.MotorId >= bikes) r.Error(owner, " gives the motorbike ", c.MotorId, ", which is not in the catalogue");
-    if (c.MotorId >= 0 && c.MotorId < bikes && c.MotorCustom >= static_cast<int>(db.VehiclesProfile.Items[static_cast<size_t>(c.MotorId)].types.size()))
-      r.Error(owner, " gives colour ", c.MotorCustom, " of motorbike ", c.MotorId, ", which has fewer colours");
+      if (w.WeaponID < 0 || w.WeaponID >= weapons)
+        r.Error(owner, " rewards the weapon ", w.WeaponID, ", which is not in the catalogue");
+    if (c.MotorId >= bikes)
+      r.Error(owner, " gives the motorbike ", c.MotorId, ", which is not in the catalogue");
+    if (c.MotorId >= 0 && c.MotorId < bikes &&
+        c.MotorCustom >=
+            static_cast<int>(db.VehiclesProfile.Items[static_cast<size_t>(c.MotorId)].types.size()))
+      r.Error(owner, " gives colour ", c.MotorCustom, " of motorbike ", c.MotorId,
+              ", which has fewer colours");
     for (auto [id, edition] : {std::pair{c.CharacterId, Settings::Language::English},
                                std::pair{c.CharacterIdFarsi, Settings::Language::Farsi}}) {
       int count = 0;
       for (const auto& rider : db.CharactersProfile.Items) count += rider.language == edition ? 1 : 0;
-      if (id >= count) r.Error(owner, " gives the rider ", id, ", beyond the ", count, " riders of its edition");
+      if (id >= count)
+        r.Error(owner, " gives the rider ", id, ", beyond the ", count, " riders of its edition");
     }
   }
 }
@@ -162,8 +178,10 @@ void CheckWeathers(Report& r, const DatabaseManager& db) {
   std::set<int> types;
   for (const auto& w : db.weathers) {
     const int t = static_cast<int>(w.type);
-    if (t < 0 || t >= kWeatherCount) r.Error("weather preset '", w.name, "' has the unknown type ", t);
-    else if (!types.insert(t).second) r.Error("weather preset '", w.name, "' repeats the type ", t);
+    if (t < 0 || t >= kWeatherCount)
+      r.Error("weather preset '", w.name, "' has the unknown type ", t);
+    else if (!types.insert(t).second)
+      r.Error("weather preset '", w.name, "' repeats the type ", t);
   }
   for (int t = 0; t < kWeatherCount; ++t)
     if (!types.count(t)) r.Error("no weather preset for weather ", t);
@@ -182,7 +200,8 @@ void CheckModeTemplate(Report& r, const DatabaseManager& db, const std::string& 
     r.Error(owner, ": the ", controllerType, " of \"", path, "\" does not read cleanly");
   bool preset = false;
   for (const auto& w : db.weathers) preset = preset || w.type == probe.weather.weatherBase;
-  if (!preset) r.Error(owner, ": its weather ", static_cast<int>(probe.weather.weatherBase), " has no preset");
+  if (!preset)
+    r.Error(owner, ": its weather ", static_cast<int>(probe.weather.weatherBase), " has no preset");
   if constexpr (requires { probe.matchBase; }) {
     if (probe.matchBase.empty()) r.Error(owner, ": the race table of \"", path, "\" is empty");
   }
@@ -190,18 +209,22 @@ void CheckModeTemplate(Report& r, const DatabaseManager& db, const std::string& 
 
 void CheckModes(Report& r, const DatabaseManager& db) {
   const int n = DatabaseContentCheck::kLocationCount;
-  if (static_cast<int>(db.gameTimeTrialData.size()) < n) r.Error("time-trial records for ", db.gameTimeTrialData.size(), " of ", n, " locations");
-  if (static_cast<int>(db.gameRaceGroupData.size()) < n) r.Error("race records for ", db.gameRaceGroupData.size(), " of ", n, " locations");
+  if (static_cast<int>(db.gameTimeTrialData.size()) < n)
+    r.Error("time-trial records for ", db.gameTimeTrialData.size(), " of ", n, " locations");
+  if (static_cast<int>(db.gameRaceGroupData.size()) < n)
+    r.Error("race records for ", db.gameRaceGroupData.size(), " of ", n, " locations");
   if (static_cast<int>(db.gameMultiplayerGroupData.size()) < n)
     r.Error("online-race records for ", db.gameMultiplayerGroupData.size(), " of ", n, " locations");
   std::set<std::string> coinKeys;
   for (const auto& m : db.gameTimeTrialData) {
     CheckModeTemplate<GameTimeTrial>(r, db, m.name, "GameTimeTrialData", "GameTimeTrial");
-    if (!coinKeys.insert(m.keyCoins()).second) r.Error("two mode records share the coins key \"", m.keyCoins(), "\"");
+    if (!coinKeys.insert(m.keyCoins()).second)
+      r.Error("two mode records share the coins key \"", m.keyCoins(), "\"");
   }
   for (const auto& m : db.gameRaceGroupData) {
     CheckModeTemplate<GameRaceGroup>(r, db, m.name, "GameRaceGroupData", "GameRaceGroup");
-    if (!coinKeys.insert(m.keyCoins()).second) r.Error("two mode records share the coins key \"", m.keyCoins(), "\"");
+    if (!coinKeys.insert(m.keyCoins()).second)
+      r.Error("two mode records share the coins key \"", m.keyCoins(), "\"");
   }
   for (const auto& m : db.gameMultiplayerGroupData)
     CheckModeTemplate<GameMultiplayerGroup>(r, db, m.name, "GameMultiplayerData", "GameMultiplayerGroup");

@@ -22,7 +22,8 @@ bool Alive(const DatabaseManager* db) {
 }
 
 int ClampedSum(int64_t sum) {
-  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -52,7 +52,9 @@ platform::GameObject* BuildMode(Record* record, const char* recordType, const ch
 
 // ---------------------------------------------------------------- time trial
 
-platform::Prefab GameTimeTrialData::GetLevel() const { return TemplateOf(name, "GameTimeTrialData"); }
+platform::Prefab GameTimeTrialData::GetLevel() const {
+  return TemplateOf(name, "GameTimeTrialData");
+}
 
 platform::GameObject* GameTimeTrialData::InitObject() {
   platform::GameObject* go = BuildMode<GameTimeTrial>(this, "GameTimeTrialData", "GameTimeTrial");
@@ -72,8 +74,10 @@ bool GameTimeTrialData::SetRecordDistance(float newRec) {
 int32_t GameTimeTrialData::GetLeaderboardDistance() const {
   const double v = static_cast<double>(RecordDistance) * 1000.0;
   if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
 }
 
@@ -94,7 +98,9 @@ void GameTimeTrialData::Load() {
 
 // ---------------------------------------------------------------- race group
 
-platform::Prefab GameRaceGroupData::GetLevel() const { return TemplateOf(name, "GameRaceGroupData"); }
+platform::Prefab GameRaceGroupData::GetLevel() const {
+  return TemplateOf(name, "GameRaceGroupData");
+}
 
 platform::GameObject* GameRaceGroupData::InitObject() {
   return BuildMode<GameRaceGroup>(this, "GameRaceGroupData", "GameRaceGroup");
@@ -135,7 +141,9 @@ void GameRaceGroupData::Load() {
 
 // ---------------------------------------------------------------- online race
 
-platform::Prefab GameMultiplayerData::GetLevel() const { return TemplateOf(name, "GameMultiplayerData"); }
+platform::Prefab GameMultiplayerData::GetLevel() const {
+  return TemplateOf(name, "GameMultiplayerData");
+}
 
 platform::GameObject* GameMultiplayerData::InitObject() {
   return BuildMode<GameMultiplayerGroup>(this, "GameMultiplayerData", "GameMultiplayerGroup");

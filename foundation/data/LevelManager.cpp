@@ -31,7 +31,8 @@ std::string LevelManager::StarKey(int32_t chapter, int32_t level) {
 
 const Chapter* LevelManager::ChapterAt(int32_t index) const {
   if (chapters.empty()) return nullptr;
-  return &chapters[static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(chapters.size()) - 1))];
+  return &chapters[static_cast<size_t>(
+      std::clamp<int32_t>(index, 0, static_cast<int32_t>(chapters.size()) - 1))];
 }
 
 void LevelManager::ClampCurrent() {
@@ -55,9 +56,13 @@ float LevelManager::ChapterPercentComplete() const {
   return n == 0 ? 0.f : static_cast<float>(levelIndex) / static_cast<float>(n);
 }
 
-const Chapter* LevelManager::CurrentChapter() const { return ChapterAt(chapterIndex); }
+const Chapter* LevelManager::CurrentChapter() const {
+  return ChapterAt(chapterIndex);
+}
 
-Level LevelManager::CurrentLevel() const { return GetLevel(chapterIndex, levelIndex); }
+Level LevelManager::CurrentLevel() const {
+  return GetLevel(chapterIndex, levelIndex);
+}
 
 Level LevelManager::GetLevel(int32_t chapIndex, int32_t lveIndex) const {
   const Chapter* c = ChapterAt(chapIndex);
@@ -95,7 +100,9 @@ bool LevelManager::CheckUnLock(int32_t chapIndex, int32_t lveIndex) const {
   return chapIndex < recordChapterIndex || (chapIndex == recordChapterIndex && lveIndex <= recordLevelIndex);
 }
 
-bool LevelManager::CheckChapterJustAcomplish() const { return levelIndex == ChapterLength() - 1; }
+bool LevelManager::CheckChapterJustAcomplish() const {
+  return levelIndex == ChapterLength() - 1;
+}
 
 float LevelManager::GetAutomaticSpeed() const {
   const Chapter* c = CurrentChapter();
@@ -112,7 +119,8 @@ float LevelManager::GetAutomaticSpeed() const {
 
 bool LevelManager::AllLevelDone() const {
   if (chapters.empty()) return false;
-  if (chapterIndex >= static_cast<int32_t>(chapters.size()) || recordChapterIndex >= static_cast<int32_t>(chapters.size()))
+  if (chapterIndex >= static_cast<int32_t>(chapters.size()) ||
+      recordChapterIndex >= static_cast<int32_t>(chapters.size()))
     return true;
   const Chapter& last = chapters.back();
   // Stars are written only for a won level, so stars on the final level mean it was won.

@@ -115,7 +115,7 @@ class LevelManager : public IDBItem {
   static std::string StarKey(int32_t chapter, int32_t level);
 
   int32_t ChapterLength() const;
-  float ChapterPercentComplete() const;  // 0 for a chapter without levels
+  float ChapterPercentComplete() const;   // 0 for a chapter without levels
   const Chapter* CurrentChapter() const;  // null without chapters
   Level CurrentLevel() const;
   // A copy of the level; chapter and level indices are clamped. A default level (logged)

@@ -11,7 +11,9 @@ namespace game {
 using platform::PlayerPrefs;
 
 namespace {
-int32_t Today() { return platform::DateTime::Now().DayOfYear(); }
+int32_t Today() {
+  return platform::DateTime::Now().DayOfYear();
+}
 }  // namespace
 
 void ProfileClass::SaveProfile(const std::string& user) {
@@ -31,7 +33,9 @@ void ProfileClass::SetRateUs() {
   Save();
 }
 
-void ProfileClass::SetInstallDay() { PlayerPrefs::SetInt(DayOfInstallKey, Today()); }
+void ProfileClass::SetInstallDay() {
+  PlayerPrefs::SetInt(DayOfInstallKey, Today());
+}
 
 void ProfileClass::SetABtesting() {
   ABtest = platform::Random::value() > 0.5f ? "Control" : "A";
@@ -67,7 +71,8 @@ void ProfileClass::Load() {
   PrefsHelper::GetFloat(ProfileKEY + MusicVolumeKEY, &MusicVolume);
   PrefsHelper::GetFloat(ProfileKEY + SFXVolumeKEY, &SFXVolume);
   PrefsHelper::GetFloat(ProfileKEY + VoiceVolumeKEY, &VoiceVolume);
-  if (PlayerPrefs::HasKey(ProfileKEY + "userName")) userName = PlayerPrefs::GetString(ProfileKEY + "userName", userName);
+  if (PlayerPrefs::HasKey(ProfileKEY + "userName"))
+    userName = PlayerPrefs::GetString(ProfileKEY + "userName", userName);
   if (PlayerPrefs::HasKey(ProfileKEY + "name")) name = PlayerPrefs::GetString(ProfileKEY + "name", name);
   if (PlayerPrefs::HasKey(ProfileKEY + "phoneNumber"))
     phoneNumber = PlayerPrefs::GetString(ProfileKEY + "phoneNumber", phoneNumber);

@@ -70,7 +70,9 @@ bool Version::CheckNormalUpdate() const {
   return CheckVersion(platform::Application::version(), normalUpdateVersion);
 }
 
-bool Version::CheckForceUpdate() const { return CheckVersion(platform::Application::version(), forceUpdateVersion); }
+bool Version::CheckForceUpdate() const {
+  return CheckVersion(platform::Application::version(), forceUpdateVersion);
+}
 
 void Version::Save() {
   PlayerPrefs::SetFloat(VersionNormalUpdate, normalUpdateVersion);

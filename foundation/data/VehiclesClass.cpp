@@ -16,7 +16,9 @@ using ResourceItems = DataHooks::ResourceItems;
 
 // ---------------------------------------------------------------- item
 
-int MotorItem::ClampType(int index) const { return catalogue::Clamp(index, types); }
+int MotorItem::ClampType(int index) const {
+  return catalogue::Clamp(index, types);
+}
 
 bool MotorItem::freeOrBoughtItem() const {
   const DatabaseManager* db = catalogue_ ? catalogue_->database : nullptr;
@@ -52,7 +54,9 @@ const MotorItem::Type* MotorItem::TypeNow() const {
   return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))];
 }
 
-MotorItem::Type* MotorItem::TypeNow() { return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))]; }
+MotorItem::Type* MotorItem::TypeNow() {
+  return types.empty() ? nullptr : &types[static_cast<size_t>(ClampType(typeIndex))];
+}
 
 void MotorItem::Select(int index) {
   if (types.empty()) return;
@@ -166,7 +170,9 @@ ResourceID MotorItem::GetAnalyticsMotorCustomization(int index) {
   return ResourceID::Color_1;
 }
 
-std::string MotorItem::BoughtKey(const Type& type) const { return BaseKEY + KEY + "_" + type.KEY + "_" + BoughtKEY; }
+std::string MotorItem::BoughtKey(const Type& type) const {
+  return BaseKEY + KEY + "_" + type.KEY + "_" + BoughtKEY;
+}
 
 void MotorItem::Save() {
   for (const Type& t : types) PrefsHelper::SetBool(BoughtKey(t), t.bought);
@@ -188,8 +194,12 @@ void VehiclesClass::Relink() {
   for (ItemClass& it : Items) it.catalogue_ = this;
 }
 
-VehiclesClass::ItemClass* VehiclesClass::Current() { return GetCustomIndex(ind); }
-const VehiclesClass::ItemClass* VehiclesClass::Current() const { return GetCustomIndex(ind); }
+VehiclesClass::ItemClass* VehiclesClass::Current() {
+  return GetCustomIndex(ind);
+}
+const VehiclesClass::ItemClass* VehiclesClass::Current() const {
+  return GetCustomIndex(ind);
+}
 
 VehiclesClass::ItemClass* VehiclesClass::GetCustomIndex(int index) {
   return Items.empty() ? nullptr : &Items[static_cast<size_t>(catalogue::Clamp(index, Items))];

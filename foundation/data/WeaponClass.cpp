@@ -49,9 +49,13 @@ void WeaponItem::FreeBuy() {
   Save();
 }
 
-void WeaponItem::Save() { PrefsHelper::SetBool(BoughtKey(), bought); }
+void WeaponItem::Save() {
+  PrefsHelper::SetBool(BoughtKey(), bought);
+}
 
-void WeaponItem::Load() { PrefsHelper::GetBool(BoughtKey(), &bought); }
+void WeaponItem::Load() {
+  PrefsHelper::GetBool(BoughtKey(), &bought);
+}
 
 // ---------------------------------------------------------------- catalogue
 
@@ -59,8 +63,12 @@ void WeaponClass::Relink() {
   for (ItemClass& it : Items) it.catalogue_ = this;
 }
 
-WeaponClass::ItemClass* WeaponClass::Current() { return GetCustomIndex(index_); }
-const WeaponClass::ItemClass* WeaponClass::Current() const { return GetCustomIndex(index_); }
+WeaponClass::ItemClass* WeaponClass::Current() {
+  return GetCustomIndex(index_);
+}
+const WeaponClass::ItemClass* WeaponClass::Current() const {
+  return GetCustomIndex(index_);
+}
 
 WeaponClass::ItemClass* WeaponClass::GetCustomIndex(int index) {
   return Items.empty() ? nullptr : &Items[static_cast<size_t>(catalogue::Clamp(index, Items))];
@@ -109,7 +117,8 @@ std::vector<WeaponClass::ItemClass*> WeaponClass::GetListOfAvailableWeaponsForEn
   std::vector<ItemClass*> list;
   const int64_t low = static_cast<int64_t>(levelDificulty) - 20;
   for (ItemClass& it : Items)
-    if (it.avaiableForEnemies && it.maxLevel_Enemy > low && it.maxLevel_Enemy <= levelDificulty) list.push_back(&it);
+    if (it.avaiableForEnemies && it.maxLevel_Enemy > low && it.maxLevel_Enemy <= levelDificulty)
+      list.push_back(&it);
   if (!list.empty() || levelDificulty <= 20 || Items.empty()) return list;
   for (int draw = 0; draw < 6; ++draw) {
     ItemClass& it = Items[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(Items.size())))];

@@ -86,7 +86,7 @@ class WeaponClass : public IDBItem {
     WeaponClass* catalogue_ = nullptr;
   };
 
-  std::string icon;  // sprite name
+  std::string icon;              // sprite name
   std::vector<ItemClass> Items;  // sorted by `order` at initialisation
   bool quickPlayChengedWeapon = false;
   DatabaseManager* database = nullptr;

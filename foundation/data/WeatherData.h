@@ -121,8 +121,8 @@ template <>
 struct EnumNames<game::WeatherEnum> {
   static std::span<const char* const> names() {
     static constexpr std::array<const char*, game::kWeatherCount> n{
-        "Garage",    "Normal",    "Warm",      "Cold",       "Night",      "Dusk",      "Clear",
-        "Foggy",     "FoggyDust", "FoggyCold", "Mountain",   "TintSepia",  "TintBW",    "TintBlue",
+        "Garage",    "Normal",    "Warm",       "Cold",       "Night",     "Dusk",     "Clear",
+        "Foggy",     "FoggyDust", "FoggyCold",  "Mountain",   "TintSepia", "TintBW",   "TintBlue",
         "TintGreen", "TintYello", "TintPurple", "TintOrange", "GrassLand", "FireWork", "Matrix"};
     return n;
   }

@@ -11,7 +11,9 @@ using platform::PlayerPrefs;
 
 namespace {
 
-bool IsBlank(unsigned char c) { return std::isspace(c) != 0; }
+bool IsBlank(unsigned char c) {
+  return std::isspace(c) != 0;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -34,7 +36,9 @@ bool PrefsHelper::ParseBool(const std::string& text) {
   return EqualsNoCase(std::string_view(text).substr(b, e - b), "true");
 }
 
-void PrefsHelper::SetBool(const std::string& key, bool value) { PlayerPrefs::SetString(key, BoolText(value)); }
+void PrefsHelper::SetBool(const std::string& key, bool value) {
+  PlayerPrefs::SetString(key, BoolText(value));
+}
 
 bool PrefsHelper::GetBool(const std::string& key, bool defaultValue) {
   if (PlayerPrefs::HasKey(key)) return ParseBool(PlayerPrefs::GetString(key, ""));
@@ -80,9 +84,13 @@ void PrefsHelper::GetFloat(const std::string& key, float* value) {
   *value = GetFloat(key, *value);
 }
 
-int PrefsHelper::GetEnum(const std::string& key, int defaultValue) { return GetInt(key, defaultValue); }
+int PrefsHelper::GetEnum(const std::string& key, int defaultValue) {
+  return GetInt(key, defaultValue);
+}
 
-platform::DateTime PrefsHelper::GetDateTime(const std::string& key) { return GetDateTime(key, MinDate()); }
+platform::DateTime PrefsHelper::GetDateTime(const std::string& key) {
+  return GetDateTime(key, MinDate());
+}
 
 platform::DateTime PrefsHelper::GetDateTime(const std::string& key, const platform::DateTime& defaultValue) {
   if (PlayerPrefs::HasKey(key)) return DateTimeHelper::Parse(PlayerPrefs::GetString(key, ""), defaultValue);
@@ -95,7 +103,9 @@ void PrefsHelper::GetDateTime(const std::string& key, platform::DateTime* value)
   *value = GetDateTime(key, *value);
 }
 
-platform::DateTime PrefsHelper::SetDateTime(const std::string& key) { return GetDateTime(key); }
+platform::DateTime PrefsHelper::SetDateTime(const std::string& key) {
+  return GetDateTime(key);
+}
 
 platform::DateTime PrefsHelper::SetDateTime(const std::string& key, const platform::DateTime& defaultValue) {
   return GetDateTime(key, defaultValue);

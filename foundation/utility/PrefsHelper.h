@@ -29,13 +29,13 @@ class PrefsHelper {
   static void GetFloat(const std::string& key, float* value);
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static void SetEnum(const std::string& key, E value) {
     platform::PlayerPrefs::SetInt(key, static_cast<int>(value));
   }
   static int GetEnum(const std::string& key, int defaultValue);
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   static int GetEnum(const std::string& key, E defaultValue) {
     return GetEnum(key, static_cast<int>(defaultValue));
   }
@@ -69,15 +69,11 @@ class PrefsHelper {
   static std::string TextOf(float v) { return platform::text::FormatFloat(v); }
   static std::string TextOf(double v) { return platform::text::FormatDouble(v); }
   template <class T>
-    requires std::is_integral_v<T>
-  static std::string TextOf(T v) {
-    return platform::text::FormatInt(static_cast<int64_t>(v));
-  }
+  requires std::is_integral_v<T>
+  static std::string TextOf(T v) { return platform::text::FormatInt(static_cast<int64_t>(v)); }
   template <class T>
-    requires std::is_enum_v<T>
-  static std::string TextOf(T v) {
-    return platform::text::FormatInt(static_cast<int64_t>(v));
-  }
+  requires std::is_enum_v<T>
+  static std::string TextOf(T v) { return platform::text::FormatInt(static_cast<int64_t>(v)); }
 };
 
 }  // namespace game

@@ -247,3 +247,19 @@ TEST_F(DbTest, SettingsAndVersions) {
 
 }  // namespace
 }  // namespace game::testing_db
+
+namespace game::testing_db {
+namespace {
+
+TEST(WeatherPresets, ConstructorDefaults) {
+  const WeatherDataClass w;
+  EXPECT_EQ(w.SkyboxColor, platform::Color::white());  // an untinted sky
+  EXPECT_EQ(w.ambientColor, Color32(191, 209, 247));
+  EXPECT_EQ(w.fogColor, Color32(121, 155, 189));
+  EXPECT_EQ(w.fogRange, platform::Vector2(0.f, 500.f));
+  EXPECT_EQ(w.directionalAngle, platform::Vector3(112.f, -45.f, 0.f));
+  EXPECT_FLOAT_EQ(w.directionalIntensity, 1.f);
+}
+
+}  // namespace
+}  // namespace game::testing_db

@@ -28,10 +28,16 @@ struct Recorder {
       events.push_back("UpgradeMoto:" + n + ":" + u);
     };
     DataHooks::EventUnlockingMoto = [this](const std::string& n) { events.push_back("UnlockMoto:" + n); };
-    DataHooks::EventBuyingCharacter = [this](const std::string& n) { events.push_back("BuyingCharacter:" + n); };
-    DataHooks::EventCustomizeCharacter = [this](const std::string& n) { events.push_back("CustomizeCharacter:" + n); };
+    DataHooks::EventBuyingCharacter = [this](const std::string& n) {
+      events.push_back("BuyingCharacter:" + n);
+    };
+    DataHooks::EventCustomizeCharacter = [this](const std::string& n) {
+      events.push_back("CustomizeCharacter:" + n);
+    };
     DataHooks::EventBuyingWeapon = [this](const std::string& n) { events.push_back("BuyingWeapon:" + n); };
-    DataHooks::ResourceCoinSink = [this](int c, ResourceItems t, ResourceID id) { sinks.emplace_back(c, t, id); };
+    DataHooks::ResourceCoinSink = [this](int c, ResourceItems t, ResourceID id) {
+      sinks.emplace_back(c, t, id);
+    };
   }
 };
 
@@ -79,7 +85,7 @@ struct UsableCase {
   char kind;  // 'm' motorbike, 'r' rider, 'w' weapon
   bool baseBought;
   int basePrice;
-  int selected;        // selected variant (motorbikes and riders)
+  int selected;         // selected variant (motorbikes and riders)
   bool selectedBought;  // whether that variant is bought (when not the base)
   int neededLevel;
   int xpLevel;
@@ -93,20 +99,25 @@ struct UsableCase {
 TEST_F(DbTest, UsableRule) {
   const UsableCase cases[] = {
       {"bike bought below level", 'm', true, 1000, 0, false, 3, 1, false, false, false, false, false},
-      {"bike bought below level, quick play", 'm', true, 1000, 0, false, 3, 1, true, false, false, false, true},
+      {"bike bought below level, quick play", 'm', true, 1000, 0, false, 3, 1, true, false, false, false,
+       true},
       {"bike bought at level", 'm', true, 1000, 0, false, 3, 3, false, false, false, false, true},
       {"bike free at level", 'm', false, 0, 0, false, 3, 3, false, false, false, false, true},
       {"bike free below level, quick play", 'm', false, 0, 0, false, 3, 1, true, false, false, false, false},
-      {"bike priced, other colour bought", 'm', false, 1000, 1, true, 1, 3, false, false, false, false, false},
+      {"bike priced, other colour bought", 'm', false, 1000, 1, true, 1, 3, false, false, false, false,
+       false},
       {"bike free round open", 'm', false, 1000, 0, false, 3, 1, false, false, true, false, true},
       {"bike free round used", 'm', false, 1000, 0, false, 3, 1, false, false, true, true, false},
       {"bike test mode", 'm', false, 1000, 0, false, 9, 1, false, true, false, false, true},
-      {"rider selected outfit bought, base not", 'r', false, 800, 1, true, 1, 1, false, false, false, false, true},
+      {"rider selected outfit bought, base not", 'r', false, 800, 1, true, 1, 1, false, false, false, false,
+       true},
       {"rider selected outfit not bought", 'r', true, 0, 2, false, 1, 3, false, false, false, false, false},
-      {"rider base free, quick play below level", 'r', false, 0, 0, false, 9, 1, true, false, false, false, true},
+      {"rider base free, quick play below level", 'r', false, 0, 0, false, 9, 1, true, false, false, false,
+       true},
       {"rider test mode does not apply", 'r', false, 800, 0, false, 1, 3, false, true, false, false, false},
       {"rider free round open", 'r', false, 800, 0, false, 1, 3, false, false, true, false, true},
-      {"weapon free, quick play below level", 'w', false, 0, 0, false, 10, 1, true, false, false, false, true},
+      {"weapon free, quick play below level", 'w', false, 0, 0, false, 10, 1, true, false, false, false,
+       true},
       {"weapon free below level", 'w', false, 0, 0, false, 10, 1, false, false, false, false, false},
       {"weapon bought at level", 'w', true, 700, 0, false, 2, 3, false, false, false, false, true},
       {"weapon priced", 'w', false, 700, 0, false, 1, 3, false, false, false, false, false},
@@ -135,7 +146,8 @@ TEST_F(DbTest, UsableRule) {
       auto& it = db->CharactersProfile.Items[1];
       it.types[0].bought = c.baseBought;
       it.types[0].price = c.basePrice;
-      for (size_t t = 1; t < it.types.size(); ++t) it.types[t].bought = static_cast<int>(t) == c.selected && c.selectedBought;
+      for (size_t t = 1; t < it.types.size(); ++t)
+        it.types[t].bought = static_cast<int>(t) == c.selected && c.selectedBought;
       it.typeIndex = c.selected;
       it.neededLevel = c.neededLevel;
       it.FreeRoundReady = c.freeReady;
@@ -164,7 +176,8 @@ TEST_F(DbTest, MotorbikePurchaseUpgradeAndVideoUnlock) {
   // A colour bought while the base is selected: the sink is the price of that colour.
   fast.Purchase(1);
   fast.Purchase(0);
-  EXPECT_EQ(rec.events, (std::vector<std::string>{"CustomizeMoto:Motor_Pulsar:1", "BuyingMoto:Motor_Pulsar"}));
+  EXPECT_EQ(rec.events,
+            (std::vector<std::string>{"CustomizeMoto:Motor_Pulsar:1", "BuyingMoto:Motor_Pulsar"}));
   ASSERT_EQ(rec.sinks.size(), 2u);
   EXPECT_EQ(rec.sinks[0], std::make_tuple(300, ResourceItems::MotorCustomize, ResourceID::Color_2));
   EXPECT_EQ(rec.sinks[1], std::make_tuple(1000, ResourceItems::Motor, ResourceID::Pulsar));

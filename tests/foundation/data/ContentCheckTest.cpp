@@ -42,7 +42,8 @@ TEST_F(ShippedContent, BuildsWithoutErrorsAndPassesTheContentCheck) {
   // What the game names in its catalogues and analytics.
   EXPECT_EQ(db->VehiclesProfile.Items.size(), 17u);
   std::set<DataHooks::ResourceID> ids;
-  for (const auto& bike : db->VehiclesProfile.Items) ids.insert(VehiclesClass::ItemClass::GetAnalyticsMotorType(bike.name));
+  for (const auto& bike : db->VehiclesProfile.Items)
+    ids.insert(VehiclesClass::ItemClass::GetAnalyticsMotorType(bike.name));
   EXPECT_EQ(ids.size(), 17u);  // every motorbike has its own analytics identifier
   EXPECT_EQ(db->weathers.size(), 21u);
   EXPECT_LE(db->levelManager.chapters.size(), 10u);
@@ -129,10 +130,10 @@ TEST_F(ShippedContent, EveryNamedTemplateBuildsCleanly) {
 
 TEST_F(DbTest, BrokenContentIsReportedFaultByFault) {
   auto& bikes = content["VehiclesProfile"]["Items"];
-  bikes[1]["order"] = 1;                         // repeats the first motorbike's order
-  bikes[1]["types"] = platform::json::array();   // no colours
+  bikes[1]["order"] = 1;                        // repeats the first motorbike's order
+  bikes[1]["types"] = platform::json::array();  // no colours
   bikes[0]["types"][1]["nameInResource"] = "Missing";
-  bikes[0]["neededLevel"] = 2;                   // nothing usable at level 1
+  bikes[0]["neededLevel"] = 2;  // nothing usable at level 1
   content["CharactersProfile"]["Items"][1]["types"][0]["bought"] = false;
   content["CharactersProfile"]["Items"][1]["types"][0]["price"] = 10;  // the English rider
   content["weaponProfile"]["Items"][2]["order"] = 0;
@@ -140,20 +141,22 @@ TEST_F(DbTest, BrokenContentIsReportedFaultByFault) {
   content["gameRaceGroupData"][0]["name"] = "NoSuchRace";
   content["CurrencyProfile"]["levelsStep"] = {100, 50};
   auto& chapters = content["levelManager"]["chapters"];
-  for (int i = 0; i < 10; ++i) chapters.push_back({{"Name", "X"}, {"Levels", platform::json::array({Level(0)})}});
-  for (int i = 0; i < 12; ++i) chapters[1]["Levels"].push_back(Level(0));  // chapter 1, level 10 meets chapter 11, level 0
-  chapters[2]["Levels"].push_back(Level(7));                               // no such location
+  for (int i = 0; i < 10; ++i)
+    chapters.push_back({{"Name", "X"}, {"Levels", platform::json::array({Level(0)})}});
+  for (int i = 0; i < 12; ++i)
+    chapters[1]["Levels"].push_back(Level(0));  // chapter 1, level 10 meets chapter 11, level 0
+  chapters[2]["Levels"].push_back(Level(7));    // no such location
 
   DatabaseManager* db = Start();
   ASSERT_NE(db, nullptr);
   std::string all;
   for (const std::string& e : db->contentErrors) all += e + "\n";
-  for (const char* fault : {"motorbike 'Motor_Pulsar' repeats the order 1", "motorbike 'Motor_Pulsar' has no colours",
-                            "\"Vehicles/Missing\", which does not exist", "no motorbike is usable at level 1",
-                            "no rider of the English edition is usable", "weapon 'Chain' repeats the order 0",
-                            "no weather preset for weather 4", "GameRaceGroupData 'NoSuchRace'",
-                            "levelsStep is not ascending", "at most 10 keep the star keys apart",
-                            "shares the star key \"level110\"", "plays at location 7"})
+  for (const char* fault :
+       {"motorbike 'Motor_Pulsar' repeats the order 1", "motorbike 'Motor_Pulsar' has no colours",
+        "\"Vehicles/Missing\", which does not exist", "no motorbike is usable at level 1",
+        "no rider of the English edition is usable", "weapon 'Chain' repeats the order 0",
+        "no weather preset for weather 4", "GameRaceGroupData 'NoSuchRace'", "levelsStep is not ascending",
+        "at most 10 keep the star keys apart", "shares the star key \"level110\"", "plays at location 7"})
     EXPECT_NE(all.find(fault), std::string::npos) << fault << "\nin " << all;
 }
 

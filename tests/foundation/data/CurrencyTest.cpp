@@ -14,9 +14,9 @@ TEST(CurrencyLevels, LevelAndProgressFromTheSteps) {
     int level;
     float progress;
   };
-  for (const Case& k : {Case{0, 1, 0.f}, Case{50, 1, 0.5f}, Case{100, 1, 1.f}, Case{101, 2, 0.005f},
-                        Case{300, 2, 1.f}, Case{450, 3, 0.5f}, Case{600, 3, 1.f}, Case{601, 4, 1.f},
-                        Case{1000000, 4, 1.f}}) {
+  for (const Case& k :
+       {Case{0, 1, 0.f}, Case{50, 1, 0.5f}, Case{100, 1, 1.f}, Case{101, 2, 0.005f}, Case{300, 2, 1.f},
+        Case{450, 3, 0.5f}, Case{600, 3, 1.f}, Case{601, 4, 1.f}, Case{1000000, 4, 1.f}}) {
     c.Score.SetValue(k.score);
     EXPECT_EQ(c.CurrentXPLevel(), k.level) << "score " << k.score;
     EXPECT_NEAR(c.currentXPLevelComplete(), k.progress, 1e-6) << "score " << k.score;

@@ -54,11 +54,12 @@ TEST_F(DbTest, FirstLoadCreatesTypedKeysOnlyAndRegistersRecordsInOrder) {
   EXPECT_FALSE(Has("Character_Swat_A__Bought"));
 
   // Plain reads and read-if-present wrote nothing.
-  for (const char* key : {"Currency_Coin_Test", "Currency_Score_Test_", "Vehicle__IndexSelected",
-                          "Vehicle_Bike_{0}__BoughtadSeen", "Character__IndexSelected", "Weapon__IndexSelected",
-                          "Settings_AudioMute", "Settings_MusicMute", "Settings_Controller", "VersionNormalUpdate",
-                          "VersionForceUpdate", "rateUsKEY", "Profile_userName", "level00", "TT_City_DistanceRecord",
-                          "TT_City_Coins", "Race_City_Record"})
+  for (const char* key :
+       {"Currency_Coin_Test", "Currency_Score_Test_", "Vehicle__IndexSelected",
+        "Vehicle_Bike_{0}__BoughtadSeen", "Character__IndexSelected", "Weapon__IndexSelected",
+        "Settings_AudioMute", "Settings_MusicMute", "Settings_Controller", "VersionNormalUpdate",
+        "VersionForceUpdate", "rateUsKEY", "Profile_userName", "level00", "TT_City_DistanceRecord",
+        "TT_City_Coins", "Race_City_Record"})
     EXPECT_FALSE(Has(key)) << key;
 
   ASSERT_EQ(db->Items.size(), 8u);

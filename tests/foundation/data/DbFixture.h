@@ -19,38 +19,47 @@ namespace game::testing_db {
 
 using platform::json;
 
-inline json Motorbike(const std::string& name, const std::string& key, int order, int neededLevel, int basePrice,
-                      bool baseBought) {
-  return json{{"name", name},
-              {"KEY", key},
-              {"order", order},
-              {"neededLevel", neededLevel},
-              {"types",
-               json::array({{{"KEY", "Red"}, {"price", basePrice}, {"bought", baseBought}, {"nameInResource", "Bike"}},
-                            {{"KEY", "Blue"}, {"price", 300}, {"bought", false}, {"nameInResource", "Bike"}}})},
-              {"upgradesPrice", {0, 100, 200, 300}},
-              {"speed", {{"_base", 10}, {"upgradeFactor", 2}}},
-              {"handling", {{"_base", 5}, {"upgradeFactor", 1}}},
-              {"oilCapacity", {{"_base", 40}, {"upgradeFactor", 3}}}};
+inline json Motorbike(const std::string& name, const std::string& key, int order, int neededLevel,
+                      int basePrice, bool baseBought) {
+  return json{
+      {"name", name},
+      {"KEY", key},
+      {"order", order},
+      {"neededLevel", neededLevel},
+      {"types",
+       json::array(
+           {{{"KEY", "Red"}, {"price", basePrice}, {"bought", baseBought}, {"nameInResource", "Bike"}},
+            {{"KEY", "Blue"}, {"price", 300}, {"bought", false}, {"nameInResource", "Bike"}}})},
+      {"upgradesPrice", {0, 100, 200, 300}},
+      {"speed", {{"_base", 10}, {"upgradeFactor", 2}}},
+      {"handling", {{"_base", 5}, {"upgradeFactor", 1}}},
+      {"oilCapacity", {{"_base", 40}, {"upgradeFactor", 3}}}};
 }
 
 inline json Rider(const std::string& name, const std::string& key, const char* language, int neededLevel,
                   int basePrice, bool baseBought) {
-  return json{{"name", name},
-              {"KEY", key},
-              {"language", language},
-              {"neededLevel", neededLevel},
-              {"types",
-               json::array({{{"KEY", "A"}, {"price", basePrice}, {"bought", baseBought}, {"nameInResource", "Rider"}},
-                            {{"KEY", "B"}, {"price", 500}, {"bought", false}, {"nameInResource", "Rider"}},
-                            {{"KEY", "C"}, {"price", 900}, {"bought", false}, {"nameInResource", "Rider"}}})}};
+  return json{
+      {"name", name},
+      {"KEY", key},
+      {"language", language},
+      {"neededLevel", neededLevel},
+      {"types",
+       json::array({{{"KEY", "A"}, {"price", basePrice}, {"bought", baseBought}, {"nameInResource", "Rider"}},
+                    {{"KEY", "B"}, {"price", 500}, {"bought", false}, {"nameInResource", "Rider"}},
+                    {{"KEY", "C"}, {"price", 900}, {"bought", false}, {"nameInResource", "Rider"}}})}};
 }
 
 inline json Weapon(const std::string& name, int order, int neededLevel, int price, bool bought, bool enemies,
                    int maxLevelEnemy) {
-  return json{{"name", name},          {"KEY", name},     {"order", order},
-              {"neededLevel", neededLevel}, {"price", price}, {"bought", bought},
-              {"nameInResource", "Bat"},    {"avaiableForEnemies", enemies}, {"maxLevel_Enemy", maxLevelEnemy}};
+  return json{{"name", name},
+              {"KEY", name},
+              {"order", order},
+              {"neededLevel", neededLevel},
+              {"price", price},
+              {"bought", bought},
+              {"nameInResource", "Bat"},
+              {"avaiableForEnemies", enemies},
+              {"maxLevel_Enemy", maxLevelEnemy}};
 }
 
 inline json Level(int location) {
@@ -72,7 +81,8 @@ inline json DefaultContent() {
   }
   return json{
       {"type", "DatabaseManager"},
-      {"CurrencyProfile", {{"Coin", {{"initValue", 100}}}, {"Score", {{"initValue", 0}}}, {"levelsStep", {100, 300, 600}}}},
+      {"CurrencyProfile",
+       {{"Coin", {{"initValue", 100}}}, {"Score", {{"initValue", 0}}}, {"levelsStep", {100, 300, 600}}}},
       {"Profile", {{"ABtest", "Control"}, {"VoiceVolume", 0.5}}},
       {"VehiclesProfile",
        {{"startMotorIndex", 0},
@@ -84,8 +94,9 @@ inline json DefaultContent() {
                                Rider("Character_SWAT", "Swat", "English", 1, 0, true),
                                Rider("Character_Boy", "Boy", "Farsi", 2, 800, false)})}}},
       {"weaponProfile",
-       {{"Items", json::array({Weapon("Bat", 0, 1, 0, true, true, 10), Weapon("Axe", 1, 2, 700, false, true, 25),
-                               Weapon("Chain", 2, 10, 0, false, false, 0)})}}},
+       {{"Items",
+         json::array({Weapon("Bat", 0, 1, 0, true, true, 10), Weapon("Axe", 1, 2, 700, false, true, 25),
+                      Weapon("Chain", 2, 10, 0, false, false, 0)})}}},
       {"weathers", weathers},
       {"settings", {{"language", "Farsi"}}},
       {"gameTimeTrialData", tt},
@@ -126,7 +137,8 @@ class DbTest : public ::testing::Test {
     for (const char* loc : kLocations) {
       auto mode = [&](const std::string& name, json comp) {
         comp["weather"] = weather;
-        resDir.Write("Games/" + name + ".json", json{{"name", name}, {"components", json::array({comp})}}.dump());
+        resDir.Write("Games/" + name + ".json",
+                     json{{"name", name}, {"components", json::array({comp})}}.dump());
       };
       mode(std::string("TT_") + loc, {{"type", "GameTimeTrial"}});
       mode(std::string("Race_") + loc,
