@@ -40,7 +40,7 @@ class Image : public Graphic {
     v("color", color_);
     v("raycastTarget", raycastTarget_);
     v("sprite", sprite_);
-    v("type", type_);
+    v("imageType", type_);  // "type" names the component in templates
     v("fillMethod", fillMethod_);
     v("fillOrigin", fillOrigin_);
     v("fillAmount", fillAmount_);
