@@ -32,7 +32,6 @@ void GLBackend::BeginFrame(int width, int height) {
   g.window.MakeCurrent();
   g.EnsureFrame(std::max(1, width), std::max(1, height));
   g.Bind({g.frameFbo, 0, 0, g.width, g.height});
-  glEnable(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
@@ -303,6 +302,12 @@ void GLBackend::EndFrame() {
   }
   if (++g.frameNumber % 60 == 0) g.Sweep();
   g.CheckErrors("the frame");
+}
+
+void GLBackend::Finish() {
+  if (!impl_->ok) return;
+  impl_->window.MakeCurrent();
+  glFinish();
 }
 
 namespace {

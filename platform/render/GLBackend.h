@@ -34,6 +34,7 @@ class GLBackend : public RenderBackend {
   void EndCamera(const CameraFrame& frame) override;
   void DrawOverlay(const DrawList2D& overlay) override;
   void EndFrame() override;
+  void Finish() override;
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
   bool ReadPixels(const std::shared_ptr<RenderTexture>& rt, std::vector<uint8_t>& rgba, int& width,
                   int& height) override;

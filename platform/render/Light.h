@@ -37,7 +37,7 @@ class Light : public Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("type", type_);
+    v("lightType", type_);  // "type" names the component in templates
     v("color", color_);
     v("intensity", intensity_);
     v("range", range_);

@@ -50,6 +50,8 @@ class RenderBackend {
   // Finishes the frame (presents it in a window).
   virtual void EndFrame() = 0;
 
+  // Waits until the GPU has finished everything issued so far (benchmarks).
+  virtual void Finish() {}
   // RGBA8 of the last finished frame, row 0 at the top. False when there are no pixels.
   virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
   // The same for a render texture drawn this frame or earlier.
