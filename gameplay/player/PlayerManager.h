@@ -1,0 +1,324 @@
+#pragma once
+// The gameplay state of one motorbike during a run: speed and top speed, throttle and
+// brake, the side speed the steering uses, nitro and shield state, hit points, the wheelie
+// state and the shape of its collider; what happens when it touches something (damage,
+// push-off, shield smashes, head-on and side deaths), the melee hit action with the
+// equipped weapon and the combo counters.
+//
+// The bike never moves forward: the run manager scrolls the world backwards by its speed
+// and the steering (PlayerControllerSmooth) moves it sideways and up and down. One sits on
+// every bike of a run (the local bike of the game scene; in an online race one mirror per
+// remote rider). Only the local bike registers as `instance`.
+//
+// Code: PlayerManager.cpp (creation, init, frame update, speed, brake, collider),
+// PlayerContacts.cpp (contacts, damage, deaths), PlayerHitAction.cpp (hit action, combos).
+// Calls into parts not built here go through BikeHooks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gameplay/player/PlayerStatus.h"
+#include "platform/core/Component.h"
+#include "platform/core/Curve.h"
+#include "platform/core/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+class Transform;
+class Animator;
+class Material;
+class Rigidbody;
+class CapsuleCollider;
+class Collider;
+class ParticleSystem;
+struct Collision;
+struct ContactPoint;
+}  // namespace platform
+
+namespace game {
+
+class PlayerControllerSmooth;
+class Health;
+
+class PlayerManager : public platform::Behaviour {
+ public:
+  // Combo counters and cool-downs (authored with the bike). Game time is the engine's
+  // scaled time since the app started.
+  struct TimerClass {
+    float overTakeRate = 2.f;
+    int counterOverTake = 0;
+    float lastOverTakeTime = 0.f;
+    float RampSlidingRate = 2.f;
+    int counterRampSliding = 0;
+    float lastRampSlidingTime = 0.f;
+    float nitroRate = 2.f;
+    int counterNitro = 0;
+    float lastNitroTime = 0.f;
+    float slowMoationRate = 20.f;
+    float lastSlowTime = 0.f;
+    float specialMovementRate = 3.f;
+    float lastSpecialMovement = 0.f;
+    float destroyRate = 2.f;
+    int counterDestroy = 0;
+    float lastDestroyTime = 0.f;
+
+    void AddComboOverTake(float now);
+    void AddRampJumping(float now);
+    void AddComboNitro(float now);
+    void AddComboDestroy(float now);
+    void UpdateOverTake(float now);
+    void UpdateRampSliding(float now);
+    void UpdateNitro(float now);
+    void UpdateDestroy(float now);
+    std::string msgOverTake() const;
+    std::string msgRamp() const;
+    std::string msgDestroy() const;
+    bool CanDoSlow(float now);
+    bool CanDoSpecial(float now);
+
+    template <class V>
+    void Fields(V& v) {
+      v("overTakeRate", overTakeRate);
+      v("RampSlidingRate", RampSlidingRate);
+      v("nitroRate", nitroRate);
+      v("slowMoationRate", slowMoationRate);
+      v("lastSlowTime", lastSlowTime);
+      v("specialMovementRate", specialMovementRate);
+      v("lastSpecialMovement", lastSpecialMovement);
+      v("destroyRate", destroyRate);
+    }
+  };
+
+  // Death types the analytics receive.
+  enum class DeathMode : int { Front = 0, Side = 1, Oil = 2 };
+
+  // ---------------------------------------------------------------- statics
+  static inline platform::Ref<PlayerManager> instance;  // the local bike
+  static PlayerManager* Instance() { return instance.get(); }
+  static inline bool stopSFX = true;  // pause pop-up flag; the bike does not read it
+  static constexpr float shieldTimeConst = 5.f;
+  static constexpr float SolidObstacleDamage = 4.f;
+  static constexpr const char* TRAFFICCAR = "Car";
+  static constexpr const char* ENEMYTAG = "Enemy";
+  static constexpr const char* RAMPTAG = "Ramp";
+  static constexpr const char* BOSSOBSTACLE = "BossObstacle";
+  static constexpr const char* PLAYERTAG = "Player";
+  static constexpr const char* GuardRail = "GuardRail";
+
+  // ---------------------------------------------------------------- state, speed, input
+  PlayerStatus PStatus = PlayerStatus::Player;  // from the rider's network face on creation
+  platform::Ref<PlayerControllerSmooth> controllerSmooth;
+  bool GhostMode = false;  // collisions ignored (0.1 s after a continue)
+  platform::Ref<platform::Animator> animator;  // set by the visuals
+  bool StartWheelee = false;
+  platform::Ref<platform::Transform> visualEffectRoot;
+  float gameSpeed = 0.f;  // speedometer units
+  platform::Ref<platform::Transform> frontLight;
+  std::shared_ptr<platform::Material> frontLightMaterial;  // authored or set by the visuals
+  platform::Ref<platform::Rigidbody> m_rigidbody;
+  platform::Ref<platform::CapsuleCollider> capsuleCollider;
+  platform::Ref<platform::Transform> tr;
+  float playerMaxSpeed = 0.f;
+  float palyerSpeedMaxConst = 0.f;
+  float playerAcceleration = 0.2f;  // authored: speed per 1/60 s of throttle
+  bool inputAcceleration = false;   // throttle held (HUD / input adapter)
+  bool inputCachedAcceleration = false;
+  float acceleration = 0.f;
+  bool RaceEndStop = false;
+  bool RaceEndExit = false;
+  int SideEndExit = 0;
+  float speedSideMax = 13.f;
+  float speedSideMin = 7.f;
+  float speedSideCurrent = 7.f;
+  float jumpFactor = 1.f;
+  bool autoAccelerate = false;
+  bool Ready = false;
+  platform::AnimationCurve jumpingCurve;
+  float playerWidth = 0.8f;
+  float playerLenght = 2.2f;
+  float playerHeight = 2.f;
+  float playerBodyPower = 0.f;
+  float motorBodyPower = 0.f;
+  float hitActionRaduis = 0.f;
+  int hitAnimationIndex = 0;
+  platform::Vector3 capsuleColliderCenter{0.f, 0.f, 0.f};
+  float capsuleColliderRadius = 0.5f;
+  bool slidingstate = false;
+  bool checkPoint = false;
+  float checkingOnTheAirTime = 0.f;
+  bool checkingOnTheAirFlag = false;
+  bool maleGender = true;
+  bool jumpingState = false;
+  bool rampState = false;
+  bool changingWeidthState = false;
+  float brakePowerConst = 0.f;
+  float brakePower = 0.f;
+  bool isBraking = false;
+  bool heavyBrakeAnimate = true;
+  float brakeFactor = 1.f;
+  float playerHealth = 100.f;
+  TimerClass timer;
+
+  // ---------------------------------------------------------------- nitro, shield, wheelie
+  // State only: the power-ups' logic comes later (BikeHooks); the speed model, contacts
+  // and the road read these.
+  platform::Ref<platform::GameObject> nitroVisualEffect;
+  platform::Ref<platform::ParticleSystem> nitroTrailParticle;
+  float nitroTrailEmit = 0.f;
+  float nitroDefaultPower = 10.f;
+  float nitroDefaultDuration = 7.f;
+  float nitroTimer = 0.f;
+  float nitroCurrentPower = 0.f;
+  bool nitroState = false;
+  bool nitroCoolingDownState = false;
+  int nitroCounter = 0;
+  std::vector<platform::Ref<platform::Transform>> nitroTransforms;  // the model's exhausts
+  platform::Ref<platform::GameObject> shieldVisualEffect;
+  float shieldTime = 3.f;
+  bool shieldState = false;
+  int shieldActivateCount = 0;
+  platform::Ref<platform::Transform> WheeleRampRoot;
+  int WheeleRampLength = 20;
+  bool WheeleRampaingState = false;
+  bool SpecialMovementState = false;
+  platform::Ref<platform::GameObject> healthVisualEffect;
+
+  // ---------------------------------------------------------------- rider look
+  float randomIdleTimer = 0.f;
+  platform::Ref<platform::Transform> head;  // the bone "Bip Head"
+  platform::Ref<platform::Transform> headVirtualTarget;
+  platform::Ref<platform::Transform> shadow;
+
+  // ---------------------------------------------------------------- contacts, hit action
+  bool carHit = false;
+  int hitSign = 0;  // 0 head-on, 1 right, -1 left, -2 rear
+  platform::Ref<Health> collidedHitHealth;
+  float hitMomentTime = 0.f;
+  platform::Ref<platform::Transform> hitLastCollision;
+  std::vector<platform::Ref<platform::GameObject>> hitTriggedObject;
+  platform::Ref<Health> targetEnemy;
+  float hitTriggedTimer = 0.f;
+  bool hitActionState = false;
+  platform::RoutineHandle hitactionReset;
+  bool hitLaughAfter = false;
+  bool leftSideCheck = false;
+  float hitTrailFXTime = 0.f;
+  bool hitTrailFXFlag = false;
+  platform::Prefab hitActinSplashFX;
+  platform::Prefab hitDeathSplashFX;
+  platform::Prefab hitBossSplashFX;
+  platform::Prefab hitTrafficSplashFX;
+  platform::Prefab TrafficCarCrashAnim;
+
+  // What ended the bike's run, for the headless runner's summary: "" while alive,
+  // "head-on" or "side" (or "oil", "remote"), and the name of the object (or "" for none).
+  std::string deathKind;
+  std::string deathCause;
+
+  // ---------------------------------------------------------------- properties
+  float speedMaxPercent() const;
+  int playerMinSpeed() const;  // integer part of half the run's top speed
+  float addForceAmount() const { return 100.f - motorBodyPower; }
+  bool isDead() const { return playerHealth <= 0.f; }
+  bool isMirror() const { return PStatus == PlayerStatus::Network; }
+
+  // ---------------------------------------------------------------- lifecycle
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
+  void OnCollisionStay(const platform::Collision& collision) override;
+  void OnTriggerEnter(platform::Collider& other) override;
+  void OnTriggerExit(platform::Collider& other) override;
+
+  void init(bool continueState);
+  void ResetPlayer();
+
+  // ---------------------------------------------------------------- speed, brake, health
+  void SpeedProcces();
+  float SpeedProccesPredict(float speed);
+  float SpeedProccesDistancePeriod(float speed, float periodTime);
+  void Brake();
+  void BrakeProcces(float power);
+  void HealthCalculate(float damage);
+  void DecreaseSpeed(float Firiction);
+  void SetPlayerPos(float x, float z);
+  void SetPlayerSliding(bool value);
+  void SetColliderCenter();
+  void SetPlayerFrontLight(platform::Transform* light);
+  void SetLightOn(bool on, const platform::Color& color);
+  void ShadowInit(platform::Transform* shadowTransform);
+  void SetVisualParent(platform::Transform* parent);
+  // The visuals hand over the model's exhausts; the flames are built by the nitro effects.
+  void ExhostEffectInit(const std::vector<platform::Transform*>& exhausts);
+  // The steering's turn input for the rider animation.
+  void TurnAnimate(float value);
+
+  // ---------------------------------------------------------------- contacts and deaths
+  int ComputeCollsionSideHit(const platform::Vector3& contactPoint) const;
+  void Damage(platform::GameObject* collidedObject, int sign, float deltaVelocity);
+  void PushFromObstacle(const platform::Collision& collision, float pushPower);
+  void ThroughOutObstacles(platform::Transform* obstacle, int healthType);
+  void FrontDead(platform::GameObject* collidedObj);
+  void SideDeath(platform::GameObject* collidedObj);
+  void MultiPlayerDead();
+  void OilDeath();
+  void GameOver();
+  // The reason reported for a death: the first name within 8 levels up that holds two
+  // separators, cut before the second one ("A_B_C" -> "A_B"); "" for none.
+  static std::string DeathReason(platform::GameObject* collided);
+
+  // ---------------------------------------------------------------- hit action
+  void HitActionCheck();
+  void HitActionAnimation(int hitIndex, bool sideLeft);
+  void HitActionDamage(platform::GameObject* target, float hitPower);
+  platform::Routine HitActionReset(float delay);
+  platform::Routine LaughAfterHit(bool value);
+
+  // ---------------------------------------------------------------- combos, cool-downs
+  void AddOverTakeCombo();
+  void AddRampSlidingCombo();
+  void AddDestroyCombo();
+  void AddNitroCombo();
+  bool CanDoSlow();
+  bool CanDoSpecialMovement();
+
+  template <class V>
+  void Fields(V& v) {
+    v("visualEffectRoot", visualEffectRoot);
+    v("playerAcceleration", playerAcceleration);
+    v("speedSideMax", speedSideMax);
+    v("speedSideMin", speedSideMin);
+    v("jumpingCurve", jumpingCurve);
+    v("playerWidth", playerWidth);
+    v("playerLenght", playerLenght);
+    v("playerHeight", playerHeight);
+    v("timer", timer);
+    v("nitroVisualEffect", nitroVisualEffect);
+    v("shieldVisualEffect", shieldVisualEffect);
+    v("WheeleRampRoot", WheeleRampRoot);
+    v("healthVisualEffect", healthVisualEffect);
+    v("hitActinSplashFX", hitActinSplashFX);
+    v("hitDeathSplashFX", hitDeathSplashFX);
+    v("hitBossSplashFX", hitBossSplashFX);
+    v("hitTrafficSplashFX", hitTrafficSplashFX);
+    v("TrafficCarCrashAnim", TrafficCarCrashAnim);
+  }
+
+ private:
+  platform::Routine StartRoutine();
+  platform::Routine GhostTimer();
+  platform::Routine TriggerExitRoutine(platform::Ref<platform::GameObject> other, std::string tag);
+  void UpdateInput(float dt);
+  void UpdateOnAir(float dt);
+  void UpdateCollisionWindow(float dt);
+  void UpdateCombos();
+  void RaceEndUpdate(float dt);
+  bool startWheeleeDone_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+// Whose bike this is: the local player's, or a remote rider's mirror built by the online
+// client. The rider's network face decides it; until the online client exists every bike
+// is the player's (see BikeHooks::MP_PlayerStatus).
+namespace game {
+
+enum class PlayerStatus : int { Player = 0, Network = 1 };
+
+}  // namespace game
