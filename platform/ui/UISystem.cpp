@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -101,11 +102,14 @@ void UISystem::FrameStart() {
 }
 
 void UISystem::Render() {
-  // The render system's overlay is filled when one runs; otherwise our own list.
-  DrawList2D* target = &ownList_;
-  target->Clear();
-  BuildDrawList(*target);
-  lastList_ = target;
+  ownList_.Clear();
+  BuildDrawList(ownList_);
+  // The render system draws its overlay (and clears it) right after us; our own copy
+  // stays readable until the next frame.
+  if (RenderSystem* rs = RenderSystem::Current()) {
+    DrawList2D& overlay = rs->overlay();
+    for (const Quad2D& q : ownList_.quads()) overlay.Add(q);
+  }
 }
 
 void UISystem::UpdateLayout() { WalkCanvases(nullptr, nullptr); }

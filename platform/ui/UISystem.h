@@ -1,8 +1,8 @@
 #pragma once
 // The UI system: keeps the canvases, runs the pointer event system at the start of each
 // frame and, at render time, lays the canvases out for the screen and turns them into
-// screen quads: into the render system's overlay when there is one, else into its own
-// list (what a null-backend test inspects).
+// screen quads: its own list (what a null-backend test inspects), copied into the render
+// system's overlay when there is one.
 //
 // Draw order: root canvases by sortingOrder (equal orders in the order they appeared),
 // each in hierarchy pre-order. Inactive objects and disabled graphics are skipped;
@@ -52,8 +52,8 @@ class UISystem : public EngineSystem {
   void UpdateLayout();
   // Builds this frame's quads into `out` (appended).
   void BuildDrawList(DrawList2D& out);
-  // What the last Render drew (the render system's overlay when there is one).
-  const DrawList2D& drawList() const { return *lastList_; }
+  // What the last Render drew (also handed to the render system's overlay).
+  const DrawList2D& drawList() const { return ownList_; }
 
   struct RaycastTarget {
     Ref<Graphic> graphic;
@@ -81,7 +81,6 @@ class UISystem : public EngineSystem {
   std::vector<Ref<Canvas>> canvases_;
   uint64_t nextRegistration_ = 1;
   DrawList2D ownList_;
-  const DrawList2D* lastList_ = &ownList_;
   Ref<InputField> focused_;
 };
 
