@@ -163,13 +163,6 @@ class Manager : public SceneSingleton<Manager> {
   std::string videoZoneIdCafeBazaar;
   std::string videoZoneIdMyket;
 
-  // ---------------------------------------------------------------- what the road counts
-  // Pieces placed and removed, cars placed (through AdCarObstacleList) since the manager woke;
-  // the headless runner's summary reads them.
-  int64_t piecesSpawned = 0;
-  int64_t piecesRemoved = 0;
-  int64_t carsAdded = 0;
-
   // ---------------------------------------------------------------- lifecycle (Manager.cpp)
   void Awake() override;
   void Start() override;
@@ -254,7 +247,6 @@ class Manager : public SceneSingleton<Manager> {
   void Fields(V& v) {
     v("root", root);
     v("player", player);
-    v("motorVisual", motorVisual);
     v("difficultyCurve", difficultyCurve);
     v("maxDifficultyTime", maxDifficultyTime);
     v("nitroBaseGap", nitroBaseGap);
@@ -277,7 +269,11 @@ class Manager : public SceneSingleton<Manager> {
   platform::Routine PauseGuard();
   void DistanceProcces();
   void RoadKillOrSpawnProcces();
-  void OnlineGate(bool& stop);
+  void StartRace(GameRaceGroup* controller);
+
+  bool roadRunOpened_ = false;  // the last Init laid a road (not the waiting room)
+  platform::RoutineHandle pauseGuard_;
+  bool loggedNoHelicopter_ = false;
 };
 
 }  // namespace game

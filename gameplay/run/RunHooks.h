@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/data/WeatherData.h"
+#include "platform/core/Object.h"
 
 namespace platform {
 class GameObject;
@@ -18,6 +19,7 @@ namespace game {
 
 class GameRaceGroup;
 class GameMultiplayerGroup;
+class VehicleVisualSettingController;
 
 // The numbers of one finished run that the results page shows.
 struct StatisticsClass {
@@ -41,6 +43,10 @@ struct RunHooks {
   static inline std::function<bool()> UIManager_Exists = [] { return true; };
   static inline std::function<void(bool)> UIManager_Base = [](bool) {};
   static inline std::function<void()> UIManager_UpdateHeader = [] {};
+  // Switches the UI from the menu to the game (a run start from code).
+  static inline std::function<void()> UIManager_MenuToGame = [] {};
+  // The pause pop-up's panel is showing.
+  static inline std::function<bool()> PausePanel_IsShowing = [] { return false; };
   static inline std::function<void()> BikeStore_ClearItem = [] {};
   static inline std::function<void(const StatisticsClass&)> Results_Show = [](const StatisticsClass&) {};
   // The time-trial check-point pop-up: distance, level, score, reward.
@@ -86,7 +92,9 @@ struct RunHooks {
   static inline std::function<void(int, int, int)> Analytics_ResourceCoinSource = [](int, int, int) {};
   static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsQuit =
       [](const std::string&, const std::string&) {};
-  // Whether the player counts as a new user for notifications (the database's flag when empty).
+  // The analytics name of a race resource id.
+  static inline std::function<std::string(int)> Analytics_ResourceIdName = [](int id) { return std::to_string(id); };
+  // Schedules a local notification group ("TimeTrial").
   static inline std::function<void(const std::string&)> Notifications_Schedule = [](const std::string&) {};
 
   // ---- multiplayer client
@@ -122,6 +130,18 @@ struct RunHooks {
   static inline std::function<void()> Camera_GameOver = [] {};
   static inline std::function<void()> Camera_ResetCamera = [] {};
   static inline std::function<void()> Camera_SwitchToClose = [] {};
+
+  // ---- the bike's visuals (until their controller is in the tree)
+  static inline std::function<platform::Ref<VehicleVisualSettingController>(platform::GameObject*)> Visuals_Find =
+      [](platform::GameObject*) { return platform::Ref<VehicleVisualSettingController>(); };
+  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_Init =
+      [](VehicleVisualSettingController*, bool) {};
+  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_ActivateWeapon =
+      [](VehicleVisualSettingController*, bool) {};
+  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_ActivateShadow =
+      [](VehicleVisualSettingController*, bool) {};
+  static inline std::function<void(VehicleVisualSettingController*)> Visuals_DestroyAll =
+      [](VehicleVisualSettingController*) {};
 
   // ---- bike parts that come later (engine sound, skid particle)
   static inline std::function<void()> Bike_StopSFX = [] {};

@@ -1,0 +1,458 @@
+// Start-up, the run openers and Init.
+#include "gameplay/run/Manager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "foundation/audio/AudioManager.h"
+#include "foundation/boot/StoreBuildSettings.h"
+#include "foundation/data/DatabaseManager.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "foundation/utility/GameHooks.h"
+#include "foundation/utility/TimeManager.h"
+#include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/RunHooks.h"
+#include "gameplay/world/RoadLocationManager.h"
+#include "gameplay/world/RoadPackController.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+#include "platform/render/WorldBendController.h"
+
+NL_REGISTER_COMPONENT(game::Manager, "Manager");
+
+namespace game {
+
+using platform::GameObject;
+using platform::Log;
+using platform::LogLevel;
+using platform::LogLine;
+
+namespace {
+
+const char* TypeName(Manager::GameType t) {
+  switch (t) {
+    case Manager::GameType::TimeTrial:
+      return "TimeTrial";
+    case Manager::GameType::Race:
+      return "Race";
+    case Manager::GameType::Multiplayer:
+      return "Multiplayer";
+    case Manager::GameType::MultiplayerMatchMaking:
+      return "Mathcmaking";
+  }
+  return "Unknown";
+}
+
+// The selected location (0 without a location selector).
+int SelectedLocation() {
+  RoadLocationManager* locations = RoadLocationManager::Instance();
+  return locations ? locations->currentLocationIndex : 0;
+}
+
+void SetSelectedLocation(int location) {
+  if (RoadLocationManager* locations = RoadLocationManager::Instance()) locations->currentLocationIndex = location;
+}
+
+template <class Record>
+Record* LocationRecord(std::vector<Record>& records, int location, const char* what) {
+  if (location < 0 || location >= static_cast<int>(records.size())) {
+    LogLine(LogLevel::Error, "Manager: no ", what, " record for location ", location, " (", records.size(),
+            " records)");
+    return nullptr;
+  }
+  return &records[static_cast<size_t>(location)];
+}
+
+}  // namespace
+
+bool Manager::MissionsLevelMode() {
+  DatabaseManager* db = DatabaseManager::Instance();
+  return db && db->settings.LevelMode;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Manager::Awake() {
+  SceneSingleton<Manager>::Awake();
+  curve.Reset(platform::FindObjectOfType<platform::WorldBendController>());
+  // The desktop build has no screen sleep time-out to switch off.
+  if (!player) player.Reset(PlayerManager::Instance());
+  if (!motorVisual && player) motorVisual = RunHooks::Visuals_Find(player->gameObject());
+  GameHooks::gameMode = [] {
+    Manager* m = Manager::instance.get();
+    return m ? static_cast<int>(m->gameMode) : 0;
+  };
+  GameHooks::multiPlayerMode = [] { return Manager::MultiPlayerMode; };
+}
+
+void Manager::Start() { StartCoroutine(StartUp()); }
+
+platform::Routine Manager::StartUp() {
+  while (!RunHooks::UIManager_Exists()) co_await platform::NextFrame();
+  RunHooks::UIManager_Base(true);
+  RunHooks::Effects_CreateGlintTemp();
+  RunHooks::HUD_ResetMultiplayerPanel();
+  RunHooks::HUD_HideCollectPanel();
+  RunHooks::HUD_HideBossTimer();
+  RunHooks::Quest_CheckLastSessionDoone();
+  // Seven million MB, as the game has always tested: bloom stays off on every real device.
+  highQualityDevice = platform::Application::systemMemorySize() > 7000000;
+  if (platform::Camera* cam = platform::Camera::main())
+    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>()) bloom->set_enabled(highQualityDevice);
+}
+
+std::string Manager::videoZoneId() const {
+  const StoreBuildSettings* settings = StoreBuildSettings::Instance();
+  if (!settings) settings = StoreBuildSettings::InstanceEditor();
+  const bool cafeBazaar = !settings || settings->store == Store::CafeBazaar;
+  return cafeBazaar ? videoZoneIdCafeBazaar : videoZoneIdMyket;
+}
+
+void Manager::AnalyticRaceMatchType() {
+  const int v = (selectEnvType >= 0 && selectEnvType <= 3) ? selectEnvType + 1 : 10;
+  RaceProgression = v;
+  RaceResourceItem = v;
+}
+
+void Manager::AnalyticRaceID(int location) {
+  if (location >= 0 && location <= 3) RaceResourceID = location + 1;
+}
+
+// ---------------------------------------------------------------- openers
+
+void Manager::OpenGame() {
+  const GameType type = gameMode;
+  roadRunOpened_ = false;
+  switch (type) {
+    case GameType::TimeTrial:
+      isBot = false;
+      OpenGameTimeTrial();
+      break;
+    case GameType::Race:
+      isBot = false;
+      if (MissionsLevelMode()) {
+        OpenGameRaceSenario();
+      } else {
+        OpenGameRaceGroup();
+      }
+      break;
+    case GameType::Multiplayer:
+      if (isBot) {
+        if (RoadLocationManager* locations = RoadLocationManager::Instance()) locations->SetRandomLocation();
+        OpenGameRaceGroup();
+      } else {
+        OpenGameMultiplayer();
+      }
+      break;
+    case GameType::MultiplayerMatchMaking:
+      OpenMultiplayerMatchMaking();
+      break;
+    default:
+      LogLine(LogLevel::Error, "Manager: OpenGame with unknown game type ", static_cast<int>(type));
+      break;
+  }
+  // The free round of a rewarded video pays for a run on the road, not for the waiting room.
+  if (roadRunOpened_) {
+    if (DatabaseManager* db = DatabaseManager::Instance()) {
+      db->VehiclesProfile.UseFreeRound();
+      db->CharactersProfile.UseFreeRound();
+      db->weaponProfile.UseFreeRound();
+    }
+  }
+}
+
+void Manager::OpenGameTimeTrial() {
+  FpsMode = false;
+  const int location = SelectedLocation();
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) {
+    Log::Error("Manager: no player database; the time trial cannot open");
+    return;
+  }
+  GameTimeTrialData* record = LocationRecord(db->gameTimeTrialData, location, "time-trial");
+  if (!record) return;
+  GameObject* go = record->InitObject();
+  GameTimeTrial* controller = go ? go->GetComponent<GameTimeTrial>() : nullptr;
+  if (!controller) {
+    LogLine(LogLevel::Error, "Manager: the time trial of location ", location, " has no controller");
+    if (go) platform::Destroy(go);
+    return;
+  }
+  TimeTrialGame.Reset(controller);
+  gameMode = GameType::TimeTrial;
+  weatherProperty = controller->weather;
+  hasWeatherProperty = true;
+  timetrialRoundPlayed += 1;
+  Init();
+  RunHooks::Ads_RequestVideo(videoZoneId());
+  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::TimeTrial), std::to_string(location));
+  RunHooks::HUD_SetOldRecord(record->RecordDistance);
+  RunHooks::HUD_HideRankBadge();
+}
+
+void Manager::OpenGameRaceSenario() {
+  FpsMode = false;
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) {
+    Log::Error("Manager: no player database; the campaign race cannot open");
+    return;
+  }
+  CurrentRaceSenario = db->levelManager.CurrentLevel();
+  const int location = CurrentRaceSenario.LocationIndex;
+  SetSelectedLocation(location);
+  selectEnvType = location;
+  GameRaceGroupData* record = LocationRecord(db->gameRaceGroupData, location, "race");
+  if (!record) return;
+  GameObject* go = record->InitObject();
+  GameRaceGroup* controller = go ? go->GetComponent<GameRaceGroup>() : nullptr;
+  if (!controller) {
+    LogLine(LogLevel::Error, "Manager: the race of location ", location, " has no controller");
+    if (go) platform::Destroy(go);
+    return;
+  }
+  racHasContinue = true;
+  RaceGame.Reset(controller);
+  RunHooks::Ads_RequestVideo(videoZoneId());
+  weatherProperty = controller->weather;
+  hasWeatherProperty = true;
+  gameMode = GameType::Race;
+  AnalyticRaceMatchType();
+  AnalyticRaceID(location);
+  const int chapterLength = db->levelManager.ChapterLength();
+  raceIndex = std::clamp(db->levelManager.levelIndex, 0, std::max(0, chapterLength - 1));
+  StartRace(controller);
+  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
+  raceRoundPlayed += 1;
+}
+
+void Manager::OpenGameRaceGroup() {
+  FpsMode = false;
+  const int location = SelectedLocation();
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) {
+    Log::Error("Manager: no player database; the race cannot open");
+    return;
+  }
+  GameRaceGroupData* record = LocationRecord(db->gameRaceGroupData, location, "race");
+  if (!record) return;
+  GameObject* go = record->InitObject();
+  GameRaceGroup* controller = go ? go->GetComponent<GameRaceGroup>() : nullptr;
+  if (!controller) {
+    LogLine(LogLevel::Error, "Manager: the race of location ", location, " has no controller");
+    if (go) platform::Destroy(go);
+    return;
+  }
+  racHasContinue = true;
+  RaceGame.Reset(controller);
+  RunHooks::Ads_RequestVideo(videoZoneId());
+  weatherProperty = controller->weather;
+  hasWeatherProperty = true;
+  MultiPlayerMode = false;
+  gameMode = GameType::Race;
+  AnalyticRaceMatchType();
+  AnalyticRaceID(location);
+  if (isBot) {
+    if (RunHooks::Race_InitRaceMultiplayerBot) {
+      RunHooks::Race_InitRaceMultiplayerBot(controller);
+    } else {
+      Init();
+    }
+    RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Multiplayer), std::to_string(location));
+    return;
+  }
+  // The results page's next-race button raises the index: keep it inside the match table.
+  const int matches = static_cast<int>(controller->matchBase.size());
+  if (matches == 0) {
+    LogLine(LogLevel::Error, "Manager: the race of location ", location, " has no matches; playing index 0");
+    raceIndex = 0;
+  } else if (raceIndex < 0 || raceIndex >= matches) {
+    LogLine(LogLevel::Warning, "Manager: race index ", raceIndex, " outside the ", matches,
+            " matches of location ", location, "; clamped");
+    raceIndex = std::clamp(raceIndex, 0, matches - 1);
+  }
+  StartRace(controller);
+  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
+  raceRoundPlayed += 1;
+}
+
+void Manager::StartRace(GameRaceGroup* controller) {
+  // The race controller sets up its match and then calls Init; until its run logic exists
+  // the run starts on the match as authored.
+  if (RunHooks::Race_InitRace) {
+    RunHooks::Race_InitRace(controller, raceIndex);
+  } else {
+    Init();
+  }
+}
+
+void Manager::OpenGameMultiplayer() {
+  FpsMode = false;
+  const int location = RunHooks::MP_MapLocation();
+  SetSelectedLocation(location);
+  selectEnvType = location;
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) {
+    Log::Error("Manager: no player database; the online race cannot open");
+    return;
+  }
+  GameMultiplayerData* record = LocationRecord(db->gameMultiplayerGroupData, location, "online race");
+  if (!record) return;
+  GameObject* go = record->InitObject();
+  GameMultiplayerGroup* controller = go ? go->GetComponent<GameMultiplayerGroup>() : nullptr;
+  if (!controller) {
+    LogLine(LogLevel::Error, "Manager: the online race of location ", location, " has no controller");
+    if (go) platform::Destroy(go);
+    return;
+  }
+  racHasContinue = true;
+  RunHooks::Ads_RequestVideo(videoZoneId());
+  weatherProperty = controller->weather;
+  hasWeatherProperty = true;
+  gameMode = GameType::Multiplayer;
+  AnalyticRaceMatchType();
+  AnalyticRaceID(location);
+  const int difficulty = RunHooks::MP_MapDifficulty();
+  if (RunHooks::Online_InitRace) {
+    RunHooks::Online_InitRace(controller, difficulty);
+  } else {
+    initialDifficulty = static_cast<float>(difficulty);
+    Init();
+  }
+  MultiPlayerGame.Reset(controller);
+  LogLine(LogLevel::Info, "difficulty = ", difficulty, ", locationIndex = ", location);
+  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Multiplayer), std::to_string(location));
+}
+
+void Manager::OpenMultiplayerMatchMaking() {
+  Init();
+  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::MultiplayerMatchMaking), "General");
+}
+
+// ---------------------------------------------------------------- Init
+
+void Manager::Init() {
+  CollectItemCounter = 0;
+  CollectedItem = 0;
+  TimeManager::Resume();
+  slowValue = 1.f;  // a slow motion cut short by the last run's end must not carry over
+
+  gameStart = true;
+  finishedGame = false;
+  gameTime = 0.f;
+  maxSpeed = -2147483648.f;
+  minSpeed = 2147483648.f;
+
+  RunHooks::BikeStore_ClearItem();
+
+  if (gameMode == GameType::MultiplayerMatchMaking) {
+    LoadMatchMakingRoom();
+    RunHooks::HUD_Hide();
+  } else {
+    if (MatchMakingRoom) platform::Destroy(MatchMakingRoom.get());
+    RunHooks::HUD_Show();
+    if (RoadLocationManager* locations = RoadLocationManager::Instance()) {
+      locations->SelectLocation();
+    } else {
+      Log::Error("Manager: no location selector in the scene");
+    }
+    if (RoadPackManager* road = RoadPackManager::Instance()) {
+      if (gameMode == GameType::Multiplayer) {
+        road->SetRandomSenario();
+      } else {
+        road->RoadFirstInit();
+      }
+    } else {
+      Log::Error("Manager: no road sequencer in the scene; the run has no road");
+    }
+    // The first piece laid is the location's first start piece.
+    currentPlayingRoadPack.Reset(listOfRoadpack.empty() ? nullptr : listOfRoadpack.front().get());
+    roadRunOpened_ = true;
+  }
+
+  RunHooks::Effects_StopFireworkLoop();
+
+  if (motorVisual) {
+    RunHooks::Visuals_Init(motorVisual.get(), true);
+    if (RaceGame && RunHooks::Race_MatchType(RaceGame.get()) == 3) RunHooks::Visuals_ActivateWeapon(motorVisual.get(), false);
+  }
+  RunHooks::Camera_Init();
+
+  lastYRotate = lastXRotate = 0.f;
+  curveTypeIndexrY = curveTypeIndexrX = 0;
+  curveChangeRate = 8.f;
+  canChangeRoadRotation = true;
+  lastChangeRoadCurvedTime = platform::Time::time();
+  if (curve) curve->set_bendVector(platform::Vector3(0.f, 0.f, 0.f));
+
+  GameMusic();
+  LoadPlayerInfoFromDataBase();
+
+  // Nothing the last run left waiting (end-of-run wait, continue offer, slow motion,
+  // bend easing, fireworks) may reach this one.
+  StopAllCoroutines();
+}
+
+void Manager::GameMusic() {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  const auto& music = audio->Music;
+  platform::AudioClipPtr clip;
+  if (gameMode == GameType::MultiplayerMatchMaking) {
+    clip = music.MatchMaking();
+  } else {
+    const auto& env = gameMode == GameType::TimeTrial ? music.TimeTrial : music.Race;
+    switch (SelectedLocation()) {
+      case 0:
+        clip = env.City();
+        break;
+      case 1:
+        clip = env.Desert();
+        break;
+      case 2:
+        clip = env.Mountain();
+        break;
+      case 3:
+        clip = env.Surfy();
+        break;
+      default:
+        return;
+    }
+  }
+  audio->ChangeMusic(clip);
+}
+
+void Manager::LoadMatchMakingRoom() {
+  if (MatchMakingRoom) return;
+  if (matchMakingRoomPrefabs.empty() || matchMakingRoomPrefabs.front().empty()) {
+    Log::Error("Manager: no waiting-room template authored");
+    return;
+  }
+  MatchMakingRoom.Reset(platform::Resources::Instantiate(matchMakingRoomPrefabs.front()));
+}
+
+void Manager::LoadPlayerInfoFromDataBase() {
+  if (player) {
+    player->init(false);
+  } else {
+    Log::Error("Manager: no local bike in the scene");
+  }
+  sideMoveLimit = 5.4f;
+  sideMoveOffset = 0.f;
+  if (gameMode == GameType::MultiplayerMatchMaking) return;
+  if (hasWeatherProperty) RunHooks::Effects_SetWeather(weatherProperty.weatherBase, true);
+  RunHooks::Effects_SetGlintTemp();
+}
+
+}  // namespace game

@@ -1,0 +1,339 @@
+// The end of a run: GameOver with its one continue offer, the end-of-run wait, the results,
+// the teardown, leaving and restarting, the pause guard and coins.
+#include <algorithm>
+#include <string>
+
+#include "foundation/data/DatabaseManager.h"
+#include "foundation/data/PlaceholderModeControllers.h"
+#include "foundation/tween/Tween.h"
+#include "foundation/utility/BackManager.h"
+#include "foundation/utility/TimeManager.h"
+#include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
+#include "gameplay/world/RoadPackController.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace game {
+
+using platform::Log;
+
+namespace {
+
+// The analytics environment names (City 0, Desert 1, Mountain 2, GrassLand 3).
+std::string EnvTypeName(int env) {
+  switch (env) {
+    case 0:
+      return "City";
+    case 1:
+      return "Desert";
+    case 2:
+      return "Mountain";
+    case 3:
+      return "GrassLand";
+  }
+  return std::to_string(env);
+}
+
+bool Dead(const platform::Ref<PlayerManager>& p) { return p && p->isDead(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- GameOver and continue
+
+void Manager::GameOver(int rank, int raceReward) {
+  if (motorVisual) RunHooks::Visuals_ActivateShadow(motorVisual.get(), false);
+
+  const bool race = gameMode == GameType::Race || gameMode == GameType::Multiplayer;
+  if (!finishedGame && gameStart && race && racHasContinue) {
+    StartCoroutine(GameOverWaitContinue(1.5f));
+    finishedGame = true;
+    return;
+  }
+
+  if (MultiPlayerMode && Dead(player)) {
+    RunHooks::MP_SendDeathAnimate();
+    RunHooks::MP_SendReliable("e27", "");
+  }
+
+  if (finishedGame) return;  // a run ends once
+  finishedGame = true;
+  StartCoroutine(GameOverWait(rank, raceReward, 3.f));
+
+  RunHooks::Analytics_EventPlayingMoto(motorName);
+  RunHooks::Analytics_EventUsingControls(GyroController ? 1 : (SimpleController ? 2 : 0));
+  RunHooks::Analytics_EventUsingPowerup("FastBrake", brakeCounter);
+  RunHooks::Analytics_EventUsingPowerup("wheele", wheele);
+  if (gameMode == GameType::TimeTrial) {
+    const std::string recordName = TimeTrialGame && TimeTrialGame->gameMode ? TimeTrialGame->gameMode->name : "";
+    RunHooks::Analytics_EventTimeTrialRecords(recordName, std::to_string(passedCheckpoint));
+  }
+}
+
+platform::Routine Manager::GameOverWaitContinue(float delay) {
+  racHasContinue = false;
+  co_await platform::WaitForSecondsRealtime(delay);
+  if (gameMode == GameType::Multiplayer) {
+    RunHooks::Online_ContinueShow(MultiPlayerGame.get());
+  } else if (gameMode == GameType::Race) {
+    RunHooks::Race_ContinueShow(RaceGame.get());
+  }
+}
+
+void Manager::Continue() {
+  RunHooks::Camera_SwitchToClose();
+  if (motorVisual) RunHooks::Visuals_ActivateShadow(motorVisual.get(), true);
+  racHasContinue = false;
+  if (player) player->init(true);
+  finishedGame = false;
+  RunHooks::Camera_ResetCamera();
+}
+
+// ---------------------------------------------------------------- end-of-run wait
+
+platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
+  if (Dead(player)) delay = 1.f;
+  co_await platform::WaitForSecondsRealtime(delay);
+
+  RunHooks::Bike_StopSFX();
+  RunHooks::Bike_StopBrakeParticle(true);
+  RunHooks::Camera_GameOver();
+
+  const int item = gameMode == GameType::TimeTrial ? 0 : (gameMode == GameType::Race ? RaceResourceItem : 5);
+  const int id = TimeTrialGame ? 0 : RaceResourceID;
+  RunHooks::Analytics_ResourceCoinSource(earnedCoins, item, id);
+
+  bool win = false;
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (TimeTrialGame) {
+    if (GameTimeTrialData* record = TimeTrialGame->gameMode) {
+      record->AddCoins(earnedCoins);  // adds to CoinsAll and saves
+    } else {
+      Log::Error("Manager: the time trial has no mode record; its coins are not credited");
+    }
+  } else if (RaceGame) {
+    GameRaceGroup* race = RaceGame.get();
+    win = rank < RunHooks::Race_RankWin(race);
+    if (win) {
+      if (race->gameMode) {
+        race->gameMode->AddCoins(earnedCoins);
+        if (MissionsLevelMode()) {
+          if (db) db->levelManager.SetRecord(rank);
+        } else if (race->gameMode->record < raceIndex + 1) {
+          race->gameMode->SetRecord(raceIndex + 1);
+        }
+      } else {
+        Log::Error("Manager: the race has no mode record; its coins and record are not written");
+      }
+      comboFail = 0;
+      co_await platform::WaitForSeconds(0.5f);
+      if (db && db->levelManager.levelIndex != 0 && player) player->RaceEndExit = true;
+    } else {
+      comboFail += 1;
+      if (comboFail >= 2) {
+        comboFail = 0;
+        const int type = RunHooks::Race_MatchType(race);
+        auto resume = [] {
+          if (Manager* m = Manager::instance.get()) m->PauseGame(false);
+        };
+        if (type == 0) {
+          RunHooks::Dialog_Show("tutorialGeneralHintTitle", "tutorialUpgradeMotorMessage", resume);
+        } else if (type == 1) {
+          RunHooks::Dialog_Show("tutorialGeneralHintTitle", "tutorialUpgradeWeaponMessage", resume);
+        }
+      }
+    }
+  }
+
+  if (db && db->settings.QuickPlay) {
+    RunHooks::HUD_FastResultShow(win, raceReward);
+  } else {
+    RunHooks::HUD_Hide();
+    SetStatis(rank, raceReward, win);
+    ClearGame();
+  }
+}
+
+void Manager::SetStatis(int rank, int reward, bool success) {
+  StatisticsClass s;
+  s.distance = distance;
+  s.acrobaticMovementsCount = acrobaticMovements;
+  s.earnedCoins = earnedCoins;
+  s.raceRewardCoin = reward;
+  s.jumpCount = jumpCount;
+  s.rankStatic = rank;
+  s.Win = success;
+  s.earnedScore = GameDistanceScore;
+  s.comboMovementsCount = comboMovemments;
+  s.destroyedGameObj = destroyedItem;
+  s.passedCheckPoints = passedCheckpoint;
+  s.newRecord = TimeTrialNewRecord;
+  s.gameType = static_cast<int>(gameMode);
+  RunHooks::Results_Show(s);
+  // The run's final distance is offered as the record before it is reset below.
+  if (TimeTrialGame && TimeTrialGame->gameMode) TimeTrialGame->gameMode->SetRecordDistance(distance);
+  ResetStatistics();
+}
+
+void Manager::ResetStatistics() {
+  earnedCoins = 0;
+  distance = 0.f;
+  comboMovemments = 0;
+  GameDistanceScore = 0;
+}
+
+// ---------------------------------------------------------------- teardown
+
+void Manager::ClearGame() {
+  if (RoadPackManager* road = RoadPackManager::Instance()) road->GameOver();
+
+  for (auto& piece : listOfRoadpack)
+    if (piece) platform::Destroy(piece->gameObject());
+  if (root) {
+    for (int i = root->childCount() - 1; i >= 0; --i) platform::Destroy(root->GetChild(i)->gameObject());
+  }
+  listOfRoadpack.clear();
+  currentPlayingRoadPack.Reset();
+
+  if (motorVisual) RunHooks::Visuals_DestroyAll(motorVisual.get());
+
+  if (RaceGame && !RaceGame->destroyRequested()) {
+    RunHooks::Race_ClearEnemy(RaceGame.get());
+    RunHooks::HUD_MiniMapClearGame();
+    platform::Destroy(RaceGame->gameObject());
+  }
+  if (TimeTrialGame && !TimeTrialGame->destroyRequested()) {
+    if (TimeTrialGame->gameMode) TimeTrialGame->gameMode->SetRecordDistance(distance);
+    platform::Destroy(TimeTrialGame->gameObject());
+  }
+  if (MultiPlayerGame && !MultiPlayerGame->destroyRequested()) {
+    RunHooks::HUD_MiniMapClearGame();
+    platform::Destroy(MultiPlayerGame->gameObject());
+  }
+
+  RunHooks::HUD_HideHealthBar();
+  RunHooks::HUD_HideBossTimer();
+  RunHooks::HUD_HideCollectPanel();
+
+  if (root) root->set_position(platform::Vector3(0.f, 0.f, 0.f));
+
+  earnedCoins = 0;
+  distance = 0.f;
+  comboMovemments = 0;
+  nowScore = 0;
+  GameDistanceScore = 0;
+  acrobaticMovements = 0;
+  jumpCount = 0;
+  destroyedItem = 0;
+  killEnemyCount = 0;
+  overTake = 0;
+  brakeCounter = 0;
+  wheele = 0;
+  passedCheckpoint = 0;
+  weatherProperty = WeatherProperty{};
+  hasWeatherProperty = false;
+  Tween::StopAllTween();
+  gameTime = 0.f;
+  motorName.clear();
+  TimeTrialNewRecord = false;
+  initialDifficulty = 10.f;
+  FuelListClear();
+  CarsObstacles.clear();
+  racHasContinue = true;
+  MultiPlayerMode = false;
+  if (gameMode == GameType::Multiplayer) gameMode = GameType::Race;
+
+  if (enemyHelicoopter) platform::Destroy(enemyHelicoopter.get());
+  enemyHelicoopter.Reset();
+  helicoopterActivated = false;
+  RunHooks::Effects_ResetGlint();
+  RunHooks::Effects_DestroyEndFirework();
+}
+
+void Manager::QuiteGame() {
+  ClearGame();
+  PauseGame(false);
+  finishedGame = true;
+  MultiPlayerMode = false;
+  std::string chapter;
+  if (gameMode == GameType::TimeTrial) {
+    chapter = "TimeTrial";
+  } else if (gameMode == GameType::Race) {
+    chapter = RunHooks::Analytics_ResourceIdName(RaceResourceID);
+  } else {
+    chapter = "Multiplayer";
+  }
+  // The time-trial controller is destroyed only at the end of this frame.
+  const std::string level = TimeTrialGame ? EnvTypeName(selectEnvType) : std::to_string(raceIndex);
+  RunHooks::Analytics_ProgressLevelsQuit(chapter, level);
+}
+
+void Manager::RetryGame() {
+  QuiteGame();
+  OpenGame();
+}
+
+void Manager::NextGameRace() {
+  raceIndex += 1;
+  OpenGame();
+}
+
+platform::Routine Manager::RestartGame() {
+  co_await platform::WaitForSecondsRealtime(2.f);
+  if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
+  RunHooks::UIManager_MenuToGame();
+  RunHooks::HUD_Show();
+  OpenGameTimeTrial();
+}
+
+// ---------------------------------------------------------------- pause and coins
+
+void Manager::PauseGame(bool pause) {
+  if (!pause) {
+    // Resuming cancels a pending guard, so it cannot resume time again later.
+    StopCoroutine(pauseGuard_);
+    pauseGuard_ = {};
+    TimeManager::Resume();
+    RunHooks::Bike_NormalAccSFX(true);
+    return;
+  }
+  TimeManager::Pause();
+  if (gameStart && !RunHooks::Dialog_IsShowing()) {
+    StopCoroutine(pauseGuard_);
+    pauseGuard_ = StartCoroutine(PauseGuard());
+  }
+}
+
+platform::Routine Manager::PauseGuard() {
+  co_await platform::WaitForSecondsRealtime(3.f);
+  co_await platform::WaitWhile([this] { return distance < 1.f; });
+  // Never under a dialog or the pause panel: the player resumes from there.
+  if (!RunHooks::Dialog_IsShowing() && !RunHooks::PausePanel_IsShowing()) TimeManager::Resume();
+}
+
+void Manager::SpendOrRecieveMoney(int value) {
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) {
+    Log::Error("Manager: no player database; the coins are not changed");
+    return;
+  }
+  db->CurrencyProfile.Coin.AddValue(value);
+  RunHooks::UIManager_UpdateHeader();
+}
+
+void Manager::GameRaceGroupDistanceScore(int rank) {
+  GameDistanceScore = static_cast<int>(distance * static_cast<float>(4 - rank) * 20.f);
+}
+
+int Manager::GetCurrentRaceMoney() const {
+  if (!RaceGame || raceIndex < 0 || raceIndex >= static_cast<int>(RaceGame->matchBase.size())) {
+    platform::LogLine(platform::LogLevel::Error, "Manager: no match at race index ", raceIndex);
+    return 0;
+  }
+  return std::max(50, std::min(raceIndex * 50, 1000));
+}
+
+}  // namespace game

@@ -1,0 +1,165 @@
+#include "gameplay/run/RunHooks.h"
+
+namespace game {
+
+namespace {
+
+// The hooks as the header made them, taken before anything could fill them in.
+struct Defaults {
+  decltype(RunHooks::UIManager_Exists) UIManager_Exists = RunHooks::UIManager_Exists;
+  decltype(RunHooks::UIManager_Base) UIManager_Base = RunHooks::UIManager_Base;
+  decltype(RunHooks::UIManager_UpdateHeader) UIManager_UpdateHeader = RunHooks::UIManager_UpdateHeader;
+  decltype(RunHooks::UIManager_MenuToGame) UIManager_MenuToGame = RunHooks::UIManager_MenuToGame;
+  decltype(RunHooks::PausePanel_IsShowing) PausePanel_IsShowing = RunHooks::PausePanel_IsShowing;
+  decltype(RunHooks::BikeStore_ClearItem) BikeStore_ClearItem = RunHooks::BikeStore_ClearItem;
+  decltype(RunHooks::Results_Show) Results_Show = RunHooks::Results_Show;
+  decltype(RunHooks::CheckPoint_Show) CheckPoint_Show = RunHooks::CheckPoint_Show;
+  decltype(RunHooks::Dialog_Show) Dialog_Show = RunHooks::Dialog_Show;
+  decltype(RunHooks::Dialog_IsShowing) Dialog_IsShowing = RunHooks::Dialog_IsShowing;
+  decltype(RunHooks::Text_Get) Text_Get = RunHooks::Text_Get;
+  decltype(RunHooks::HUD_Show) HUD_Show = RunHooks::HUD_Show;
+  decltype(RunHooks::HUD_Hide) HUD_Hide = RunHooks::HUD_Hide;
+  decltype(RunHooks::HUD_SetOldRecord) HUD_SetOldRecord = RunHooks::HUD_SetOldRecord;
+  decltype(RunHooks::HUD_SetNewRecordText) HUD_SetNewRecordText = RunHooks::HUD_SetNewRecordText;
+  decltype(RunHooks::HUD_HideRankBadge) HUD_HideRankBadge = RunHooks::HUD_HideRankBadge;
+  decltype(RunHooks::HUD_MiniMapClearGame) HUD_MiniMapClearGame = RunHooks::HUD_MiniMapClearGame;
+  decltype(RunHooks::HUD_ResetMultiplayerPanel) HUD_ResetMultiplayerPanel = RunHooks::HUD_ResetMultiplayerPanel;
+  decltype(RunHooks::HUD_HideCollectPanel) HUD_HideCollectPanel = RunHooks::HUD_HideCollectPanel;
+  decltype(RunHooks::HUD_HideBossTimer) HUD_HideBossTimer = RunHooks::HUD_HideBossTimer;
+  decltype(RunHooks::HUD_HideHealthBar) HUD_HideHealthBar = RunHooks::HUD_HideHealthBar;
+  decltype(RunHooks::HUD_SetHealth) HUD_SetHealth = RunHooks::HUD_SetHealth;
+  decltype(RunHooks::HUD_Readouts) HUD_Readouts = RunHooks::HUD_Readouts;
+  decltype(RunHooks::HUD_FastResultShow) HUD_FastResultShow = RunHooks::HUD_FastResultShow;
+  decltype(RunHooks::Feedback_ShowHudFX) Feedback_ShowHudFX = RunHooks::Feedback_ShowHudFX;
+  decltype(RunHooks::Ads_RequestVideo) Ads_RequestVideo = RunHooks::Ads_RequestVideo;
+  decltype(RunHooks::Analytics_EventPlayingGame) Analytics_EventPlayingGame = RunHooks::Analytics_EventPlayingGame;
+  decltype(RunHooks::Analytics_EventPlayingMoto) Analytics_EventPlayingMoto = RunHooks::Analytics_EventPlayingMoto;
+  decltype(RunHooks::Analytics_EventUsingControls) Analytics_EventUsingControls = RunHooks::Analytics_EventUsingControls;
+  decltype(RunHooks::Analytics_EventUsingPowerup) Analytics_EventUsingPowerup = RunHooks::Analytics_EventUsingPowerup;
+  decltype(RunHooks::Analytics_EventTimeTrialRecords) Analytics_EventTimeTrialRecords = RunHooks::Analytics_EventTimeTrialRecords;
+  decltype(RunHooks::Analytics_ResourceCoinSource) Analytics_ResourceCoinSource = RunHooks::Analytics_ResourceCoinSource;
+  decltype(RunHooks::Analytics_ProgressLevelsQuit) Analytics_ProgressLevelsQuit = RunHooks::Analytics_ProgressLevelsQuit;
+  decltype(RunHooks::Analytics_ResourceIdName) Analytics_ResourceIdName = RunHooks::Analytics_ResourceIdName;
+  decltype(RunHooks::Notifications_Schedule) Notifications_Schedule = RunHooks::Notifications_Schedule;
+  decltype(RunHooks::MP_IsCheckingConnection) MP_IsCheckingConnection = RunHooks::MP_IsCheckingConnection;
+  decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection = RunHooks::MP_CancelChekingConnection;
+  decltype(RunHooks::MP_SendReliable) MP_SendReliable = RunHooks::MP_SendReliable;
+  decltype(RunHooks::MP_SendDeathAnimate) MP_SendDeathAnimate = RunHooks::MP_SendDeathAnimate;
+  decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
+  decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
+  decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
+  decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone = RunHooks::Quest_CheckLastSessionDoone;
+  decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
+  decltype(RunHooks::Effects_CreateGlintTemp) Effects_CreateGlintTemp = RunHooks::Effects_CreateGlintTemp;
+  decltype(RunHooks::Effects_EnableBloom) Effects_EnableBloom = RunHooks::Effects_EnableBloom;
+  decltype(RunHooks::Effects_SetWeather) Effects_SetWeather = RunHooks::Effects_SetWeather;
+  decltype(RunHooks::Effects_SetGlintTemp) Effects_SetGlintTemp = RunHooks::Effects_SetGlintTemp;
+  decltype(RunHooks::Effects_ResetGlint) Effects_ResetGlint = RunHooks::Effects_ResetGlint;
+  decltype(RunHooks::Effects_ChangeRoadCurve) Effects_ChangeRoadCurve = RunHooks::Effects_ChangeRoadCurve;
+  decltype(RunHooks::Effects_FireWorksRamp) Effects_FireWorksRamp = RunHooks::Effects_FireWorksRamp;
+  decltype(RunHooks::Effects_StopFireworkLoop) Effects_StopFireworkLoop = RunHooks::Effects_StopFireworkLoop;
+  decltype(RunHooks::Effects_DestroyEndFirework) Effects_DestroyEndFirework = RunHooks::Effects_DestroyEndFirework;
+  decltype(RunHooks::Camera_Init) Camera_Init = RunHooks::Camera_Init;
+  decltype(RunHooks::Camera_GameOver) Camera_GameOver = RunHooks::Camera_GameOver;
+  decltype(RunHooks::Camera_ResetCamera) Camera_ResetCamera = RunHooks::Camera_ResetCamera;
+  decltype(RunHooks::Camera_SwitchToClose) Camera_SwitchToClose = RunHooks::Camera_SwitchToClose;
+  decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
+  decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
+  decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
+  decltype(RunHooks::Race_InitRace) Race_InitRace = RunHooks::Race_InitRace;
+  decltype(RunHooks::Race_InitRaceMultiplayerBot) Race_InitRaceMultiplayerBot = RunHooks::Race_InitRaceMultiplayerBot;
+  decltype(RunHooks::Race_ContinueShow) Race_ContinueShow = RunHooks::Race_ContinueShow;
+  decltype(RunHooks::Race_ClearEnemy) Race_ClearEnemy = RunHooks::Race_ClearEnemy;
+  decltype(RunHooks::Race_RankWin) Race_RankWin = RunHooks::Race_RankWin;
+  decltype(RunHooks::Race_MatchType) Race_MatchType = RunHooks::Race_MatchType;
+  decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
+  decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
+  decltype(RunHooks::Helicopter_Setup) Helicopter_Setup = RunHooks::Helicopter_Setup;
+  decltype(RunHooks::Helicopter_ForceExit) Helicopter_ForceExit = RunHooks::Helicopter_ForceExit;
+};
+
+const Defaults& Initial() {
+  static const Defaults d;
+  return d;
+}
+
+// Taken at load time, before any owner fills a hook in.
+[[maybe_unused]] const Defaults& kTaken = Initial();
+
+}  // namespace
+
+void RunHooks::Reset() {
+  const Defaults& d = Initial();
+  UIManager_Exists = d.UIManager_Exists;
+  UIManager_Base = d.UIManager_Base;
+  UIManager_UpdateHeader = d.UIManager_UpdateHeader;
+  UIManager_MenuToGame = d.UIManager_MenuToGame;
+  PausePanel_IsShowing = d.PausePanel_IsShowing;
+  BikeStore_ClearItem = d.BikeStore_ClearItem;
+  Results_Show = d.Results_Show;
+  CheckPoint_Show = d.CheckPoint_Show;
+  Dialog_Show = d.Dialog_Show;
+  Dialog_IsShowing = d.Dialog_IsShowing;
+  Text_Get = d.Text_Get;
+  HUD_Show = d.HUD_Show;
+  HUD_Hide = d.HUD_Hide;
+  HUD_SetOldRecord = d.HUD_SetOldRecord;
+  HUD_SetNewRecordText = d.HUD_SetNewRecordText;
+  HUD_HideRankBadge = d.HUD_HideRankBadge;
+  HUD_MiniMapClearGame = d.HUD_MiniMapClearGame;
+  HUD_ResetMultiplayerPanel = d.HUD_ResetMultiplayerPanel;
+  HUD_HideCollectPanel = d.HUD_HideCollectPanel;
+  HUD_HideBossTimer = d.HUD_HideBossTimer;
+  HUD_HideHealthBar = d.HUD_HideHealthBar;
+  HUD_SetHealth = d.HUD_SetHealth;
+  HUD_Readouts = d.HUD_Readouts;
+  HUD_FastResultShow = d.HUD_FastResultShow;
+  Feedback_ShowHudFX = d.Feedback_ShowHudFX;
+  Ads_RequestVideo = d.Ads_RequestVideo;
+  Analytics_EventPlayingGame = d.Analytics_EventPlayingGame;
+  Analytics_EventPlayingMoto = d.Analytics_EventPlayingMoto;
+  Analytics_EventUsingControls = d.Analytics_EventUsingControls;
+  Analytics_EventUsingPowerup = d.Analytics_EventUsingPowerup;
+  Analytics_EventTimeTrialRecords = d.Analytics_EventTimeTrialRecords;
+  Analytics_ResourceCoinSource = d.Analytics_ResourceCoinSource;
+  Analytics_ProgressLevelsQuit = d.Analytics_ProgressLevelsQuit;
+  Analytics_ResourceIdName = d.Analytics_ResourceIdName;
+  Notifications_Schedule = d.Notifications_Schedule;
+  MP_IsCheckingConnection = d.MP_IsCheckingConnection;
+  MP_CancelChekingConnection = d.MP_CancelChekingConnection;
+  MP_SendReliable = d.MP_SendReliable;
+  MP_SendDeathAnimate = d.MP_SendDeathAnimate;
+  MP_MapLocation = d.MP_MapLocation;
+  MP_MapDifficulty = d.MP_MapDifficulty;
+  Input_BackReleased = d.Input_BackReleased;
+  Quest_CheckLastSessionDoone = d.Quest_CheckLastSessionDoone;
+  Quest_CheckQuestDone = d.Quest_CheckQuestDone;
+  Effects_CreateGlintTemp = d.Effects_CreateGlintTemp;
+  Effects_EnableBloom = d.Effects_EnableBloom;
+  Effects_SetWeather = d.Effects_SetWeather;
+  Effects_SetGlintTemp = d.Effects_SetGlintTemp;
+  Effects_ResetGlint = d.Effects_ResetGlint;
+  Effects_ChangeRoadCurve = d.Effects_ChangeRoadCurve;
+  Effects_FireWorksRamp = d.Effects_FireWorksRamp;
+  Effects_StopFireworkLoop = d.Effects_StopFireworkLoop;
+  Effects_DestroyEndFirework = d.Effects_DestroyEndFirework;
+  Camera_Init = d.Camera_Init;
+  Camera_GameOver = d.Camera_GameOver;
+  Camera_ResetCamera = d.Camera_ResetCamera;
+  Camera_SwitchToClose = d.Camera_SwitchToClose;
+  Bike_StopSFX = d.Bike_StopSFX;
+  Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
+  Bike_NormalAccSFX = d.Bike_NormalAccSFX;
+  Race_InitRace = d.Race_InitRace;
+  Race_InitRaceMultiplayerBot = d.Race_InitRaceMultiplayerBot;
+  Race_ContinueShow = d.Race_ContinueShow;
+  Race_ClearEnemy = d.Race_ClearEnemy;
+  Race_RankWin = d.Race_RankWin;
+  Race_MatchType = d.Race_MatchType;
+  Online_InitRace = d.Online_InitRace;
+  Online_ContinueShow = d.Online_ContinueShow;
+  Helicopter_Setup = d.Helicopter_Setup;
+  Helicopter_ForceExit = d.Helicopter_ForceExit;
+}
+
+}  // namespace game
