@@ -19,6 +19,9 @@ namespace math = platform::math;
 namespace {
 
 constexpr float kNear = 0.01f;  // distance, or degrees, that counts as arrived
+// "Exactly there" for a vector read back from a transform: a world position passes through
+// the parent's matrices, so landing on the target can read back a few ulps off.
+constexpr float kSame = 1e-5f;
 
 // Position (world or local), local scale: which vector of the transform a family drives.
 enum class Prop { Position, LocalPosition, LocalScale };
@@ -83,7 +86,7 @@ struct VectorLerp {
 };
 
 // Move-towards of a vector; lands exactly on the target. `nearEnough` ends within 0.01
-// instead of at exact equality. The end writes nothing.
+// instead of on the target itself. The end writes nothing.
 struct VectorTowards {
   Ref<Transform> tr;
   Prop prop;
@@ -101,7 +104,7 @@ struct VectorTowards {
   void Step() { Set(*tr, prop, math::MoveTowards(Get(*tr, prop), target, speed * Dt(scaled))); }
   bool Done() const {
     const float d = math::Distance(Get(*tr, prop), target);
-    return nearEnough ? d < kNear : d == 0.f;
+    return nearEnough ? d < kNear : d < kSame;
   }
   void End() {
     if (endAction) endAction();
