@@ -1,0 +1,12 @@
+#include "gameplay/camera/CameraHooks.h"
+
+namespace game {
+
+void CameraHooks::Reset() {
+  Blur_AddToMask = [](platform::Renderer*) {};
+  Blur_UsesMask = [] { return false; };
+  MP_RemoteRiderLook = [](PlayerManager*, RemoteRiderLook&) { return false; };
+  MP_FXRoot = []() -> platform::Transform* { return nullptr; };
+}
+
+}  // namespace game
