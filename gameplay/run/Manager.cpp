@@ -12,7 +12,9 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"
@@ -86,7 +88,7 @@ void Manager::Awake() {
   curve.Reset(platform::FindObjectOfType<platform::WorldBendController>());
   // The desktop build has no screen sleep time-out to switch off.
   if (!player) player.Reset(PlayerManager::Instance());
-  if (!motorVisual && player) motorVisual = RunHooks::Visuals_Find(player->gameObject());
+  if (!motorVisual && player) motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   GameHooks::gameMode = [] {
     Manager* m = Manager::instance.get();
     return m ? static_cast<int>(m->gameMode) : 0;
@@ -384,10 +386,10 @@ void Manager::Init() {
   RunHooks::Effects_StopFireworkLoop();
 
   if (motorVisual) {
-    RunHooks::Visuals_Init(motorVisual.get(), true);
-    if (RaceGame && RunHooks::Race_MatchType(RaceGame.get()) == 3) RunHooks::Visuals_ActivateWeapon(motorVisual.get(), false);
+    motorVisual->Init(true);
+    if (RaceGame && RunHooks::Race_MatchType(RaceGame.get()) == 3) motorVisual->ActivateWeapon(false);
   }
-  RunHooks::Camera_Init();
+  if (CameraController* cam = CameraController::Instance()) cam->init();
 
   lastYRotate = lastXRotate = 0.f;
   curveTypeIndexrY = curveTypeIndexrX = 0;

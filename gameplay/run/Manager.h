@@ -247,6 +247,7 @@ class Manager : public SceneSingleton<Manager> {
   void Fields(V& v) {
     v("root", root);
     v("player", player);
+    v("motorVisual", motorVisual);
     v("difficultyCurve", difficultyCurve);
     v("maxDifficultyTime", maxDifficultyTime);
     v("nitroBaseGap", nitroBaseGap);

@@ -9,7 +9,9 @@
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
@@ -45,7 +47,7 @@ bool Dead(const platform::Ref<PlayerManager>& p) { return p && p->isDead(); }
 // ---------------------------------------------------------------- GameOver and continue
 
 void Manager::GameOver(int rank, int raceReward) {
-  if (motorVisual) RunHooks::Visuals_ActivateShadow(motorVisual.get(), false);
+  if (motorVisual) motorVisual->ActivateShadow(false);
 
   const bool race = gameMode == GameType::Race || gameMode == GameType::Multiplayer;
   if (!finishedGame && gameStart && race && racHasContinue) {
@@ -84,12 +86,13 @@ platform::Routine Manager::GameOverWaitContinue(float delay) {
 }
 
 void Manager::Continue() {
-  RunHooks::Camera_SwitchToClose();
-  if (motorVisual) RunHooks::Visuals_ActivateShadow(motorVisual.get(), true);
+  if (CameraController* cam = CameraController::Instance())
+    cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
+  if (motorVisual) motorVisual->ActivateShadow(true);
   racHasContinue = false;
   if (player) player->init(true);
   finishedGame = false;
-  RunHooks::Camera_ResetCamera();
+  if (CameraController* cam = CameraController::Instance()) cam->ResetCamera();
 }
 
 // ---------------------------------------------------------------- end-of-run wait
@@ -100,7 +103,7 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
 
   RunHooks::Bike_StopSFX();
   RunHooks::Bike_StopBrakeParticle(true);
-  RunHooks::Camera_GameOver();
+  if (CameraController* cam = CameraController::Instance()) cam->GameOver();
 
   const int item = gameMode == GameType::TimeTrial ? 0 : (gameMode == GameType::Race ? RaceResourceItem : 5);
   const int id = TimeTrialGame ? 0 : RaceResourceID;
@@ -198,7 +201,7 @@ void Manager::ClearGame() {
   listOfRoadpack.clear();
   currentPlayingRoadPack.Reset();
 
-  if (motorVisual) RunHooks::Visuals_DestroyAll(motorVisual.get());
+  if (motorVisual) motorVisual->DestroyAll();
 
   if (RaceGame && !RaceGame->destroyRequested()) {
     RunHooks::Race_ClearEnemy(RaceGame.get());

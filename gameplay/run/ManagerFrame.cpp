@@ -7,7 +7,9 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
@@ -342,7 +344,8 @@ void Manager::HealthMonitor(float hitPoints) { RunHooks::HUD_SetHealth(hitPoints
 
 void Manager::ChangeCameraButton() {
   FpsMode = !FpsMode;
-  RunHooks::Camera_SwitchToClose();
+  if (CameraController* cam = CameraController::Instance())
+    cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
 }
 
 }  // namespace game

@@ -59,10 +59,6 @@ struct Defaults {
   decltype(RunHooks::Effects_FireWorksRamp) Effects_FireWorksRamp = RunHooks::Effects_FireWorksRamp;
   decltype(RunHooks::Effects_StopFireworkLoop) Effects_StopFireworkLoop = RunHooks::Effects_StopFireworkLoop;
   decltype(RunHooks::Effects_DestroyEndFirework) Effects_DestroyEndFirework = RunHooks::Effects_DestroyEndFirework;
-  decltype(RunHooks::Camera_Init) Camera_Init = RunHooks::Camera_Init;
-  decltype(RunHooks::Camera_GameOver) Camera_GameOver = RunHooks::Camera_GameOver;
-  decltype(RunHooks::Camera_ResetCamera) Camera_ResetCamera = RunHooks::Camera_ResetCamera;
-  decltype(RunHooks::Camera_SwitchToClose) Camera_SwitchToClose = RunHooks::Camera_SwitchToClose;
   decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
   decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
@@ -143,10 +139,6 @@ void RunHooks::Reset() {
   Effects_FireWorksRamp = d.Effects_FireWorksRamp;
   Effects_StopFireworkLoop = d.Effects_StopFireworkLoop;
   Effects_DestroyEndFirework = d.Effects_DestroyEndFirework;
-  Camera_Init = d.Camera_Init;
-  Camera_GameOver = d.Camera_GameOver;
-  Camera_ResetCamera = d.Camera_ResetCamera;
-  Camera_SwitchToClose = d.Camera_SwitchToClose;
   Bike_StopSFX = d.Bike_StopSFX;
   Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
   Bike_NormalAccSFX = d.Bike_NormalAccSFX;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "foundation/data/WeatherData.h"
-#include "platform/core/Object.h"
 
 namespace platform {
 class GameObject;
@@ -19,7 +18,6 @@ namespace game {
 
 class GameRaceGroup;
 class GameMultiplayerGroup;
-class VehicleVisualSettingController;
 
 // The numbers of one finished run that the results page shows.
 struct StatisticsClass {
@@ -124,24 +122,6 @@ struct RunHooks {
   static inline std::function<void()> Effects_FireWorksRamp = [] {};
   static inline std::function<void()> Effects_StopFireworkLoop = [] {};
   static inline std::function<void()> Effects_DestroyEndFirework = [] {};
-
-  // ---- chase camera
-  static inline std::function<void()> Camera_Init = [] {};
-  static inline std::function<void()> Camera_GameOver = [] {};
-  static inline std::function<void()> Camera_ResetCamera = [] {};
-  static inline std::function<void()> Camera_SwitchToClose = [] {};
-
-  // ---- the bike's visuals (until their controller is in the tree)
-  static inline std::function<platform::Ref<VehicleVisualSettingController>(platform::GameObject*)> Visuals_Find =
-      [](platform::GameObject*) { return platform::Ref<VehicleVisualSettingController>(); };
-  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_Init =
-      [](VehicleVisualSettingController*, bool) {};
-  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_ActivateWeapon =
-      [](VehicleVisualSettingController*, bool) {};
-  static inline std::function<void(VehicleVisualSettingController*, bool)> Visuals_ActivateShadow =
-      [](VehicleVisualSettingController*, bool) {};
-  static inline std::function<void(VehicleVisualSettingController*)> Visuals_DestroyAll =
-      [](VehicleVisualSettingController*) {};
 
   // ---- bike parts that come later (engine sound, skid particle)
   static inline std::function<void()> Bike_StopSFX = [] {};

@@ -1,0 +1,149 @@
+#include "gameplay/run/HeadlessRun.h"
+
+#include <cstdio>
+
+#include "foundation/boot/SceneMarger.h"
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/world/RoadLocationManager.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collider.h"
+
+namespace game {
+
+using platform::Engine;
+using platform::Log;
+using platform::LogLevel;
+using platform::LogLine;
+
+namespace {
+
+constexpr const char* kGameScene = "Scenes/Game";
+constexpr int kBootWaitFrames = 600;  // 10 s of the fixed step for the boot loader's scenes
+
+// Opens the run over the first frames and then holds the stand-in bike at its speed.
+class HeadlessRunDriver : public platform::Behaviour {
+ public:
+  HeadlessRunOptions options;
+
+  void Start() override { StartCoroutine(Open()); }
+
+  void Update() override {
+    if (!opened_ || options.standInSpeed <= 0.f) return;
+    PlayerManager* bike = PlayerManager::Instance();
+    if (!bike) return;
+    if (bike->enabled()) HoldBike(*bike);
+    bike->gameSpeed = options.standInSpeed;
+    bike->playerMaxSpeed = options.standInSpeed;
+  }
+
+ private:
+  static bool BootScenesLoaded() {
+    Engine* engine = Engine::Current();
+    SceneMarger* boot = platform::FindObjectOfType<SceneMarger>();
+    if (!engine || !boot || boot->uiBuildIndex == -1 || !boot->AsyncLoad) return true;
+    auto& scenes = engine->scenes();
+    auto loaded = [&](int index) {
+      if (index < 0 || index >= scenes.sceneCountInBuildSettings()) return true;  // refused: skipped
+      platform::Scene* s = scenes.GetSceneByBuildIndex(index);
+      return s && s->isLoaded();
+    };
+    if (!loaded(boot->uiBuildIndex)) return false;
+    for (int index : boot->multiplayerBuildIndex)
+      if (!loaded(index)) return false;
+    return true;
+  }
+
+  // The stand-in: its own speed model, steering and contacts off, so only the speed and
+  // position the run reads remain.
+  static void HoldBike(PlayerManager& bike) {
+    for (auto& c : bike.gameObject()->components()) {
+      if (auto* b = dynamic_cast<platform::Behaviour*>(c.get())) b->set_enabled(false);
+    }
+    for (auto* collider : bike.gameObject()->GetComponentsInChildren<platform::Collider>(true))
+      collider->set_enabled(false);
+  }
+
+  platform::Routine Open() {
+    for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
+    if (!BootScenesLoaded()) Log::Error("headless: the boot loader's scenes did not load; opening the run anyway");
+    if (!DatabaseManager::Instance()) {
+      Log::Error("headless: no player database; no run opens");
+      co_return;
+    }
+    Engine* engine = Engine::Current();
+    if (!Manager::Instance()) {
+      if (!engine || !engine->scenes().LoadScene(kGameScene, platform::LoadSceneMode::Additive)) {
+        Log::Error(std::string("headless: the game scene \"") + kGameScene + "\" could not be loaded");
+        co_return;
+      }
+      for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
+    }
+    Manager* manager = Manager::Instance();
+    if (!manager) {
+      Log::Error("headless: no run manager in the game scene");
+      co_return;
+    }
+    RoadLocationManager* locations = RoadLocationManager::Instance();
+    if (!locations) {
+      Log::Error("headless: no location selector in the game scene");
+      co_return;
+    }
+    locations->currentLocationIndex = options.location;
+    manager->gameMode = Manager::GameType::TimeTrial;
+    manager->OpenGame();
+    opened_ = true;
+    LogLine(LogLevel::Info, "headless: time trial opened at location ", options.location);
+  }
+
+  bool opened_ = false;
+};
+
+}  // namespace
+
+bool StartHeadlessRun(const HeadlessRunOptions& options) {
+  if (options.mode == "race") {
+    Log::Error("headless: --mode race is not available yet (races come with the race controller)");
+    return false;
+  }
+  if (options.mode != "timetrial") {
+    Log::Error("headless: unknown --mode \"" + options.mode + "\" (expected timetrial)");
+    return false;
+  }
+  if (options.location < 0 || options.location > 3) {
+    LogLine(LogLevel::Error, "headless: --location ", options.location, " is not a location (0 to 3)");
+    return false;
+  }
+  if (!(options.standInSpeed >= 0.f) || options.standInSpeed > Manager::HIGHESTSPEED * 2.f) {
+    LogLine(LogLevel::Error, "headless: stand-in speed ", options.standInSpeed, " is out of range");
+    return false;
+  }
+  if (!Engine::Current()) {
+    Log::Error("headless: no engine runs");
+    return false;
+  }
+  platform::GameObject* go = platform::GameObject::Create("HeadlessRun");
+  platform::DontDestroyOnLoad(go);
+  go->AddComponent<HeadlessRunDriver>()->options = options;
+  return true;
+}
+
+void AppendRunSummary(std::string& line) {
+  const Manager* manager = Manager::Instance();
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                " distance=%.3f pieces_spawned=%lld pieces_removed=%lld cars_spawned=%lld cars_destroyed=%lld",
+                manager ? static_cast<double>(manager->distance) : 0.0,
+                static_cast<long long>(RoadPackManager::piecesSpawned),
+                static_cast<long long>(RoadPackManager::piecesRemoved),
+                static_cast<long long>(RoadPackManager::carsSpawned),
+                static_cast<long long>(RoadPackManager::carsDestroyed));
+  line += buf;
+}
+
+}  // namespace game

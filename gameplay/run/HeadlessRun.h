@@ -1,0 +1,28 @@
+#pragma once
+// The headless runner's game modes: `--mode timetrial --location L` opens the location's
+// time trial through the run manager, once the boot loader's scenes and the player database
+// are up, and the summary line gets the run's distance and what the road laid and removed.
+#include <string>
+
+namespace game {
+
+struct HeadlessRunOptions {
+  std::string mode;   // "timetrial"
+  int location = 0;   // 0 city, 1 desert, 2 mountain, 3 surfy
+  std::string level;  // "C.L" for races (not available yet)
+  // The bike is held at this speed (speedometer units) and its own speed model, steering
+  // and contacts are off: it stands in for a rider at a steady speed. 0 lets the bike ride
+  // by itself.
+  float standInSpeed = 120.f;
+};
+
+// Checks the options and arranges the run: call it after the first scene is loaded and
+// before the first frame. The run opens over the next frames (the game scene is loaded
+// additively when no run manager is loaded). False, with a logged error, on bad options.
+bool StartHeadlessRun(const HeadlessRunOptions& options);
+
+// Appends " distance=... pieces_spawned=... pieces_removed=... cars_spawned=...
+// cars_destroyed=..." to the summary line.
+void AppendRunSummary(std::string& line);
+
+}  // namespace game
