@@ -35,7 +35,6 @@ void Text::EnsureLayout(float scale) {
   Rect r = rt ? rt->rect() : Rect{};
   const std::shared_ptr<Font>& f = font();
   LayoutKey k;
-  k.text = text_;
   k.font = f.get();
   k.generation = f->generation();
   k.width = r.width;
@@ -54,7 +53,7 @@ void Text::EnsureLayout(float scale) {
   float perUnit = static_cast<float>(raster) / size;  // layout pixels per canvas unit
   if (bestFit_) perUnit = std::max(scale, 1e-4f);
   k.rasterSize = bestFit_ ? static_cast<int>(std::lround(scale * 1000.f)) : raster;
-  if (hasLayout_ && k == key_ && f->generation() == key_.generation) return;
+  if (hasLayout_ && k == key_ && text_ == layoutText_) return;
 
   std::u32string cps = DecodeUtf8(text_);
   TextLayoutSettings s;
@@ -78,7 +77,8 @@ void Text::EnsureLayout(float scale) {
   layout_ = f->Layout(cps, s);
   layoutScale_ = perUnit;
   key_ = k;
-  key_.generation = f->generation();
+  key_.generation = f->generation();  // glyphs keep their pages alive, old ones included
+  layoutText_ = text_;
   hasLayout_ = true;
 }
 

@@ -86,7 +86,6 @@ class Text : public Graphic {
   bool caretVisible_ = false;
 
   struct LayoutKey {
-    std::string text;
     const Font* font = nullptr;
     uint64_t generation = 0;
     int rasterSize = 0;
@@ -100,6 +99,7 @@ class Text : public Graphic {
     bool operator==(const LayoutKey&) const = default;
   };
   LayoutKey key_;
+  std::string layoutText_;  // the text key_ was laid out for
   bool hasLayout_ = false;
   TextLayout layout_;
   float layoutScale_ = 1;  // layout pixels per canvas unit

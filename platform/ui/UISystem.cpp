@@ -213,9 +213,11 @@ void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out, std
 
 // --- keyboard ---
 
-InputField* UISystem::focusedField() const {
+InputField* UISystem::focusedField() const { return focused_.get(); }
+
+bool UISystem::wantsTextInput() const {
   InputField* f = focused_.get();
-  return f && f->isActiveAndEnabled() ? f : nullptr;
+  return f && f->isActiveAndEnabled();
 }
 
 void UISystem::SetFocus(InputField* field) {
@@ -231,12 +233,12 @@ void UISystem::SetFocus(InputField* field) {
 }
 
 void UISystem::SendText(const std::string& utf8) {
-  if (InputField* f = focusedField()) f->AppendText(utf8);
+  if (InputField* f = focusedField(); f && f->isActiveAndEnabled()) f->AppendText(utf8);
 }
 
 void UISystem::SendKey(Key key) {
   InputField* f = focusedField();
-  if (!f) return;
+  if (!f || !f->isActiveAndEnabled()) return;
   switch (key) {
     case Key::Backspace: f->Backspace(); break;
     case Key::Return: f->DeactivateInputField(); break;

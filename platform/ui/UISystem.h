@@ -70,7 +70,7 @@ class UISystem : public EngineSystem {
   InputField* focusedField() const;
   void SetFocus(InputField* field);  // null: none (ends the edit of the focused one)
   // True while a field is focused: the app turns on the window's text input then.
-  bool wantsTextInput() const { return focusedField() != nullptr; }
+  bool wantsTextInput() const;
 
  private:
   struct WalkState;

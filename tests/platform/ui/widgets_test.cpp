@@ -1,7 +1,10 @@
 // Input fields (typing, limits, content types, focus and end of edit), sliders and toggles.
 #include "UiFixture.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -90,6 +93,14 @@ TEST_F(InputFieldTest, EditsEndOnReturnOrAPressElsewhere) {
   field->set_interactable(false);
   UITest::Click("Canvas/Name");
   EXPECT_FALSE(field->isFocused());
+  // Switching the field off while it is edited ends the edit.
+  field->set_interactable(true);
+  field->ActivateInputField();
+  field->gameObject()->SetActive(false);
+  engine.RunFrames(1);
+  EXPECT_EQ(ends.size(), 3u);
+  EXPECT_FALSE(ui->wantsTextInput());
+  field->gameObject()->SetActive(true);
   // Emptying the field by code tells the listeners and brings the placeholder back.
   field->set_text("");
   EXPECT_EQ(changes.back(), "");
@@ -153,6 +164,58 @@ TEST_F(UiTest, ToggleFlipsOnClickAndShowsItsMark) {
   UITest::Click("Canvas/Toggle/Mark");
   EXPECT_TRUE(toggle->isOn());
   EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(UiTest, WidgetsBuiltFromATemplateAreWiredAndCloneFaithfully) {
+  LogCapture log;
+  GameObject* root = Build(R"({
+    "name": "Canvas",
+    "components": [ {"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 3} ],
+    "children": [
+      { "name": "Volume",
+        "components": [ {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                         "anchoredPosition": [20, -20], "sizeDelta": [300, 30]},
+                        {"type": "Slider", "minValue": 0, "maxValue": 100, "value": 40, "wholeNumbers": true,
+                         "direction": "BottomToTop", "fillRect": {"$ref": "Volume/Fill"}} ],
+        "children": [ { "name": "Fill", "components": [ {"type": "RectTransform"},
+                                                       {"type": "Image", "imageType": "Filled", "fillMethod": "Radial360"} ] } ] },
+      { "name": "Age",
+        "components": [ {"type": "RectTransform", "sizeDelta": [200, 50]}, {"type": "Image"},
+                        {"type": "InputField", "characterLimit": 2, "contentType": "IntegerNumber",
+                         "text": "12345", "textComponent": {"$ref": "Age/Text"}} ],
+        "children": [ { "name": "Text", "components": [ {"type": "RectTransform"},
+                          {"type": "Text", "font": "DejaVuSans", "bold": true, "horizontalOverflow": "Overflow",
+                           "verticalOverflow": "Overflow", "lineSpacing": 1.5}] } ] },
+      { "name": "List",
+        "components": [ {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "RectMask2D"},
+                        {"type": "ScrollRect", "horizontal": false, "content": {"$ref": "List/Content"}},
+                        {"type": "CanvasGroup", "alpha": 0.5, "blocksRaycasts": false} ],
+        "children": [ { "name": "Content", "components": [ {"type": "RectTransform", "sizeDelta": [200, 600]} ] } ] }
+    ] })");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  auto* slider = UI::Find<Slider>("Canvas/Volume");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_FLOAT_EQ(slider->value(), 40);
+  EXPECT_EQ(slider->direction(), Slider::Direction::BottomToTop);
+  EXPECT_EQ(slider->fillRect(), UI::Find<RectTransform>("Canvas/Volume/Fill"));
+  EXPECT_EQ(slider->fillRect()->anchorMax(), Vector2(1, 0.4f));
+  EXPECT_EQ(UI::Find<Image>("Canvas/Volume/Fill")->fillMethod(), Image::FillMethod::Radial360);
+  auto* age = UI::Find<InputField>("Canvas/Age");
+  EXPECT_EQ(age->text(), "12");
+  EXPECT_EQ(age->textComponent()->text(), "12");
+  EXPECT_TRUE(age->textComponent()->font()->bold());
+  EXPECT_EQ(UI::Find<ScrollRect>("Canvas/List")->content(), UI::Find<RectTransform>("Canvas/List/Content"));
+  EXPECT_FLOAT_EQ(UI::Find<CanvasGroup>("Canvas/List")->alpha(), 0.5f);
+
+  // A copy of the tree sits exactly where the original does.
+  GameObject* copy = Instantiate(root);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->transform()->Find("Volume"), nullptr);
+  EXPECT_EQ(copy->transform()->Find("Volume")->GetComponent<RectTransform>()->GetScreenRect(),
+            UI::Find<RectTransform>("Canvas/Volume")->GetScreenRect());
+  EXPECT_EQ(UI::Find<RectTransform>("Canvas/Volume")->GetScreenRect(), (Rect{20, 20, 300, 30}));
+  EXPECT_EQ(copy->transform()->Find("Age")->GetComponent<InputField>()->characterLimit(), 2);
 }
 
 }  // namespace
