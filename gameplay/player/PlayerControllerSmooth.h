@@ -6,6 +6,7 @@
 // HUD's controls, the tilt controller or the input adapter; a remote rider's mirror
 // follows the positions the online client receives and derives `dirValue` from its own
 // sideways motion. The local bike's steering is the static `instance`.
+#include "gameplay/player/PlayerStatus.h"
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Fields.h"
@@ -127,6 +128,7 @@ class PlayerControllerSmooth : public platform::Behaviour {
 
  private:
   mutable platform::Ref<PlayerManager> bike_;
+  PlayerStatus status_ = PlayerStatus::Player;  // from the rider's network face on creation
 };
 
 }  // namespace game

@@ -1,85 +1,491 @@
 #include "gameplay/player/PlayerManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/audio/AudioManager.h"
+#include "foundation/audio/AudioTables.h"
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/player/BikeCamera.h"
+#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/run/Manager.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 
 NL_REGISTER_COMPONENT(game::PlayerManager, "PlayerManager");
 
 namespace game {
 
-// First commit: the data model for the run's other parts; the behaviour follows.
-void PlayerManager::TimerClass::AddComboOverTake(float) {}
-void PlayerManager::TimerClass::AddRampJumping(float) {}
-void PlayerManager::TimerClass::AddComboNitro(float) {}
-void PlayerManager::TimerClass::AddComboDestroy(float) {}
-void PlayerManager::TimerClass::UpdateOverTake(float) {}
-void PlayerManager::TimerClass::UpdateRampSliding(float) {}
-void PlayerManager::TimerClass::UpdateNitro(float) {}
-void PlayerManager::TimerClass::UpdateDestroy(float) {}
-std::string PlayerManager::TimerClass::msgOverTake() const { return {}; }
-std::string PlayerManager::TimerClass::msgRamp() const { return {}; }
-std::string PlayerManager::TimerClass::msgDestroy() const { return {}; }
-bool PlayerManager::TimerClass::CanDoSlow(float) { return false; }
-bool PlayerManager::TimerClass::CanDoSpecial(float) { return false; }
+using platform::Time;
+using platform::UnseededRandom;
+using platform::Vector3;
 
-float PlayerManager::speedMaxPercent() const { return 0.f; }
+namespace {
+
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+bool ControlGroup() {
+  DatabaseManager* db = DatabaseManager::Instance();
+  return db && db->Profile.CheckABtest("Control");
+}
+
+void ClearDeathBools(platform::Animator* a) {
+  if (!a) return;
+  a->SetBool("IsDead", false);
+  a->SetBool("Dead_Front", false);
+  a->SetBool("Dead_Side", false);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- properties
+
+float PlayerManager::speedMaxPercent() const {
+  return playerMaxSpeed > 0.f ? Clamp01(gameSpeed / playerMaxSpeed) : 0.f;
+}
+
 int PlayerManager::playerMinSpeed() const { return static_cast<int>(palyerSpeedMaxConst * 0.5f); }
-void PlayerManager::Awake() {}
-void PlayerManager::Start() {}
-void PlayerManager::Update() {}
-void PlayerManager::OnDestroy() {}
-void PlayerManager::OnCollisionEnter(const platform::Collision&) {}
-void PlayerManager::OnCollisionStay(const platform::Collision&) {}
-void PlayerManager::OnTriggerEnter(platform::Collider&) {}
-void PlayerManager::OnTriggerExit(platform::Collider&) {}
-void PlayerManager::init(bool) {}
-void PlayerManager::ResetPlayer() {}
-void PlayerManager::SpeedProcces() {}
-float PlayerManager::SpeedProccesPredict(float speed) { return speed; }
-float PlayerManager::SpeedProccesDistancePeriod(float, float) { return 0.f; }
-void PlayerManager::Brake() {}
-void PlayerManager::BrakeProcces(float) {}
-void PlayerManager::HealthCalculate(float) {}
-void PlayerManager::DecreaseSpeed(float) {}
-void PlayerManager::SetPlayerPos(float, float) {}
-void PlayerManager::SetPlayerSliding(bool) {}
-void PlayerManager::SetColliderCenter() {}
-void PlayerManager::SetPlayerFrontLight(platform::Transform*) {}
-void PlayerManager::SetLightOn(bool, const platform::Color&) {}
-void PlayerManager::ShadowInit(platform::Transform*) {}
-void PlayerManager::SetVisualParent(platform::Transform*) {}
-void PlayerManager::ExhostEffectInit(const std::vector<platform::Transform*>&) {}
-void PlayerManager::TurnAnimate(float) {}
-int PlayerManager::ComputeCollsionSideHit(const platform::Vector3&) const { return 0; }
-void PlayerManager::Damage(platform::GameObject*, int, float) {}
-void PlayerManager::PushFromObstacle(const platform::Collision&, float) {}
-void PlayerManager::ThroughOutObstacles(platform::Transform*, int) {}
-void PlayerManager::FrontDead(platform::GameObject*) {}
-void PlayerManager::SideDeath(platform::GameObject*) {}
-void PlayerManager::MultiPlayerDead() {}
-void PlayerManager::OilDeath() {}
-void PlayerManager::GameOver() {}
-std::string PlayerManager::DeathReason(platform::GameObject*) { return {}; }
-void PlayerManager::HitActionCheck() {}
-void PlayerManager::HitActionAnimation(int, bool) {}
-void PlayerManager::HitActionDamage(platform::GameObject*, float) {}
-platform::Routine PlayerManager::HitActionReset(float) { co_return; }
-platform::Routine PlayerManager::LaughAfterHit(bool) { co_return; }
-platform::Routine PlayerManager::StartRoutine() { co_return; }
-platform::Routine PlayerManager::GhostTimer() { co_return; }
-platform::Routine PlayerManager::TriggerExitRoutine(platform::Ref<platform::GameObject>, std::string) { co_return; }
-void PlayerManager::AddOverTakeCombo() {}
-void PlayerManager::AddRampSlidingCombo() {}
-void PlayerManager::AddDestroyCombo() {}
-void PlayerManager::AddNitroCombo() {}
-bool PlayerManager::CanDoSlow() { return false; }
-bool PlayerManager::CanDoSpecialMovement() { return false; }
-void PlayerManager::UpdateInput(float) {}
-void PlayerManager::UpdateOnAir(float) {}
-void PlayerManager::UpdateCollisionWindow(float) {}
-void PlayerManager::UpdateCombos() {}
-void PlayerManager::RaceEndUpdate(float) {}
+
+// ---------------------------------------------------------------- creation
+
+void PlayerManager::Awake() {
+  tr.Reset(transform());
+  if (auto* capsule = GetComponent<platform::CapsuleCollider>()) {
+    capsuleCollider.Reset(capsule);
+    capsuleColliderCenter = capsule->center();
+    capsuleColliderRadius = capsule->radius();
+  } else {
+    platform::LogLine(platform::LogLevel::Error, "PlayerManager: bike '", name(), "' has no capsule collider");
+  }
+  if (!controllerSmooth) controllerSmooth.Reset(GetComponent<PlayerControllerSmooth>());
+  PStatus = BikeHooks::MP_PlayerStatus(*gameObject());
+  if (PStatus == PlayerStatus::Player) instance.Reset(this);
+}
+
+void PlayerManager::OnDestroy() {
+  if (instance.get() == this) instance.Reset();
+}
+
+void PlayerManager::Start() { StartCoroutine(StartRoutine()); }
+
+platform::Routine PlayerManager::StartRoutine() {
+  const bool control = ControlGroup();
+  if (control) {
+    speedSideMax += 4.f;
+    speedSideMin += 3.f;
+  }
+  if (isMirror()) {
+    while (!Manager::MultiPlayerGameReady) co_await platform::NextFrame();
+  }
+  m_rigidbody.Reset(GetComponent<platform::Rigidbody>());
+  DatabaseManager* db = DatabaseManager::Instance();
+  BikeHooks::Sound_InitAudioRoot(this, db && db->settings.AudioMute);
+  if (db) {
+    if (const auto* weapon = db->weaponProfile.Current()) {
+      playerBodyPower = static_cast<float>(weapon->weaponPower);
+      hitAnimationIndex = weapon->weaponAnimationIndex;
+      hitActionRaduis = weapon->weaponRaduis;
+    }
+  }
+  if (auto* effect = nitroVisualEffect.get()) {
+    if (auto* trail = effect->GetComponentInChildren<platform::ParticleSystem>(true)) {
+      nitroTrailParticle.Reset(trail);
+      nitroTrailEmit = trail->emissionRate();
+    }
+  }
+  autoAccelerate = control;
+}
+
+// ---------------------------------------------------------------- a run
+
+void PlayerManager::init(bool continueState) {
+  DatabaseManager* db = DatabaseManager::Instance();
+  Manager* manager = Manager::Instance();
+  const VehiclesClass::ItemClass* vehicle = nullptr;
+  if (db) vehicle = isMirror() ? db->VehiclesProfile.GetCustomIndex(BikeHooks::MP_MotorId(this))
+                               : db->VehiclesProfile.Current();
+  if (!vehicle) {
+    // Without a catalogue the bike keeps the stats it has; the run still resets it.
+    platform::Log::Error("PlayerManager: no vehicle in the catalogue; the bike keeps its stats");
+  }
+  if (db) {
+    if (const auto* rider = db->CharactersProfile.Current()) maleGender = rider->maleGender;
+    if (const auto* weapon = db->weaponProfile.Current()) {
+      playerBodyPower = static_cast<float>(weapon->weaponPower);
+      hitAnimationIndex = weapon->weaponAnimationIndex;
+      hitActionRaduis = weapon->weaponRaduis;
+    }
+  }
+  tr->set_localScale(Vector3(1.f));
+  if (vehicle) {
+    brakePowerConst = vehicle->BrakePower();
+    float top = vehicle->Speed();
+    if (db && db->settings.QuickPlay) top = db->levelManager.GetAutomaticSpeed();
+    playerMaxSpeed = palyerSpeedMaxConst = top;
+    motorBodyPower = vehicle->BodyPower();
+    jumpFactor = vehicle->JumpingFactor;
+    normalAccAudioClip = vehicle->normalAccAudioClip;
+    maxAccAudioClip = vehicle->maxAccAudioClip;
+  }
+  // The HUD's health bar belongs to the local rider.
+  if (manager && !isMirror()) manager->HealthMonitor(100.f);
+  acceleration = playerAcceleration;
+  BikeHooks::Sound_SetEngineClips(this, normalAccAudioClip, maxAccAudioClip);
+  speedSideCurrent = speedSideMin;
+  if (!isMirror() && manager && vehicle) manager->motorName = vehicle->name;
+
+  // Every run starts with one wheelie.
+  BikeHooks::HUD_SpecialMovementBtnAdd(-10000000);
+  BikeHooks::HUD_SpecialMovementBtnAdd(1);
+  BikeHooks::HUD_EnableSpecialBrakeBtn(false);
+
+  if (auto* capsule = capsuleCollider.get()) capsule->set_enabled(true);
+  ResetPlayer();
+  bike_camera::RestExtraLook(*this);
+
+  if (continueState) {
+    GhostMode = true;
+    StartCoroutine(GhostTimer());
+    BikeHooks::Shield_UseShield(this, 2);
+    if (auto* a = animator.get()) {
+      a->SetTrigger("Continue");
+      ClearDeathBools(a);
+    }
+  }
+
+  if (auto* a = animator.get()) {
+    if (platform::Transform* bone = a->transform()->FindDeep("Bip Head")) {
+      head.Reset(bone);
+      // One look helper per head: a continue or a new run on the same model replaces it.
+      if (headVirtualTarget) platform::Destroy(headVirtualTarget->gameObject());
+      platform::GameObject* target = platform::GameObject::Create("headVirtualTarget", nullptr);
+      target->transform()->SetPositionAndRotation(bone->position(), bone->rotation());
+      target->transform()->SetParent(bone, true);
+      headVirtualTarget.Reset(target->transform());
+    }
+  }
+}
+
+platform::Routine PlayerManager::GhostTimer() {
+  co_await platform::WaitForSeconds(0.1f);
+  GhostMode = false;
+}
+
+void PlayerManager::ResetPlayer() {
+  slidingstate = jumpingState = rampState = WheeleRampaingState = false;
+  isBraking = nitroState = nitroCoolingDownState = false;
+  gameSpeed = 0.f;
+  nitroCurrentPower = 0.f;
+  nitroCounter = 0;
+  playerHealth = 100.f;
+  BikeHooks::Sound_ResetEngineFlags(this);
+  shieldState = false;
+  shieldActivateCount = 0;
+  BikeHooks::Shield_Off(this);
+  if (auto* go = nitroVisualEffect.get()) go->SetActive(false);
+  if (auto* go = healthVisualEffect.get()) go->SetActive(false);
+  BikeHooks::Nitro_StreakEffect(this, false);
+  ClearDeathBools(animator.get());
+  SetRandomAnimForIdle();
+  if (auto* steering = controllerSmooth.get()) steering->Init();
+  if (auto* ramp = WheeleRampRoot.get()) ramp->gameObject()->SetActive(false);
+  if (auto* capsule = capsuleCollider.get()) {
+    capsule->set_center(capsuleColliderCenter);
+    capsule->set_radius(capsuleColliderRadius);
+  }
+  if (!isMirror()) BikeHooks::Feedback_FeedBackItemsSetOff();
+  hitTriggedObject.clear();
+  RaceEndStop = RaceEndExit = false;
+  SideEndExit = 0;
+  StartWheelee = false;
+  deathKind.clear();
+  deathCause.clear();
+}
+
+// ---------------------------------------------------------------- every frame
+
+void PlayerManager::Update() {
+  Manager* manager = Manager::Instance();
+  if (!manager) return;  // a bike rides only inside a run
+  if (Manager::MultiPlayerMode && !Manager::MultiPlayerGameReady) return;
+  if (manager->isfastplayingIntro) return;
+  const float dt = Time::deltaTime();
+
+  if (!StartWheelee) {
+    if (UnseededRandom::value() > 0.5f) BikeHooks::Anim_AnimatePlayer(this, "Special_Movement");
+    StartWheelee = true;
+  }
+
+  if (manager->finishedGame || RaceEndStop) {
+    if (RaceEndExit) {
+      RaceEndUpdate(dt);
+    } else if (gameSpeed > 0.f && !isDead()) {
+      playerMaxSpeed = 0.1f;
+      gameSpeed *= 0.92f;
+    } else {
+      gameSpeed *= 0.1f;
+    }
+    return;
+  }
+
+  if (!isMirror()) UpdateInput(dt);
+  if (auto* a = animator.get()) a->SetBool("IdleFast", inputAcceleration);
+
+  // Exhaust flames follow the throttle unless the throttle is always on.
+  if (!autoAccelerate && !inputCachedAcceleration) {
+    if (inputAcceleration && !nitroState) {
+      nitroTimer = 1000000.f;
+      BikeHooks::Nitro_NitroParticle(this, true);
+      if (manager->gameMode != Manager::GameType::TimeTrial && manager->gameStart)
+        if (auto* a = animator.get()) a->SetTrigger("Special_Movement");
+      if (AudioManager* audio = AudioManager::Instance())
+        if (AudioClipPlayer* gear = audiodata::RandomEntry(audio->SFX.PlayerGear)) gear->Play(tr.get());
+    }
+  } else if (inputCachedAcceleration && !inputAcceleration && !nitroState) {
+    BikeHooks::Nitro_NitroParticle(this, false);
+  }
+  inputCachedAcceleration = nitroState ? false : inputAcceleration;
+
+  if (isBraking) {
+    BrakeProcces(brakePower);
+  } else if (!isMirror()) {
+    SpeedProcces();
+  }
+  if (nitroState) BikeHooks::Nitro_NitroUsageCounter(this);
+  if (shieldState) BikeHooks::Shield_ShieldCounter(this);
+
+  HitActionCheck();
+  SetColliderCenter();
+  BikeHooks::Sound_EngineUpdate(this);
+
+  randomIdleTimer -= dt;
+  if (randomIdleTimer < 0.f) {
+    SetRandomAnimForIdle();
+    randomIdleTimer = 3.f;
+  }
+
+  UpdateOnAir(dt);
+  UpdateCollisionWindow(dt);
+  UpdateCombos();
+}
+
+void PlayerManager::RaceEndUpdate(float dt) {
+  Manager* manager = Manager::Instance();
+  BikeHooks::Anim_IdleAnimate(this);
+  if (SideEndExit == 0) SideEndExit = (manager && tr->position().x > manager->sideMoveOffset) ? -1 : 1;
+  playerMaxSpeed += (1.f - playerMaxSpeed) * Clamp01(dt);
+  tr->Translate(Vector3(0.f, 0.f, dt * palyerSpeedMaxConst * playerMaxSpeed * 0.1f), platform::Space::Self);
+  if (manager && manager->gameMode == Manager::GameType::Race) {
+    for (const Vector3& rival : BikeHooks::Race_RivalPositions()) {
+      const Vector3 p = tr->position();
+      if (std::fabs(rival.x - p.x) < 1.f && rival.z >= 0.f && p.z < 15.f)
+        tr->Translate(Vector3(static_cast<float>(SideEndExit) * 2.f * dt, 0.f, 0.f), platform::Space::Self);
+    }
+  }
+}
+
+void PlayerManager::UpdateInput(float dt) {
+  Manager* manager = Manager::Instance();
+  if (!manager) return;
+  if (manager->GyroController) {
+    inputAcceleration = true;
+    if (auto* steering = controllerSmooth.get()) {
+      Vector3 g = platform::Input::acceleration();
+      const float len = glm::length(g);
+      const float x = len > 1e-6f ? g.x / len : 0.f;
+      const float rate = Clamp01(10.f * dt);
+      float dir = steering->dirValue;
+      if (std::fabs(x) > 0.05f) {
+        dir += (x * std::fabs(x) * 80.f - dir) * rate;
+        dir = std::clamp(dir, -1.f, 1.f);
+      } else {
+        dir += (0.f - dir) * rate;
+      }
+      steering->dirValue = dir;
+    }
+  } else if (manager->ButtonController) {
+    inputAcceleration = true;
+  }
+  // The simple controller: the HUD (or the input adapter) writes inputAcceleration.
+}
+
+void PlayerManager::UpdateOnAir(float dt) {
+  const float y = tr->position().y;
+  if (y > 0.75f && !checkingOnTheAirFlag) {
+    checkingOnTheAirTime = 2.f;
+    checkingOnTheAirFlag = true;
+  }
+  if (checkingOnTheAirFlag) {
+    checkingOnTheAirTime -= dt;
+    if (checkingOnTheAirTime < 0.f) {
+      checkingOnTheAirFlag = false;
+      // Stuck up high: bring the bike back down.
+      if (auto* steering = controllerSmooth.get()) steering->setOffsetHeight = 0.f;
+    }
+  }
+  if (y < 0.1f) jumpingState = false;
+}
+
+void PlayerManager::UpdateCollisionWindow(float dt) {
+  if (hitMomentTime > 0.f) hitMomentTime -= dt;
+  if (hitMomentTime < 0.8f)
+    if (auto* steering = controllerSmooth.get()) steering->SideLock = 0;
+}
+
+// ---------------------------------------------------------------- speed
+
+void PlayerManager::SpeedProcces() {
+  const float dt = Time::deltaTime();
+  acceleration = nitroState ? 1.f : playerAcceleration;
+  const float ratio = playerMaxSpeed > 0.f ? gameSpeed / playerMaxSpeed : 0.f;
+  const float sideTarget = (speedSideMin + (speedSideMax - speedSideMin) * ratio) * (nitroState ? 1.1f : 1.f);
+  speedSideCurrent += (sideTarget - speedSideCurrent) * Clamp01(acceleration * dt);
+
+  const float step = acceleration * dt * 60.f;
+  if (!nitroCoolingDownState) {
+    const float half = static_cast<float>(playerMinSpeed());
+    if (autoAccelerate) {
+      gameSpeed += step;
+    } else if (inputAcceleration || gameSpeed < half || nitroState) {
+      gameSpeed += step;
+    } else if (gameSpeed > half) {
+      gameSpeed -= step;
+    }
+  }
+
+  if (nitroCoolingDownState && gameSpeed > playerMaxSpeed) {
+    gameSpeed += (playerMaxSpeed - gameSpeed) * Clamp01(0.3f * dt);
+    if (gameSpeed - playerMaxSpeed < 0.01f * gameSpeed) nitroCoolingDownState = false;
+  } else {
+    gameSpeed = std::clamp(gameSpeed, 0.f, std::max(playerMaxSpeed, 0.f));
+    nitroCoolingDownState = false;
+  }
+}
+
+float PlayerManager::SpeedProccesPredict(float speed) {
+  acceleration = nitroState ? 1.f : playerAcceleration;
+  return std::clamp(speed + acceleration * Time::deltaTime() * 60.f, 0.f, std::max(playerMaxSpeed, 0.f));
+}
+
+float PlayerManager::SpeedProccesDistancePeriod(float speed, float periodTime) {
+  acceleration = nitroState ? 1.f : playerAcceleration;
+  const float dt = Time::deltaTime();
+  const int steps = static_cast<int>(periodTime) + 2;
+  float distance = 0.f;
+  for (int i = 0; i < steps; ++i) {
+    distance += speed * dt;
+    speed = std::clamp(speed + acceleration * dt, 0.f, std::max(playerMaxSpeed, 0.f));
+  }
+  return distance;
+}
+
+// ---------------------------------------------------------------- brake
+
+void PlayerManager::Brake() {
+  isBraking = true;
+  brakePower = brakePowerConst;
+  BikeHooks::Anim_HeavyBrakeAnimate(this);
+}
+
+void PlayerManager::BrakeProcces(float power) {
+  const float dt = Time::deltaTime();
+  brakeFactor += dt;
+  if (gameSpeed > 0.5f * playerMaxSpeed) {
+    gameSpeed -= brakeFactor * power * dt;
+    if (heavyBrakeAnimate && gameSpeed < 0.8f * playerMaxSpeed) {
+      BikeHooks::Anim_HeavyBrakeAnimate(this);
+      heavyBrakeAnimate = false;
+    }
+  } else {
+    brakeFactor = 1.f;
+    isBraking = false;
+  }
+}
+
+// ---------------------------------------------------------------- hit points, pose, collider
+
+void PlayerManager::HealthCalculate(float damage) {
+  playerHealth = std::clamp(playerHealth - damage, 0.f, 100.f);
+  // The HUD shows the local rider's hit points, never a mirror's.
+  if (isMirror()) return;
+  if (Manager* manager = Manager::Instance()) manager->HealthMonitor(playerHealth);
+}
+
+void PlayerManager::DecreaseSpeed(float Firiction) { gameSpeed *= Firiction; }
+
+void PlayerManager::SetPlayerPos(float x, float z) { tr->set_position(Vector3(x, 0.5f, z)); }
+
+void PlayerManager::SetPlayerSliding(bool value) {
+  slidingstate = value;
+  WheeleRampaingState = false;
+  SpecialMovementState = false;
+}
+
+void PlayerManager::SetColliderCenter() {
+  platform::CapsuleCollider* capsule = capsuleCollider.get();
+  if (!capsule) return;
+  if (slidingstate || jumpingState || SpecialMovementState) {
+    if (SpecialMovementState && !WheeleRampaingState) {
+      // The armed wheelie lifts the front: the collider reaches ahead with the speed.
+      const Vector3 target = capsuleColliderCenter + Vector3(0.f, 0.f, 1.f) * (gameSpeed / 50.f);
+      const Vector3 c = capsule->center();
+      capsule->set_center(c + (target - c) * Clamp01(10.f * Time::deltaTime()));
+    } else {
+      capsule->set_center(capsuleColliderCenter);
+    }
+    capsule->set_radius(capsuleColliderRadius);
+    return;
+  }
+  // Leaning: the collider slides towards the lean and widens with it.
+  float z = tr->localEulerAngles().z;
+  if (z >= 180.f) z -= 360.f;
+  const float a = z / 50.f;
+  capsule->set_center(capsuleColliderCenter + a * Vector3(-1.f, 0.f, 0.f));
+  capsule->set_radius((std::fabs(a) * 1.3f + 1.f) * capsuleColliderRadius);
+}
+
+void PlayerManager::SetPlayerFrontLight(platform::Transform* light) { frontLight.Reset(light); }
+
+void PlayerManager::SetLightOn(bool on, const platform::Color& color) {
+  platform::Transform* light = frontLight.get();
+  if (!light) return;
+  light->gameObject()->SetActive(on);
+  if (on && frontLightMaterial) frontLightMaterial->SetColor("_Color", color);
+}
+
+void PlayerManager::ShadowInit(platform::Transform* shadowTransform) { shadow.Reset(shadowTransform); }
+
+void PlayerManager::SetVisualParent(platform::Transform* parent) {
+  if (auto* root = visualEffectRoot.get()) root->SetParent(parent, true);
+}
+
+void PlayerManager::ExhostEffectInit(const std::vector<platform::Transform*>& exhausts) {
+  nitroTransforms.clear();
+  for (platform::Transform* t : exhausts)
+    if (t) nitroTransforms.emplace_back(t);
+  BikeHooks::Nitro_ExhostEffectInit(this);
+}
+
+void PlayerManager::TurnAnimate(float value) {
+  Manager* manager = Manager::Instance();
+  platform::Animator* a = animator.get();
+  if (!a || (manager && manager->finishedGame)) return;
+  a->SetBool("TurnLeft", value == -1.f);
+  a->SetBool("TurnRight", value == 1.f);
+}
+
+void PlayerManager::SetRandomAnimForIdle() {
+  if (auto* a = animator.get()) a->SetInteger("IdleRand", UnseededRandom::Range(0, 2));
+}
 
 }  // namespace game

@@ -186,8 +186,10 @@ class PlayerManager : public platform::Behaviour {
   bool SpecialMovementState = false;
   platform::Ref<platform::GameObject> healthVisualEffect;
 
-  // ---------------------------------------------------------------- rider look
+  // ---------------------------------------------------------------- rider look and sound
   float randomIdleTimer = 0.f;
+  std::string normalAccAudioClip;  // the vehicle's engine clips, by name
+  std::string maxAccAudioClip;
   platform::Ref<platform::Transform> head;  // the bone "Bip Head"
   platform::Ref<platform::Transform> headVirtualTarget;
   platform::Ref<platform::Transform> shadow;
@@ -257,6 +259,8 @@ class PlayerManager : public platform::Behaviour {
   void ExhostEffectInit(const std::vector<platform::Transform*>& exhausts);
   // The steering's turn input for the rider animation.
   void TurnAnimate(float value);
+  // "IdleRand" = a random idle pose, 0 or 1.
+  void SetRandomAnimForIdle();
 
   // ---------------------------------------------------------------- contacts and deaths
   int ComputeCollsionSideHit(const platform::Vector3& contactPoint) const;
@@ -278,6 +282,10 @@ class PlayerManager : public platform::Behaviour {
   void HitActionDamage(platform::GameObject* target, float hitPower);
   platform::Routine HitActionReset(float delay);
   platform::Routine LaughAfterHit(bool value);
+  // On the target's own device: another rider's weapon hit this (local) bike with
+  // `hitPower`. Costs (100 - body power) / 100 x power / (shield count + 1) of this bike's
+  // hit points; at zero, a side death caused by the attacker's bike.
+  void ApplyRemoteMeleeHit(float hitPower, platform::GameObject* attacker);
 
   // ---------------------------------------------------------------- combos, cool-downs
   void AddOverTakeCombo();

@@ -1,0 +1,27 @@
+#pragma once
+// The bike's calls on the chase camera, kept in one place. Every shake and view change
+// the bike asks for belongs to the local bike only: a remote rider's mirror never moves
+// this device's camera.
+namespace platform {
+class Transform;
+}
+
+namespace game {
+
+class PlayerManager;
+
+namespace bike_camera {
+
+// CameraHitShake(power, time) for the local bike; nothing for a mirror.
+void HitShake(const PlayerManager& bike, float power, float time);
+// SetExtraLookTarget(target) (null: back to the remembered one).
+void SetExtraLookTarget(const PlayerManager& bike, platform::Transform* target);
+// RestExtraLook: both look targets cleared.
+void RestExtraLook(const PlayerManager& bike);
+// The camera looks at the bike and switches to the top view (deaths).
+void DeathView(const PlayerManager& bike);
+// Back to the close view (after a swing).
+void CloseView(const PlayerManager& bike);
+
+}  // namespace bike_camera
+}  // namespace game
