@@ -36,7 +36,9 @@ class MissingClipFinder {
  private:
   template <class T>
   void Visit(const std::string& path, T& field) {
-    if constexpr (std::is_same_v<T, AudioClipPtr>) {
+    if constexpr (std::is_same_v<T, AudioClipPlayer>) {
+      if (!field.audioClip) missing.push_back(path);
+    } else if constexpr (std::is_same_v<T, AudioClipPtr>) {
       if (!field) missing.push_back(path);
     } else if constexpr (platform::fields::IsVector<T>::value) {
       for (size_t i = 0; i < field.size(); ++i) Visit(path + "[" + std::to_string(i) + "]", field[i]);
@@ -82,7 +84,9 @@ AudioManager* AudioManager::Instance() {
 const AudioManager* AudioManager::InstanceEditor() {
   if (!m_instanceEditor) {
     auto read = std::make_unique<AudioManager>();
-    if (!platform::Resources::ReadFields(ResourceAddress, "AudioManager", *read)) return nullptr;
+    if (!platform::Resources::FindComponentJson(ResourceAddress, "AudioManager")) return nullptr;
+    // Fields that do not read are logged and keep their defaults.
+    platform::Resources::ReadFields(ResourceAddress, "AudioManager", *read);
     m_instanceEditor = std::move(read);
   }
   return m_instanceEditor.get();

@@ -17,7 +17,9 @@ const std::string kNoKey;
 const StoreBuildSettings* StoreBuildSettings::InstanceEditor() {
   if (!m_instanceEditor) {
     auto read = std::make_unique<StoreBuildSettings>();
-    if (!platform::Resources::ReadFields(ResourceAddress, "StoreBuildSettings", *read)) return nullptr;
+    if (!platform::Resources::FindComponentJson(ResourceAddress, "StoreBuildSettings")) return nullptr;
+    // Fields that do not read are logged and keep their defaults.
+    platform::Resources::ReadFields(ResourceAddress, "StoreBuildSettings", *read);
     read->CheckKeys();
     m_instanceEditor = std::move(read);
   }

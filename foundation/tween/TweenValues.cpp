@@ -101,8 +101,11 @@ struct VolumeTimed {
     return true;
   }
   void Step() {
-    timer += Dt(scaled);
-    source->set_volume(FloatLerpUnclamped(source->volume(), target, timer / duration));
+    const float dt = Dt(scaled);
+    timer += dt;
+    // The volume is re-read each step, so a step in which no time passes (a pause at time
+    // scale 0) would still pull it towards the target: the fade holds instead.
+    if (dt > 0.f) source->set_volume(FloatLerpUnclamped(source->volume(), target, timer / duration));
     if (updateAction) updateAction(source->volume());
   }
   bool Done() const { return timer / duration >= 1.f; }
