@@ -22,13 +22,21 @@ constexpr const char* kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRigh
 constexpr const char* kHWrapNames[] = {"Wrap", "Overflow"};
 constexpr const char* kVWrapNames[] = {"Truncate", "Overflow"};
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0;
+}
 
 }  // namespace
 
-std::span<const char* const> EnumNames<TextAnchor>::names() { return kAnchorNames; }
-std::span<const char* const> EnumNames<HorizontalWrapMode>::names() { return kHWrapNames; }
-std::span<const char* const> EnumNames<VerticalWrapMode>::names() { return kVWrapNames; }
+std::span<const char* const> EnumNames<TextAnchor>::names() {
+  return kAnchorNames;
+}
+std::span<const char* const> EnumNames<HorizontalWrapMode>::names() {
+  return kHWrapNames;
+}
+std::span<const char* const> EnumNames<VerticalWrapMode>::names() {
+  return kVWrapNames;
+}
 
 std::u32string DecodeUtf8(std::string_view s) {
   std::u32string out;
@@ -395,7 +403,8 @@ TextLayout Font::Layout(std::u32string_view text, const TextLayoutSettings& s) {
       line.first = start;
       line.count = end - start;
       size_t visibleEnd = end;
-      while (visibleEnd > start && (IsSpace(text[visibleEnd - 1]) || text[visibleEnd - 1] == U'\r')) --visibleEnd;
+      while (visibleEnd > start && (IsSpace(text[visibleEnd - 1]) || text[visibleEnd - 1] == U'\r'))
+        --visibleEnd;
       for (size_t k = start; k < visibleEnd; ++k) line.width += info[k].advance;
       lines.push_back(line);
       start = end;
@@ -457,8 +466,9 @@ int Font::BestFitSize(std::u32string_view text, TextLayoutSettings s, int minSiz
     TextLayout l = Layout(text, t);
     if (l.width > s.width + 0.5f) return false;
     FontMetrics m = Metrics(size);
-    float needed = l.lines.empty() ? 0.f
-                                   : static_cast<float>(l.lines.size() - 1) * m.lineHeight * s.lineSpacing + m.ascender;
+    float needed = l.lines.empty()
+                       ? 0.f
+                       : static_cast<float>(l.lines.size() - 1) * m.lineHeight * s.lineSpacing + m.ascender;
     return needed <= s.height + 0.5f;
   };
   int lo = minSize, hi = maxSize, best = minSize;

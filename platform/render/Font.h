@@ -57,17 +57,17 @@ struct EnumNames<VerticalWrapMode> {
 // One rasterised glyph at one pixel size.
 struct GlyphInfo {
   std::shared_ptr<Texture2D> texture;  // atlas page; null for glyphs without ink (space)
-  Vector2 uvMin{0, 0}, uvMax{0, 0};   // top-left and bottom-right in the page
-  int width = 0, height = 0;          // bitmap size in pixels
-  int bearingX = 0;                   // pen to the bitmap's left edge
-  int bearingY = 0;                   // baseline up to the bitmap's top edge
-  float advance = 0;                  // pen movement in pixels
+  Vector2 uvMin{0, 0}, uvMax{0, 0};    // top-left and bottom-right in the page
+  int width = 0, height = 0;           // bitmap size in pixels
+  int bearingX = 0;                    // pen to the bitmap's left edge
+  int bearingY = 0;                    // baseline up to the bitmap's top edge
+  float advance = 0;                   // pen movement in pixels
 };
 
 struct FontMetrics {
-  float ascender = 0;   // baseline to the top of the tallest glyphs, positive
-  float descender = 0;  // baseline to the bottom, negative
-  float lineHeight = 0; // baseline to baseline
+  float ascender = 0;    // baseline to the top of the tallest glyphs, positive
+  float descender = 0;   // baseline to the bottom, negative
+  float lineHeight = 0;  // baseline to baseline
 };
 
 struct TextLayoutSettings {
@@ -92,15 +92,15 @@ struct TextLine {
   size_t first = 0, count = 0;  // code points of the text on this line (without the break)
   float x = 0;                  // left edge after alignment
   float width = 0;
-  float baseline = 0;           // y of the baseline
+  float baseline = 0;  // y of the baseline
 };
 
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;  // only glyphs with ink
   std::vector<TextLine> lines;      // lines that are shown
   int pixelSize = 0;
-  float width = 0;   // widest shown line
-  float height = 0;  // from the first line's top to the last line's bottom
+  float width = 0;         // widest shown line
+  float height = 0;        // from the first line's top to the last line's bottom
   bool truncated = false;  // lines were dropped because they did not fit
 };
 

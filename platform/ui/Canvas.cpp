@@ -10,7 +10,8 @@
 namespace platform {
 
 float CanvasScaler::ScaleFactorFor(int screenWidth, int screenHeight) const {
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+    return 1.f;
   float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
   float logW = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   float logH = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
@@ -78,7 +79,9 @@ void Canvas::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void CanvasGroup::set_alpha(float a) { alpha_ = std::clamp(a, 0.f, 1.f); }
+void CanvasGroup::set_alpha(float a) {
+  alpha_ = std::clamp(a, 0.f, 1.f);
+}
 
 bool GroupsAllowInteraction(const GameObject* go) {
   for (const GameObject* g = go; g; g = g->parentObject()) {

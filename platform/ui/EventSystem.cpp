@@ -74,7 +74,9 @@ bool InQuad(const Vector2 c[4], const Vector2& p) {
   return area != 0;
 }
 
-Vector2 ToBottomLeft(const Vector2& topLeft) { return {topLeft.x, static_cast<float>(Screen::height()) - topLeft.y}; }
+Vector2 ToBottomLeft(const Vector2& topLeft) {
+  return {topLeft.x, static_cast<float>(Screen::height()) - topLeft.y};
+}
 
 }  // namespace
 
@@ -125,7 +127,8 @@ void EventSystem::HandleEnterExit(PointerState& p, GameObject* newEnter) {
     auto hovered = p.hovered;
     p.hovered.clear();
     for (auto& h : hovered)
-      if (GameObject* g = h.get()) Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+      if (GameObject* g = h.get())
+        Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     if (!newEnter) {
       d.pointerEnter.Reset();
       return;
@@ -177,7 +180,8 @@ void EventSystem::Down(PointerState& p, const Vector2& pos) {
     if (!hit || !hit->transform()->IsChildOf(f->transform())) ui_.SetFocus(nullptr);
   hit = hitRef.get();
   p.down = true;
-  GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  GameObject* pressed =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   hit = hitRef.get();
   if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
   d.pointerPress.Reset(pressed);
@@ -214,7 +218,8 @@ void EventSystem::ProcessDrag(PointerState& p) {
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
   }
-  if (GameObject* drag = d.pointerDrag.get()) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
+  if (GameObject* drag = d.pointerDrag.get())
+    Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void EventSystem::Up(PointerState& p, const Vector2& pos, bool cancelled) {
@@ -226,7 +231,8 @@ void EventSystem::Up(PointerState& p, const Vector2& pos, bool cancelled) {
   GameObject* hit = HitAt(pos);
   d.pointerCurrentRaycast.Reset(hit);
   Ref<GameObject> pressed = d.pointerPress;
-  if (GameObject* g = pressed.get()) Execute<IPointerUpHandler>(g, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  if (GameObject* g = pressed.get())
+    Execute<IPointerUpHandler>(g, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
   GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(d.pointerCurrentRaycast.get());
   if (!cancelled && pressed && pressed.get() == clickHandler && d.eligibleForClick) {
     lastClicked_ = pressed;
@@ -278,13 +284,19 @@ void EventSystem::Process() {
       Touch t = Input::GetTouch(i);
       PointerState& p = State(t.fingerId);
       switch (t.phase) {
-        case TouchPhase::Began: Down(p, t.position); break;
+        case TouchPhase::Began:
+          Down(p, t.position);
+          break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
           if (p.down && t.position != p.data.position) Move(p, t.position);
           break;
-        case TouchPhase::Ended: Up(p, t.position, false); break;
-        case TouchPhase::Canceled: Up(p, t.position, true); break;
+        case TouchPhase::Ended:
+          Up(p, t.position, false);
+          break;
+        case TouchPhase::Canceled:
+          Up(p, t.position, true);
+          break;
       }
     }
     return;

@@ -27,7 +27,7 @@ class UISystem;
 
 class EventSystem {
  public:
-  static constexpr int kMousePointer = -1;       // the mouse when there are no touches
+  static constexpr int kMousePointer = -1;  // the mouse when there are no touches
   static constexpr int kAnyPointer = -1000000;
 
   explicit EventSystem(UISystem& ui) : ui_(ui) {}

@@ -36,7 +36,9 @@ Rect Sprite::PixelRect() const {
   return {x, y, std::clamp(rect.z, 0.f, tw - x), std::clamp(rect.w, 0.f, th - y)};
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+  return GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
   Canvas* found = nullptr;

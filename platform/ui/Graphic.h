@@ -21,8 +21,8 @@ class Texture2D;
 
 struct Sprite {
   std::string name;
-  std::string texture;        // texture resource path (see TextureAssets)
-  Vector4 rect{0, 0, 0, 0};   // x, y, width, height in pixels; zero size: all of it
+  std::string texture;       // texture resource path (see TextureAssets)
+  Vector4 rect{0, 0, 0, 0};  // x, y, width, height in pixels; zero size: all of it
 
   static Sprite FromTexture(std::shared_ptr<Texture2D> tex, const Rect& region = {});
   bool empty() const { return texture.empty() && !tex_; }
@@ -54,7 +54,7 @@ struct Sprite {
 struct GraphicDrawState {
   float alpha = 1;  // product of the CanvasGroups above
   bool hasClip = false;
-  Rect clip;        // top-left pixels
+  Rect clip;  // top-left pixels
   float screenHeight = 0;
 };
 

@@ -18,10 +18,16 @@ float Cross(const Vector2& o, const Vector2& a, const Vector2& b) {
 }
 }  // namespace
 
-std::span<const char* const> EnumNames<Image::Type>::names() { return kTypeNames; }
-std::span<const char* const> EnumNames<Image::FillMethod>::names() { return kFillNames; }
+std::span<const char* const> EnumNames<Image::Type>::names() {
+  return kTypeNames;
+}
+std::span<const char* const> EnumNames<Image::FillMethod>::names() {
+  return kFillNames;
+}
 
-void Image::set_fillAmount(float f) { fillAmount_ = std::clamp(f, 0.f, 1.f); }
+void Image::set_fillAmount(float f) {
+  fillAmount_ = std::clamp(f, 0.f, 1.f);
+}
 
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
@@ -133,7 +139,9 @@ void Image::Draw(DrawList2D& out, const GraphicDrawState& st) {
       }
       pts.push_back(onSquare(end));
       float cx = x0 + r.width * 0.5f, cy = y0 + r.height * 0.5f;
-      auto local = [&](const Vector2& p) { return Vector2(cx + p.x * r.width * 0.5f, cy + p.y * r.height * 0.5f); };
+      auto local = [&](const Vector2& p) {
+        return Vector2(cx + p.x * r.width * 0.5f, cy + p.y * r.height * 0.5f);
+      };
       Vector2 c = local({0, 0});
       Vector2 sc = ToScreen(m, c.x, c.y, sh);
       for (size_t i = 0; i + 1 < pts.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "platform/ui/InputField.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/render/Font.h"
 #include "platform/ui/UISystem.h"
 
@@ -9,7 +10,9 @@ namespace {
 constexpr const char* kContentNames[] = {"Standard", "IntegerNumber"};
 }
 
-std::span<const char* const> EnumNames<InputField::ContentType>::names() { return kContentNames; }
+std::span<const char* const> EnumNames<InputField::ContentType>::names() {
+  return kContentNames;
+}
 
 bool InputField::Accepts(const std::u32string& current, char32_t c) const {
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;  // control characters
@@ -124,7 +127,12 @@ void InputField::OnActivated() {
 }
 
 void InputField::OnDeactivated() {
-  DeactivateInputField();
+  // A field switched off ends its edit; one being destroyed only lets the focus go, since
+  // the listeners' objects may be going with it.
+  bool dying = destroyRequested();
+  for (GameObject* g = gameObject(); g && !dying; g = g->parentObject()) dying = g->destroyRequested();
+  UISystem* ui = UISystem::Current();
+  if (ui && ui->focusedField() == this) ui->SetFocus(nullptr, !dying);
   Selectable::OnDeactivated();
 }
 

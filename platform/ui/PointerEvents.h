@@ -13,8 +13,8 @@
 namespace platform {
 
 struct PointerEventData {
-  int pointerId = 0;      // finger id; -1 for the mouse without touches
-  int button = 0;         // 0 left (every touch)
+  int pointerId = 0;            // finger id; -1 for the mouse without touches
+  int button = 0;               // 0 left (every touch)
   Vector2 position{0, 0};       // now
   Vector2 delta{0, 0};          // since the last event of this pointer
   Vector2 pressPosition{0, 0};  // where it went down

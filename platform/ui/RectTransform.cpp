@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) { return a + (b - a) * t; }
+Vector2 Lerp2(const Vector2& a, const Vector2& b, const Vector2& t) {
+  return a + (b - a) * t;
+}
 }  // namespace
 
 void RectTransform::set_anchorMin(const Vector2& v) {
@@ -46,7 +48,9 @@ void RectTransform::set_anchoredPosition(const Vector2& v) {
   Sync();
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
+Vector2 RectTransform::offsetMin() const {
+  return anchoredPosition() - sizeDelta_ * pivot_;
+}
 
 void RectTransform::set_offsetMin(const Vector2& v) {
   Vector2 offset = v - offsetMin();
@@ -133,7 +137,9 @@ void RectTransform::SyncChain() const {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
 }
 
-void RectTransform::OnActivated() { Sync(); }
+void RectTransform::OnActivated() {
+  Sync();
+}
 
 void RectTransform::GetLocalCorners(Vector3 out[4]) const {
   Rect r = rect();
@@ -174,7 +180,8 @@ Canvas* RectTransform::rootCanvas() const {
   return found;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, const Vector2& screenPoint,
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect,
+                                                              const Vector2& screenPoint,
                                                               Vector2& localPoint) {
   if (!rect || !rect->transform()) return false;
   rect->SyncChain();
@@ -184,7 +191,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return true;
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, const Vector2& screenPoint) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect,
+                                                        const Vector2& screenPoint) {
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, local)) return false;
   Rect r = rect->rect();

@@ -114,8 +114,12 @@ void ScrollRect::set_normalizedPosition(const Vector2& p) {
   SetNormalized(0, p.x);
   SetNormalized(1, p.y);
 }
-void ScrollRect::set_horizontalNormalizedPosition(float v) { SetNormalized(0, v); }
-void ScrollRect::set_verticalNormalizedPosition(float v) { SetNormalized(1, v); }
+void ScrollRect::set_horizontalNormalizedPosition(float v) {
+  SetNormalized(0, v);
+}
+void ScrollRect::set_verticalNormalizedPosition(float v) {
+  SetNormalized(1, v);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != 0 || !isActiveAndEnabled() || !content_) return;

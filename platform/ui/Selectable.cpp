@@ -9,9 +9,13 @@ namespace {
 constexpr const char* kTransitionNames[] = {"None", "ColorTint"};
 }
 
-std::span<const char* const> EnumNames<Selectable::Transition>::names() { return kTransitionNames; }
+std::span<const char* const> EnumNames<Selectable::Transition>::names() {
+  return kTransitionNames;
+}
 
-bool Selectable::IsInteractable() const { return interactable_ && GroupsAllowInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable_ && GroupsAllowInteraction(gameObject());
+}
 
 Graphic* Selectable::targetGraphic() const {
   if (Graphic* g = targetGraphic_.get()) return g;
@@ -34,13 +38,22 @@ void Selectable::ApplyTint() {
   }
   Color c;
   switch (currentState()) {
-    case State::Normal: c = colors.normalColor; break;
-    case State::Highlighted: c = colors.highlightedColor; break;
-    case State::Pressed: c = colors.pressedColor; break;
-    case State::Disabled: c = colors.disabledColor; break;
+    case State::Normal:
+      c = colors.normalColor;
+      break;
+    case State::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case State::Pressed:
+      c = colors.pressedColor;
+      break;
+    case State::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   float k = colors.colorMultiplier;
-  g->SetTint({std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), std::min(c.a * k, 1.f)});
+  g->SetTint(
+      {std::min(c.r * k, 1.f), std::min(c.g * k, 1.f), std::min(c.b * k, 1.f), std::min(c.a * k, 1.f)});
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {
@@ -53,8 +66,12 @@ void Selectable::OnPointerUp(PointerEventData& e) {
   pointerDown_ = false;
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { pointerInside_ = true; }
-void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+  pointerInside_ = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+  pointerInside_ = false;
+}
 
 void Selectable::OnDeactivated() {
   pointerDown_ = false;

@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kDirectionNames[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
 }
 
-std::span<const char* const> EnumNames<Slider::Direction>::names() { return kDirectionNames; }
+std::span<const char* const> EnumNames<Slider::Direction>::names() {
+  return kDirectionNames;
+}
 
 float Slider::ClampValue(float v) const {
   float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
@@ -20,7 +22,9 @@ float Slider::ClampValue(float v) const {
   return v;
 }
 
-float Slider::value() const { return ClampValue(value_); }
+float Slider::value() const {
+  return ClampValue(value_);
+}
 
 void Slider::Set(float v, bool notify) {
   float nv = ClampValue(v);
@@ -30,8 +34,12 @@ void Slider::Set(float v, bool notify) {
   if (changed && notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::set_value(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::set_value(float v) {
+  Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+  Set(v, false);
+}
 
 void Slider::set_minValue(float v) {
   minValue_ = v;
@@ -51,7 +59,9 @@ float Slider::normalizedValue() const {
   return math::InverseLerp(minValue_, maxValue_, value());
 }
 
-void Slider::set_normalizedValue(float n) { set_value(minValue_ + (maxValue_ - minValue_) * math::Clamp01(n)); }
+void Slider::set_normalizedValue(float n) {
+  set_value(minValue_ + (maxValue_ - minValue_) * math::Clamp01(n));
+}
 
 void Slider::set_direction(Direction d) {
   direction_ = d;
@@ -113,7 +123,8 @@ void Slider::OnPointerDown(PointerEventData& e) {
   dragOffset_ = {0, 0};
   // A press on the handle keeps the handle where it was grabbed.
   if (RectTransform* h = handleRect_.get();
-      h && h->gameObject()->activeInHierarchy() && RectTransformUtility::RectangleContainsScreenPoint(h, e.position)) {
+      h && h->gameObject()->activeInHierarchy() &&
+      RectTransformUtility::RectangleContainsScreenPoint(h, e.position)) {
     Vector2 local;
     if (RectTransformUtility::ScreenPointToLocalPointInRectangle(h, e.position, local)) {
       Rect hr = h->rect();

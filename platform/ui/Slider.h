@@ -52,8 +52,12 @@ class Slider : public Selectable, public IDragHandler {
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateDrag(const PointerEventData& e);
-  bool horizontal() const { return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft; }
-  bool reversed() const { return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom; }
+  bool horizontal() const {
+    return direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+  }
+  bool reversed() const {
+    return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
+  }
 
   float minValue_ = 0, maxValue_ = 1;
   bool wholeNumbers_ = false;

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-Text::Text() { raycastTarget_ = true; }
+Text::Text() {
+  raycastTarget_ = true;
+}
 
 const std::shared_ptr<Font>& Text::font() const {
   if (!font_) font_ = Font::Get(fontName_, bold_);
@@ -21,7 +23,9 @@ void Text::set_font(std::shared_ptr<Font> f) {
   font_ = std::move(f);
 }
 
-void Text::SetFont(const std::string& name, bool bold) { set_font(Font::Get(name, bold)); }
+void Text::SetFont(const std::string& name, bool bold) {
+  set_font(Font::Get(name, bold));
+}
 
 float Text::PixelScale() const {
   Transform* t = transform();
@@ -127,7 +131,8 @@ void Text::Draw(DrawList2D& out, const GraphicDrawState& st) {
     q.alphaMask = mask;
     q.hasClip = st.hasClip;
     q.clip = st.clip;
-    const Vector2 lp[4] = {toLocal(lx, ly), toLocal(lx + lw, ly), toLocal(lx + lw, ly + lh), toLocal(lx, ly + lh)};
+    const Vector2 lp[4] = {toLocal(lx, ly), toLocal(lx + lw, ly), toLocal(lx + lw, ly + lh),
+                           toLocal(lx, ly + lh)};
     const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) {
       q.corners[i] = ToScreen(m, lp[i].x, lp[i].y, st.screenHeight);
@@ -135,7 +140,8 @@ void Text::Draw(DrawList2D& out, const GraphicDrawState& st) {
     }
     out.Add(q);
   };
-  for (const PlacedGlyph& g : layout_.glyphs) emit(g.x, g.y, g.width, g.height, g.texture, g.uvMin, g.uvMax, true);
+  for (const PlacedGlyph& g : layout_.glyphs)
+    emit(g.x, g.y, g.width, g.height, g.texture, g.uvMin, g.uvMax, true);
   if (caretVisible_) {
     FontMetrics fm = font()->Metrics(layout_.pixelSize);
     float x = 0, baseline = fm.ascender;

@@ -56,7 +56,8 @@ bool Usable(std::string_view path, GameObject* go, const Vector2& c) {
     Log::Error("UITest: no UISystem in the running engine");
     return false;
   }
-  if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) || c.y > static_cast<float>(Screen::height())) {
+  if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(Screen::width()) ||
+      c.y > static_cast<float>(Screen::height())) {
     LogLine(LogLevel::Error, "UITest: '", p, "' is off screen at (", c.x, ", ", c.y, ")");
     return false;
   }
@@ -81,8 +82,8 @@ bool UITest::Click(std::string_view path) {
   GameObject* clicked = es->SimulateClick(c);
   if (!target) return clicked != nullptr;  // the click destroyed it: it got there
   if (clicked && target->transform()->IsChildOf(clicked->transform())) return true;
-  LogLine(LogLevel::Error, "UITest: the click on '", std::string(path), "' at (", c.x, ", ", c.y, ") hit ", topName,
-          clicked ? " and went to '" + clicked->name + "'" : std::string(" and clicked nothing"));
+  LogLine(LogLevel::Error, "UITest: the click on '", std::string(path), "' at (", c.x, ", ", c.y, ") hit ",
+          topName, clicked ? " and went to '" + clicked->name + "'" : std::string(" and clicked nothing"));
   return false;
 }
 
@@ -94,10 +95,12 @@ bool UITest::Drag(std::string_view path, const Vector2& delta, int steps) {
   GameObject* top = es->RaycastTop(c);
   bool onTarget = top && top->transform()->IsChildOf(go->transform());
   if (!onTarget)
-    Log::Error("UITest: the drag on '" + std::string(path) + "' starts on " + (top ? "'" + top->name + "'" : "nothing"));
+    Log::Error("UITest: the drag on '" + std::string(path) + "' starts on " +
+               (top ? "'" + top->name + "'" : "nothing"));
   steps = std::max(1, steps);
   es->PointerDown(c);
-  for (int i = 1; i <= steps; ++i) es->PointerMove(c + delta * (static_cast<float>(i) / static_cast<float>(steps)));
+  for (int i = 1; i <= steps; ++i)
+    es->PointerMove(c + delta * (static_cast<float>(i) / static_cast<float>(steps)));
   es->PointerUp(c + delta);
   return onTarget;
 }

@@ -112,9 +112,13 @@ void UISystem::Render() {
   }
 }
 
-void UISystem::UpdateLayout() { WalkCanvases(nullptr, nullptr); }
+void UISystem::UpdateLayout() {
+  WalkCanvases(nullptr, nullptr);
+}
 
-void UISystem::BuildDrawList(DrawList2D& out) { WalkCanvases(&out, nullptr); }
+void UISystem::BuildDrawList(DrawList2D& out) {
+  WalkCanvases(&out, nullptr);
+}
 
 std::vector<UISystem::RaycastTarget> UISystem::CollectRaycastTargets() {
   std::vector<RaycastTarget> targets;
@@ -132,7 +136,8 @@ void UISystem::WalkCanvases(DrawList2D* out, std::vector<RaycastTarget>* targets
   }
 }
 
-void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out, std::vector<RaycastTarget>* targets) {
+void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out,
+                    std::vector<RaycastTarget>* targets) {
   if (!go || !go->activeInHierarchy() || go->destroyRequested()) return;
   WalkState st = parentState;
   RectTransform* rt = nullptr;
@@ -213,20 +218,22 @@ void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out, std
 
 // --- keyboard ---
 
-InputField* UISystem::focusedField() const { return focused_.get(); }
+InputField* UISystem::focusedField() const {
+  return focused_.get();
+}
 
 bool UISystem::wantsTextInput() const {
   InputField* f = focused_.get();
   return f && f->isActiveAndEnabled();
 }
 
-void UISystem::SetFocus(InputField* field) {
+void UISystem::SetFocus(InputField* field, bool endEdit) {
   InputField* old = focused_.get();
   if (old == field) return;
   focused_.Reset(field);
   if (old) {
     if (Text* t = old->textComponent()) t->set_caretVisible(false);
-    old->onEndEdit.Invoke(old->text());
+    if (endEdit) old->onEndEdit.Invoke(old->text());
   }
   if (InputField* f = focused_.get())
     if (Text* t = f->textComponent()) t->set_caretVisible(true);
@@ -240,8 +247,12 @@ void UISystem::SendKey(Key key) {
   InputField* f = focusedField();
   if (!f || !f->isActiveAndEnabled()) return;
   switch (key) {
-    case Key::Backspace: f->Backspace(); break;
-    case Key::Return: f->DeactivateInputField(); break;
+    case Key::Backspace:
+      f->Backspace();
+      break;
+    case Key::Return:
+      f->DeactivateInputField();
+      break;
   }
 }
 

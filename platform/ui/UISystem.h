@@ -68,7 +68,9 @@ class UISystem : public EngineSystem {
   void SendText(const std::string& utf8);
   void SendKey(Key key);
   InputField* focusedField() const;
-  void SetFocus(InputField* field);  // null: none (ends the edit of the focused one)
+  // Null: none. The field that loses the focus ends its edit (onEndEdit) unless
+  // `endEdit` is false (it is being destroyed).
+  void SetFocus(InputField* field, bool endEdit = true);
   // True while a field is focused: the app turns on the window's text input then.
   bool wantsTextInput() const;
 

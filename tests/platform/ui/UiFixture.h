@@ -35,8 +35,8 @@ class UiTest : public ::testing::Test {
     return go;
   }
   // A rectangle placed by anchors, pivot, position and size, in canvas units.
-  static RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos,
-                              Vector2 size) {
+  static RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                              Vector2 pos, Vector2 size) {
     auto* rt = go->GetComponent<RectTransform>();
     if (!rt) rt = go->AddComponent<RectTransform>();
     rt->set_anchorMin(anchorMin);

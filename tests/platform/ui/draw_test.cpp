@@ -1,7 +1,6 @@
 // What the canvases hand the renderer (null backend): draw order, group alpha, image
 // fills, text glyphs, masks and button tints.
 #include "UiFixture.h"
-
 #include "platform/render/Texture.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/PointerEvents.h"
@@ -91,8 +90,14 @@ TEST_F(UiTest, FilledImagesCoverTheirFillOfTheRect) {
       {Image::FillMethod::Horizontal, 1, 0.25f, {r.x + 150, r.y, 50, 100}},
       {Image::FillMethod::Vertical, 0, 0.5f, {r.x, r.y + 50, 200, 50}},
       {Image::FillMethod::Vertical, 1, 0.3f, {r.x, r.y, 200, 30}},
-      {Image::FillMethod::Radial360, 2, 0.5f, {r.x + 100, r.y, 100, 100}},  // from the top, clockwise: the right half
-      {Image::FillMethod::Radial360, 0, 0.25f, {r.x, r.y + 50, 100, 50}},   // from the bottom: the lower-left quarter
+      {Image::FillMethod::Radial360,
+       2,
+       0.5f,
+       {r.x + 100, r.y, 100, 100}},  // from the top, clockwise: the right half
+      {Image::FillMethod::Radial360,
+       0,
+       0.25f,
+       {r.x, r.y + 50, 100, 50}},  // from the bottom: the lower-left quarter
   };
   for (const Case& c : cases) {
     img->set_fillMethod(c.method);
@@ -139,8 +144,8 @@ TEST_F(UiTest, SpriteRegionsMapToTextureCoordinates) {
   ASSERT_EQ(ui->drawList().quads().size(), 1u);
   const Quad2D& q = ui->drawList().quads()[0];
   EXPECT_EQ(q.texture, tex);
-  EXPECT_EQ(q.uv[0], Vector2(0.25f, 0));    // top-left
-  EXPECT_EQ(q.uv[2], Vector2(0.75f, 0.5f)); // bottom-right
+  EXPECT_EQ(q.uv[0], Vector2(0.25f, 0));     // top-left
+  EXPECT_EQ(q.uv[2], Vector2(0.75f, 0.5f));  // bottom-right
   // Keeping the 2:1 sprite's shape inside the square rect.
   img->set_preserveAspect(true);
   engine.RunFrames(1);
@@ -175,7 +180,8 @@ TEST_F(UiTest, ATextOfOneGlyphPutsItsInkInsideItsRect) {
     int inked = 0;
     auto& px = q.texture->pixels();
     int tw = q.texture->width();
-    for (int y = static_cast<int>(q.uv[0].y * q.texture->height()); y < static_cast<int>(q.uv[2].y * q.texture->height()); ++y)
+    for (int y = static_cast<int>(q.uv[0].y * q.texture->height());
+         y < static_cast<int>(q.uv[2].y * q.texture->height()); ++y)
       for (int x = static_cast<int>(q.uv[0].x * tw); x < static_cast<int>(q.uv[2].x * tw); ++x)
         if (px[(static_cast<size_t>(y) * tw + x) * 4 + 3] > 128) ++inked;
     EXPECT_GT(inked, 100);

@@ -1,7 +1,6 @@
 // The pointer event system: hit tests in draw order, canvas groups, clicks on buttons
 // found by path, drags, enter/exit, and real input (touches and the mouse) through frames.
 #include "UiFixture.h"
-
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
@@ -169,7 +168,7 @@ TEST_F(UiTest, ListenersMayChangeTheListWhileItRuns) {
   int idB = 0;
   button->onClick.AddListener([&] {
     ++a;
-    button->onClick.RemoveListener(idB);  // removed before its turn: it must not run
+    button->onClick.RemoveListener(idB);           // removed before its turn: it must not run
     button->onClick.AddListener([&] { ++late; });  // added now: runs from the next click
   });
   idB = button->onClick.AddListener([&] { ++b; });
@@ -214,7 +213,8 @@ TEST_F(UiTest, DraggingAScrollViewScrollsAndDoesNotClickTheButtonUnderneath) {
   auto* scroll = view->AddComponent<ScrollRect>();
   scroll->horizontal = false;
   GameObject* content = GameObject::Create("Content", view->transform());
-  RectTransform* crt = Place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000});  // 1000 tall, top-aligned
+  RectTransform* crt =
+      Place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000});  // 1000 tall, top-aligned
   scroll->set_content(crt);
   GameObject* item = MakeImage("Item", content, {0, 0}, {300, 300});
   Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {300, 300});
@@ -276,8 +276,8 @@ TEST_F(UiTest, PointerAreasGetEnterExitDownUpAndDragWithScreenPositions) {
   es->PointerMove({180, 650});
   es->PointerMove({560, 650});  // onto the right area
   es->PointerUp({560, 650});
-  EXPECT_EQ(seen, (std::vector<std::string>{"Left enter", "Left down", "Left begin", "Left exit", "Right enter",
-                                            "Left up", "Left end", "Right exit"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Left enter", "Left down", "Left begin", "Left exit",
+                                            "Right enter", "Left up", "Left end", "Right exit"}));
   // Bottom-left pixels, as Input reports them.
   EXPECT_EQ(press, Vector2(160, 1280 - 640));
   EXPECT_EQ(lastDragPos, Vector2(560, 1280 - 650));

@@ -1,9 +1,10 @@
 // Fonts: DejaVu Sans through FreeType, measuring, line layout, code points drawn as given,
 // and the box fallback when a font file is missing.
+#include "platform/render/Font.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/render/Font.h"
 #include "platform/render/Texture.h"
 
 namespace uitest {
@@ -102,13 +103,15 @@ TEST(Font, LayoutWrapsAtSpacesBreaksLongWordsAlignsAndTruncates) {
   t.verticalOverflow = VerticalWrapMode::Overflow;
   TextLayout bigger = f->Layout(DecodeUtf8("word word word word word"), t);
   EXPECT_TRUE(bigger.width > s.width ||
-              (bigger.lines.size() - 1) * f->Metrics(best + 1).lineHeight + f->Metrics(best + 1).ascender > s.height);
+              (bigger.lines.size() - 1) * f->Metrics(best + 1).lineHeight + f->Metrics(best + 1).ascender >
+                  s.height);
 }
 
 TEST(Font, PersianPresentationFormsAreDrawnAsGivenLeftToRight) {
   auto f = Font::Get();
   // Pre-shaped text (what the game's shaper produces): final, medial and initial forms.
-  std::u32string text = DecodeUtf8("\xEF\xBB\xA5\xEF\xBA\x8E\xEF\xBB\xA4\xEF\xBB\xAC\xEF\xAF\xBF\xEF\xBB\xA3");
+  std::u32string text =
+      DecodeUtf8("\xEF\xBB\xA5\xEF\xBA\x8E\xEF\xBB\xA4\xEF\xBB\xAC\xEF\xAF\xBF\xEF\xBB\xA3");
   ASSERT_EQ(text.size(), 6u);
   TextLayoutSettings s;
   s.pixelSize = 30;
@@ -173,10 +176,12 @@ TEST(Font, Utf8DecodingReplacesMalformedBytes) {
       {"abc", U"abc"},
       {"\xD8\xB3", U"\u0633"},
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"a\xFF" "b", U"a\uFFFDb"},
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},     // overlong
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb"},
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"\xE2\x82", U"\uFFFD"},           // cut short
+      {"\xE2\x82", U"\uFFFD"},                  // cut short
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
   EXPECT_EQ(EncodeUtf8(U"a\u0633\U0001F600"), "a\xD8\xB3\xF0\x9F\x98\x80");

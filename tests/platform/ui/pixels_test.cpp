@@ -28,7 +28,8 @@ class UiPixels : public ::testing::Test {
   static constexpr int kSize = 200;
   static void SetUpTestSuite() {
     window_ = GameWindow::Offscreen(kSize, kSize).release();
-    if (!window_) std::fprintf(stderr, "no GL context for the UI pixel tests: %s\n", GameWindow::lastError().c_str());
+    if (!window_)
+      std::fprintf(stderr, "no GL context for the UI pixel tests: %s\n", GameWindow::lastError().c_str());
   }
   static void TearDownTestSuite() {
     delete window_;
@@ -74,7 +75,8 @@ class UiPixels : public ::testing::Test {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         if (!Lit(x, y)) continue;
-        bool in = x + 0.5f >= r.x && x + 0.5f <= r.x + r.width && y + 0.5f >= r.y && y + 0.5f <= r.y + r.height;
+        bool in =
+            x + 0.5f >= r.x && x + 0.5f <= r.x + r.width && y + 0.5f >= r.y && y + 0.5f <= r.y + r.height;
         (in ? inside : outside)++;
       }
   }
@@ -102,14 +104,16 @@ TEST_F(UiPixels, AnImageWithFillAmountHalfCoversHalfItsRect) {
     int origin;
     int litX, darkX;  // a column inside the filled half and one in the empty half
   };
-  for (Case c : {Case{Image::FillMethod::Horizontal, 0, 60, 140}, Case{Image::FillMethod::Horizontal, 1, 140, 60},
-                 Case{Image::FillMethod::Radial360, 2, 140, 60}}) {
+  for (Case c :
+       {Case{Image::FillMethod::Horizontal, 0, 60, 140}, Case{Image::FillMethod::Horizontal, 1, 140, 60},
+        Case{Image::FillMethod::Radial360, 2, 140, 60}}) {
     img->set_fillMethod(c.method);
     img->set_fillOrigin(c.origin);
     Frame();
     int inside = 0, outside = 0;
     Count(r, inside, outside);
-    std::string what = "method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin);
+    std::string what =
+        "method " + std::to_string(static_cast<int>(c.method)) + " origin " + std::to_string(c.origin);
     EXPECT_NEAR(inside, 120 * 60 / 2, 120 * 60 / 50) << what;
     EXPECT_EQ(outside, 0) << what;
     EXPECT_TRUE(Lit(c.litX, 100)) << what;

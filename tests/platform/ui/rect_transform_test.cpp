@@ -19,10 +19,10 @@ TEST_F(UiTest, AnchorsPlaceRectsCorrectlyAfterAResize) {
   scaler->matchWidthOrHeight = 0;
   // Pinned 10 from the right and 20 from the top; a bar stretched along the bottom with
   // 20 margins, 30 up; a box in the middle.
-  RectTransform* corner = Place(GameObject::Create("Corner", canvas->transform()), {1, 1}, {1, 1}, {1, 1},
-                                {-10, -20}, {100, 50});
-  RectTransform* bar = Place(GameObject::Create("Bar", canvas->transform()), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30},
-                             {-40, 60});
+  RectTransform* corner =
+      Place(GameObject::Create("Corner", canvas->transform()), {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50});
+  RectTransform* bar =
+      Place(GameObject::Create("Bar", canvas->transform()), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 60});
   RectTransform* box = Place(GameObject::Create("Box", canvas->transform()), {0.5f, 0.5f}, {0.5f, 0.5f},
                              {0.5f, 0.5f}, {0, 0}, {200, 200});
 
@@ -32,7 +32,7 @@ TEST_F(UiTest, AnchorsPlaceRectsCorrectlyAfterAResize) {
   for (Case c : {Case{720, 1280}, Case{1080, 1920}, Case{1280, 720}, Case{720, 1280}}) {
     Screen::SetSize(c.w, c.h);
     engine.RunFrames(1);
-    float s = static_cast<float>(c.w) / 720.f;  // matching the width
+    float s = static_cast<float>(c.w) / 720.f;                                 // matching the width
     float cw = static_cast<float>(c.w) / s, ch = static_cast<float>(c.h) / s;  // canvas units
     std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
     ExpectRect(corner->GetScreenRect(), (cw - 10 - 100) * s, 20 * s, 100 * s, 50 * s, what + " corner");
@@ -44,8 +44,8 @@ TEST_F(UiTest, AnchorsPlaceRectsCorrectlyAfterAResize) {
 
 TEST_F(UiTest, ReadingARectAfterAResizeNeedsNoFrame) {
   GameObject* canvas = MakeCanvas();
-  RectTransform* corner = Place(GameObject::Create("Corner", canvas->transform()), {1, 0}, {1, 0}, {1, 0},
-                                {-5, 5}, {50, 50});
+  RectTransform* corner =
+      Place(GameObject::Create("Corner", canvas->transform()), {1, 0}, {1, 0}, {1, 0}, {-5, 5}, {50, 50});
   Screen::SetSize(400, 300);
   ExpectRect(corner->GetScreenRect(), 400 - 5 - 50, 300 - 5 - 50, 50, 50, "without a frame");
   Vector3 wc[4];
@@ -93,8 +93,8 @@ TEST_F(UiTest, CanvasScalerBlendsWidthAndHeightInLogSpace) {
 
 TEST_F(UiTest, OffsetsPivotAndLocalScale) {
   GameObject* canvas = MakeCanvas();
-  RectTransform* panel = Place(GameObject::Create("Panel", canvas->transform()), {0, 0}, {1, 1}, {0.5f, 0.5f},
-                               {0, 0}, {0, 0});
+  RectTransform* panel =
+      Place(GameObject::Create("Panel", canvas->transform()), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   panel->set_offsetMin({10, 20});
   panel->set_offsetMax({-30, -40});
   EXPECT_EQ(panel->offsetMin(), Vector2(10, 20));
@@ -103,8 +103,8 @@ TEST_F(UiTest, OffsetsPivotAndLocalScale) {
 
   // A child at the panel's lower-left corner, pivot at its own lower-left, under a
   // panel scaled 2x about its centre.
-  RectTransform* child = Place(GameObject::Create("Child", panel->transform()), {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                               {10, 10});
+  RectTransform* child =
+      Place(GameObject::Create("Child", panel->transform()), {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
   panel->transform()->set_localScale({2, 2, 1});
   Rect pr = panel->GetScreenRect();
   ExpectRect(pr, 10 - 340, 40 - 610, 1360, 2440, "scaled panel");

@@ -1,6 +1,5 @@
 // Input fields (typing, limits, content types, focus and end of edit), sliders and toggles.
 #include "UiFixture.h"
-
 #include "platform/core/Log.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Mask.h"
@@ -105,6 +104,13 @@ TEST_F(InputFieldTest, EditsEndOnReturnOrAPressElsewhere) {
   field->set_text("");
   EXPECT_EQ(changes.back(), "");
   EXPECT_TRUE(placeholder->enabled());
+  // A field destroyed while edited lets the focus go without telling its listeners, whose
+  // objects may be going with it.
+  field->ActivateInputField();
+  Destroy(canvas);
+  engine.RunFrames(1);
+  EXPECT_EQ(ends.size(), 3u);
+  EXPECT_EQ(ui->focusedField(), nullptr);
 }
 
 TEST_F(UiTest, SliderValueClampsRoundsNotifiesAndDrivesTheFill) {
