@@ -111,6 +111,7 @@ class Health : public platform::Behaviour {
     v("health", health);
     v("controller", controller);
     damageParticle.Visit(v, "damageParticle");
+    v("damageParticles", damageParticles);
     v("shadowRoot", shadowRoot);
     obstacleDeadEffect.Visit(v, "obstacleDeadEffect");
     obstacleDestructionEffect.Visit(v, "obstacleDestructionEffect");
