@@ -21,6 +21,7 @@
 namespace game {
 
 struct MatchBase;
+struct ObstacleTemplateInfo;
 
 class RoadPackController : public platform::Behaviour {
  public:
@@ -107,6 +108,10 @@ class RoadPackController : public platform::Behaviour {
   void FuelInitProcces();
   void CoinInitProcces();
   void CollectItemInitProcces();
+  // The occupancy rule of the traffic placement: a candidate at lane x, row z is blocked
+  // when its front or back lies within a segment's stretch, or when it is a segment or
+  // shares the lane of a placed entry and |z - entry z| < 2 x the entry's length.
+  bool Occupied(const ObstacleTemplateInfo& candidate, float x, int z) const;
   // False while a placed car still exists ahead of the bike (world z > 0).
   bool CheckCarsPassed() const;
 
@@ -119,9 +124,11 @@ class RoadPackController : public platform::Behaviour {
   // A draw from a pool (none when it is empty).
   static platform::Prefab GetTemplate(const std::vector<platform::Prefab>& pool);
 
+  // The piece's type is authored as "packType": a component's "type" key holds its type
+  // name in templates.
   template <class V>
   void Fields(V& v) {
-    v("type", type);
+    v("packType", type);
     v("doubleSide", doubleSide);
     v("fourWayJunction", fourWayJunction);
     v("deflectionFromBase", deflectionFromBase);
@@ -164,7 +171,7 @@ struct RoadPackTemplateInfo {
   float heightFromFloor = 0.f;
   template <class V>
   void Fields(V& v) {
-    v("type", type);
+    v("packType", type);
     v("fourWayJunction", fourWayJunction);
     v("length", length);
     v("width", width);

@@ -1,0 +1,87 @@
+#include "gameplay/world/WorldHooks.h"
+
+namespace game {
+
+namespace {
+
+// The hooks as the header made them, taken before anything could fill them in.
+struct Defaults {
+  decltype(WorldHooks::RaceGroup_Match) RaceGroup_Match = WorldHooks::RaceGroup_Match;
+  decltype(WorldHooks::RaceGroup_EndRaceGroup) RaceGroup_EndRaceGroup = WorldHooks::RaceGroup_EndRaceGroup;
+  decltype(WorldHooks::RaceGroup_EnemyPassRaceEnding) RaceGroup_EnemyPassRaceEnding = WorldHooks::RaceGroup_EnemyPassRaceEnding;
+  decltype(WorldHooks::RaceGroup_AddMultiPlayersPassed) RaceGroup_AddMultiPlayersPassed = WorldHooks::RaceGroup_AddMultiPlayersPassed;
+  decltype(WorldHooks::Online_Exists) Online_Exists = WorldHooks::Online_Exists;
+  decltype(WorldHooks::Online_GameEnd) Online_GameEnd = WorldHooks::Online_GameEnd;
+  decltype(WorldHooks::Online_EndRaceGroup) Online_EndRaceGroup = WorldHooks::Online_EndRaceGroup;
+  decltype(WorldHooks::MP_RiderOfCollider) MP_RiderOfCollider = WorldHooks::MP_RiderOfCollider;
+  decltype(WorldHooks::MP_RemoteFinished) MP_RemoteFinished = WorldHooks::MP_RemoteFinished;
+  decltype(WorldHooks::Rival_SetLimitRoadWidth) Rival_SetLimitRoadWidth = WorldHooks::Rival_SetLimitRoadWidth;
+  decltype(WorldHooks::Rival_NitroProcces) Rival_NitroProcces = WorldHooks::Rival_NitroProcces;
+  decltype(WorldHooks::Rival_HealthProcces) Rival_HealthProcces = WorldHooks::Rival_HealthProcces;
+  decltype(WorldHooks::Rival_ShieldProcces) Rival_ShieldProcces = WorldHooks::Rival_ShieldProcces;
+  decltype(WorldHooks::Rival_EndRace) Rival_EndRace = WorldHooks::Rival_EndRace;
+  decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss = WorldHooks::Rival_FrontDeadUnlessBoss;
+  decltype(WorldHooks::Bike_UseShield) Bike_UseShield = WorldHooks::Bike_UseShield;
+  decltype(WorldHooks::Bike_NitroProcces) Bike_NitroProcces = WorldHooks::Bike_NitroProcces;
+  decltype(WorldHooks::Bike_HealthSpell) Bike_HealthSpell = WorldHooks::Bike_HealthSpell;
+  decltype(WorldHooks::Bike_HealthVisualEffect) Bike_HealthVisualEffect = WorldHooks::Bike_HealthVisualEffect;
+  decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
+  decltype(WorldHooks::Bike_TollAnimation) Bike_TollAnimation = WorldHooks::Bike_TollAnimation;
+  decltype(WorldHooks::Bike_NitroParticleColor) Bike_NitroParticleColor = WorldHooks::Bike_NitroParticleColor;
+  decltype(WorldHooks::Manager_SlowMoation) Manager_SlowMoation = WorldHooks::Manager_SlowMoation;
+  decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset = WorldHooks::Effects_DisableBentWorldOffset;
+  decltype(WorldHooks::Effects_SkyCurveInit) Effects_SkyCurveInit = WorldHooks::Effects_SkyCurveInit;
+  decltype(WorldHooks::Blur_AddToMask) Blur_AddToMask = WorldHooks::Blur_AddToMask;
+  decltype(WorldHooks::HUD_AddSpecialMove) HUD_AddSpecialMove = WorldHooks::HUD_AddSpecialMove;
+  decltype(WorldHooks::HUD_EnableSpecialBrake) HUD_EnableSpecialBrake = WorldHooks::HUD_EnableSpecialBrake;
+  decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
+  decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
+  decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
+};
+
+const Defaults& Saved() {
+  static const Defaults d;
+  return d;
+}
+
+// Taken during static initialisation, before any owner fills a hook in.
+[[maybe_unused]] const Defaults& kTaken = Saved();
+
+}  // namespace
+
+void WorldHooks::Reset() {
+  const Defaults& d = Saved();
+  RaceGroup_Match = d.RaceGroup_Match;
+  RaceGroup_EndRaceGroup = d.RaceGroup_EndRaceGroup;
+  RaceGroup_EnemyPassRaceEnding = d.RaceGroup_EnemyPassRaceEnding;
+  RaceGroup_AddMultiPlayersPassed = d.RaceGroup_AddMultiPlayersPassed;
+  Online_Exists = d.Online_Exists;
+  Online_GameEnd = d.Online_GameEnd;
+  Online_EndRaceGroup = d.Online_EndRaceGroup;
+  MP_RiderOfCollider = d.MP_RiderOfCollider;
+  MP_RemoteFinished = d.MP_RemoteFinished;
+  Rival_SetLimitRoadWidth = d.Rival_SetLimitRoadWidth;
+  Rival_NitroProcces = d.Rival_NitroProcces;
+  Rival_HealthProcces = d.Rival_HealthProcces;
+  Rival_ShieldProcces = d.Rival_ShieldProcces;
+  Rival_EndRace = d.Rival_EndRace;
+  Rival_FrontDeadUnlessBoss = d.Rival_FrontDeadUnlessBoss;
+  Bike_UseShield = d.Bike_UseShield;
+  Bike_NitroProcces = d.Bike_NitroProcces;
+  Bike_HealthSpell = d.Bike_HealthSpell;
+  Bike_HealthVisualEffect = d.Bike_HealthVisualEffect;
+  Bike_CatchAnimation = d.Bike_CatchAnimation;
+  Bike_TollAnimation = d.Bike_TollAnimation;
+  Bike_NitroParticleColor = d.Bike_NitroParticleColor;
+  Manager_SlowMoation = d.Manager_SlowMoation;
+  Effects_DisableBentWorldOffset = d.Effects_DisableBentWorldOffset;
+  Effects_SkyCurveInit = d.Effects_SkyCurveInit;
+  Blur_AddToMask = d.Blur_AddToMask;
+  HUD_AddSpecialMove = d.HUD_AddSpecialMove;
+  HUD_EnableSpecialBrake = d.HUD_EnableSpecialBrake;
+  HUD_CollectItemShow = d.HUD_CollectItemShow;
+  Feedback_NitroTimer = d.Feedback_NitroTimer;
+  Garage_SpawnPointShow = d.Garage_SpawnPointShow;
+}
+
+}  // namespace game
