@@ -1,0 +1,315 @@
+#pragma once
+// The game scene on the real runtime (null renderer and audio, fixed step) with the real
+// bike template, the real player database and mode templates from the shipped resources
+// and the real preference store in a temp folder. The shipped resources are mirrored into
+// a temp resources folder (links) beside a small test road whose pieces carry no traffic,
+// so each test puts on the road what it needs: cars with hit points, walls, rivals.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/GameHooks.h"
+#include "foundation/utility/TimeManager.h"
+#include "gameplay/camera/CameraController.h"
+#include "gameplay/camera/CameraHooks.h"
+#include "gameplay/player/BikeHooks.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
+#include "gameplay/world/Health.h"
+#include "gameplay/world/HealthHooks.h"
+#include "gameplay/world/RoadLocationManager.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "gameplay/world/WorldHooks.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Layers.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/runtime/StandardSystems.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "support/TempDir.h"
+
+namespace game::testing_bike {
+
+using platform::json;
+using platform::Vector3;
+
+inline json Piece(const char* type, float length) {
+  return json{{"name", std::string("TestPiece_") + type},
+              {"components", json::array({{{"type", "RoadPackController"},
+                                           {"packType", type},
+                                           {"length", length},
+                                           {"width", 12},
+                                           {"offset", 0},
+                                           {"boundryMin", 0}}})}};
+}
+
+inline json Location(const std::string& name) {
+  auto set = [](const std::string& start, const std::string& middle, const std::string& end) {
+    return json{{"name", "Set"},
+                {"start", json::array({{{"$res", start}}})},
+                {"middle", json::array({{{"$res", middle}}})},
+                {"end", json::array({{{"$res", end}}})},
+                {"countOfMiddleRoad", 2}};
+  };
+  json tier = {{"name", "Tier0"},
+               {"roadPacks", json::array({set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")})}};
+  return json{{"name", name},
+              {"components",
+               json::array({{{"type", "RoadPackManager"},
+                             {"roadPackGroups", json::array({tier})},
+                             {"checkPointPacks", set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")},
+                             {"endPacks", json::array({{{"$res", "TestRoads/End"}}})},
+                             {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
+}
+
+// A rider animator: idle, and swing states tagged "Hit" entered on the "Hit" trigger.
+inline json RiderController() {
+  return json::parse(R"({
+    "parameters": [
+      {"name": "Hit", "type": "trigger"}, {"name": "HitIndex", "type": "int"},
+      {"name": "HitLeftSide", "type": "bool"}, {"name": "IdleFast", "type": "bool"},
+      {"name": "IdleRand", "type": "int"}, {"name": "TurnLeft", "type": "bool"},
+      {"name": "TurnRight", "type": "bool"}, {"name": "IsDead", "type": "bool"},
+      {"name": "Dead_Front", "type": "bool"}, {"name": "Dead_Side", "type": "bool"},
+      {"name": "Continue", "type": "trigger"}, {"name": "Special_Movement", "type": "trigger"}
+    ],
+    "layers": [ { "name": "Base Layer", "defaultState": "Idle",
+      "states": [
+        {"name": "Idle", "tag": "Idle", "length": 1, "loop": true},
+        {"name": "Hit_0", "tag": "Hit", "clip": "Swing", "length": 0.6}
+      ],
+      "transitions": [
+        {"from": "Any State", "to": "Hit_0", "duration": 0, "canTransitionToSelf": false,
+         "conditions": [{"parameter": "Hit", "mode": "If"}]},
+        {"from": "Hit_0", "to": "Idle", "hasExitTime": true, "exitTime": 1, "duration": 0}
+      ] } ]
+  })");
+}
+
+// Records the calls of the bike's hooks that the tests look at.
+struct HookLog {
+  int heavyBrake = 0, frontDeath = 0, sideDeath = 0, damageAnim = 0;
+  bool sideDeathLeft = false;
+  std::vector<std::pair<int, int>> nitro;
+  std::vector<int> deathTypes;
+  std::vector<std::string> deathReasons;
+  std::vector<float> hudHealth;
+  std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
+  std::vector<std::pair<platform::GameObject*, bool>> rivalSideDead;
+};
+
+class BikeTest : public ::testing::Test {
+ protected:
+  testsupport::TempDir prefsDir;
+  testsupport::TempDir resDir;
+  std::unique_ptr<platform::Engine> engine;
+  Manager* manager = nullptr;
+  PlayerManager* bike = nullptr;
+  PlayerControllerSmooth* steering = nullptr;
+  DatabaseManager* db = nullptr;
+  HookLog log;
+
+  void SetUp() override {
+    ResetStatics();
+    ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
+    MirrorResources();
+    WriteTestRoad();
+    WriteTestScene();
+    engine = std::make_unique<platform::Engine>(resDir.path());
+    platform::AddStandardSystems(*engine);
+    RecordHooks();
+    engine->scenes().SetBuildList({"Scenes/BikeTest"});
+    ASSERT_TRUE(engine->scenes().LoadScene(0));
+    manager = Manager::Instance();
+    bike = PlayerManager::Instance();
+    db = DatabaseManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(db, nullptr);
+    steering = bike->controllerSmooth.get();
+    ASSERT_NE(steering, nullptr);
+    // The A/B group is drawn on a first run; the bike reads it when it starts.
+    db->Profile.ABtest = "A";
+    engine->RunFrames(1);  // first frames: the manager's and the bike's start routines
+  }
+
+  void TearDown() override {
+    engine.reset();
+    platform::Resources::ClearCache();
+    platform::PlayerPrefs::Close();
+    ResetStatics();
+  }
+
+  static void ResetStatics() {
+    RunHooks::Reset();
+    WorldHooks::Reset();
+    BikeHooks::Reset();
+    HealthHooks::Reset();
+    CameraHooks::Reset();
+    GameHooks::Reset();
+    Manager::MultiPlayerMode = false;
+    Manager::MultiPlayerGameReady = false;
+    Manager::FpsMode = false;
+    Manager::slowValue = 1.f;
+    TimeManager::pauseGame = false;
+    RoadPackManager::ResetCounters();
+  }
+
+  void RecordHooks() {
+    BikeHooks::Anim_HeavyBrakeAnimate = [this](PlayerManager*) { ++log.heavyBrake; };
+    BikeHooks::Anim_DeathFrontAnimate = [this](PlayerManager*) { ++log.frontDeath; };
+    BikeHooks::Anim_DeathSideAnimate = [this](PlayerManager*, bool left) {
+      ++log.sideDeath;
+      log.sideDeathLeft = left;
+    };
+    BikeHooks::Anim_DamageAnimate = [this](PlayerManager*) { ++log.damageAnim; };
+    BikeHooks::Nitro_NitroProcces = [this](PlayerManager*, int p, int t) { log.nitro.emplace_back(p, t); };
+    BikeHooks::Analytics_EventDeathType = [this](int t) { log.deathTypes.push_back(t); };
+    BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) { log.deathReasons.push_back(r); };
+    BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
+      log.meleeSent.emplace_back(a, t, p);
+    };
+    BikeHooks::Rival_SideDead = [this](platform::GameObject* g, bool left) { log.rivalSideDead.emplace_back(g, left); };
+    RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
+    // Objects named "Mirror..." are remote riders' bikes.
+    BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
+      return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;
+    };
+  }
+
+  // Every entry of the shipped resources but the build list and the scenes, linked.
+  void MirrorResources() {
+    namespace fs = std::filesystem;
+    const fs::path real(NL_RESOURCES_DIR);
+    for (const auto& entry : fs::directory_iterator(real)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "scenes.json" || name == "Scenes" || name == "TestRoads") continue;
+      fs::create_symlink(entry.path(), fs::path(resDir.path()) / name);
+    }
+  }
+
+  void WriteTestRoad() {
+    for (const char* type : {"Start", "Middle", "End"})
+      resDir.Write(std::string("TestRoads/") + type + ".json", Piece(type, 100).dump());
+    for (int i = 0; i < 4; ++i) {
+      const std::string name = "Loc" + std::to_string(i);
+      resDir.Write("TestRoads/" + name + ".json", Location(name).dump());
+    }
+  }
+
+  // The shipped game scene with the real bike template, a chase camera when the scene
+  // has none yet, and the location selector pointing at the test road.
+  void WriteTestScene() {
+    json scene;
+    {
+      std::ifstream in(std::string(NL_RESOURCES_DIR) + "/Scenes/Game.json");
+      ASSERT_TRUE(in.good());
+      scene = json::parse(in, nullptr, false);
+      ASSERT_FALSE(scene.is_discarded());
+    }
+    bool hasCamera = false;
+    for (auto& obj : scene["objects"]) {
+      if (obj.value("name", "") == "Player" && !obj.contains("$res")) {
+        obj = json{{"$res", "Player/Bike"}, {"name", "Player"}};
+      }
+      if (!obj.contains("components")) continue;
+      for (auto& comp : obj["components"]) {
+        const std::string type = comp.value("type", "");
+        if (type == "CameraController") hasCamera = true;
+        if (type != "RoadLocationManager") continue;
+        comp["roadPackes"] = json::array();
+        for (int i = 0; i < 4; ++i) comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
+      }
+    }
+    if (!hasCamera) {
+      scene["objects"].push_back(json{{"name", "CameraRig"}, {"components", json::array({{{"type", "CameraController"}}})}});
+    }
+    scene["name"] = "BikeTest";
+    resDir.Write("Scenes/BikeTest.json", scene.dump());
+  }
+
+  // Opens a time trial through the run manager (the bike is initialised from the
+  // catalogue), then gives the bike a top speed of `top` and a still start.
+  void OpenTimeTrial(float top = 151.f) {
+    RoadLocationManager::Instance()->currentLocationIndex = 0;
+    manager->gameMode = Manager::GameType::TimeTrial;
+    manager->OpenGame();
+    engine->RunFrames(1);
+    SetTop(top);
+    bike->SetPlayerPos(0.f, steering->playerDefaultPos.z);
+  }
+
+  void SetTop(float top) {
+    bike->palyerSpeedMaxConst = bike->playerMaxSpeed = top;
+    bike->gameSpeed = 0.f;
+  }
+
+  // Another bike from the bike template; a name starting "Mirror" makes it a remote
+  // rider's mirror.
+  PlayerManager* SpawnBike(const std::string& name, Vector3 at = Vector3(0.f, 0.5f, 5.35f)) {
+    json j{{"$res", "Player/Bike"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
+    platform::GameObject* go = platform::Resources::Build(j, "test", nullptr, nullptr);
+    return go ? go->GetComponent<PlayerManager>() : nullptr;
+  }
+
+  // Gives the bike's rider an animator (as the visuals do when they build the rider).
+  platform::Animator* GiveRiderAnimator() {
+    platform::GameObject* rider = platform::GameObject::Create("Rider", bike->transform());
+    auto* a = rider->AddComponent<platform::Animator>();
+    a->set_controller(platform::AnimatorController::FromJson(RiderController(), "TestRider"));
+    bike->animator.Reset(a);
+    return a;
+  }
+
+  // A box on the road (under the world root, so it streams towards the bike) with hit
+  // points when `hp` > 0.
+  platform::GameObject* Obstacle(const std::string& name, Vector3 at, const std::string& tag = "Car",
+                                 float hp = 0.f, Health::Type type = Health::Type::TrafficCar,
+                                 Vector3 size = Vector3(1.f, 1.2f, 2.f), bool underRoot = true) {
+    platform::GameObject* go =
+        platform::GameObject::Create(name, underRoot ? manager->root.get() : nullptr);
+    go->tag = tag;
+    go->layer = platform::LayerMask::NameToLayer("Car");
+    go->transform()->set_position(at);
+    if (hp > 0.f) {
+      auto* h = go->AddComponent<Health>();
+      h->type = type;
+      h->health = hp;
+    }
+    auto* box = go->AddComponent<platform::BoxCollider>();
+    box->set_size(size);
+    box->set_center(Vector3(0.f, size.y * 0.5f, 0.f));
+    return go;
+  }
+
+  // A synthetic contact with `other` at `point`, as the physics hands it to the bike.
+  static platform::Collision ContactWith(platform::GameObject* other, Vector3 point) {
+    platform::Collision c;
+    c.gameObject = other;
+    c.collider = other->GetComponent<platform::Collider>();
+    c.transform = other->transform();
+    platform::ContactPoint p;
+    p.point = point;
+    c.contacts.push_back(p);
+    return c;
+  }
+
+  float dt() const { return static_cast<float>(engine->clock().NextFrameDelta()); }
+};
+
+}  // namespace game::testing_bike
