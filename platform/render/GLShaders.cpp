@@ -242,8 +242,10 @@ void main() {
     acc += texture(uBlurTex, vUV - v * t).rgb;
   }
   vec3 blurred = acc / float(uSamples);
+  // Under a pixel of smear the picture stays as it is (the blur copy is smaller).
+  float amount = clamp(length(v * vec2(textureSize(uSource, 0))) - 0.5, 0.0, 1.0);
   float keep = uHasMask == 1 ? clamp(texture(uMaskTex, vUV).r, 0.0, 1.0) : 0.0;
-  fragColor = vec4(mix(blurred, sharp.rgb, keep), sharp.a);
+  fragColor = vec4(mix(sharp.rgb, blurred, amount * (1.0 - keep)), sharp.a);
 }
 )";
 

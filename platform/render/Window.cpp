@@ -53,6 +53,16 @@ std::unique_ptr<GameWindow> GameWindow::Create(int width, int height, bool offsc
     Fail(std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
+  // Keep the GL driver loaded for the whole run: SDL would unload it with the last GL
+  // window, and surfaces come and go (tests) while the driver's own allocations live on.
+  static bool glLoaded = false;
+  if (!glLoaded) {
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+      Fail(std::string("cannot load the OpenGL library: ") + SDL_GetError());
+      return nullptr;
+    }
+    glLoaded = true;
+  }
   std::unique_ptr<GameWindow> w(new GameWindow());
   w->videoInit_ = true;
   w->offscreen_ = offscreen;
@@ -106,7 +116,9 @@ std::unique_ptr<GameWindow> GameWindow::Create(int width, int height, bool offsc
 GameWindow::~GameWindow() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up until the process ends: shutting it down unloads the GL driver,
+  // and tests open and close surfaces many times.
+  (void)videoInit_;
 }
 
 void GameWindow::SetOffscreenSize(int width, int height) {
@@ -136,6 +148,19 @@ void GameWindow::PollEvents() {
     }
     if (handler_) handler_(e);
   }
+}
+
+void GameWindow::SetTextInput(bool on) {
+  if (offscreen_) return;
+  if (on && !SDL_IsTextInputActive()) SDL_StartTextInput();
+  if (!on && SDL_IsTextInputActive()) SDL_StopTextInput();
+}
+
+float GameWindow::pixelsPerPoint() const {
+  if (offscreen_ || !window_) return 1.f;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.f;
 }
 
 void GameWindow::MakeCurrent() {

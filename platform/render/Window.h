@@ -46,6 +46,12 @@ class GameWindow {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 
+  // Keyboard text events (SDL_TEXTINPUT) on or off; on while a UI text field has focus.
+  void SetTextInput(bool on);
+  // Drawable pixels per window point (above 1 on high-density displays): SDL reports mouse
+  // and touch positions in points.
+  float pixelsPerPoint() const;
+
   void MakeCurrent();
   void SwapBuffers();
   bool SetVsync(bool on);

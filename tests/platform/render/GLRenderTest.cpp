@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "RenderFixture.h"
+#include "platform/core/Log.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Png.h"
 #include "platform/render/ParticleSystem.h"
@@ -306,6 +307,59 @@ TEST_F(GLPixels, ScreenshotWritesThePixelsOfTheLastFrame) {
   EXPECT_EQ(ph, h);
   EXPECT_EQ(back, pixels);
   std::remove(path.c_str());
+}
+
+}  // namespace rendertest
+
+namespace rendertest {
+
+TEST_F(GLPixels, MotionBlurEffectPassesAStillImageAndSmearsWhenFast) {
+  GameObject* camGo = MakeCamera({0, 0, -5});
+  Camera* cam = camGo->GetComponent<Camera>();
+  MakeBox("Left", {-4.5f, 0, 0}, Color::white(), "Unlit/Color", {10, 20, 1});  // white up to right of centre
+  auto blur = std::make_shared<Material>("Hidden/MotionBlur");
+  blur->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4x4(1.f));  // no camera motion
+  blur->SetFloat("_SpeedFactor", 0.f);
+  cam->AddImageEffect([&](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
+                          const std::shared_ptr<RenderTexture>& dst) {
+    auto small = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
+    ctx.Blit(src, small);
+    blur->SetTexture("_BlurTex", small);
+    ctx.Blit(src, dst, blur);
+    RenderTexture::ReleaseTemporary(small);
+  });
+  Frame();
+  int edge = w / 2;
+  while (edge < w - 1 && Luma(At(edge + 1, h / 2)) > 0.5f) ++edge;
+  ASSERT_GT(edge, w / 2 + 5);
+  EXPECT_GT(Luma(At(edge - 2, h / 2)), 0.95f);
+  EXPECT_LT(Luma(At(edge + 2, h / 2)), 0.05f) << "still: the edge stays sharp";
+  blur->SetFloat("_SpeedFactor", 1.f);
+  blur->EnableKeyword("EIGHT");
+  Frame();
+  // Right of the centre the zoom smear runs sideways: white is dragged across the edge.
+  EXPECT_GT(Luma(At(edge + 2, h / 2)), 0.1f);
+  EXPECT_LT(Luma(At(edge - 2, h / 2)), 0.9f);
+  // Where the mask is white the picture stays sharp.
+  auto mask = std::make_shared<Texture2D>(1, 1);
+  mask->Fill(Color::white());
+  blur->SetTexture("_MaskTex", mask);
+  Frame();
+  EXPECT_LT(Luma(At(edge + 2, h / 2)), 0.05f);
+}
+
+TEST_F(GLPixels, BrokenMeshIsSkippedWithAWarning) {
+  MakeCamera({0, 0, -5});
+  GameObject* go = MakeBox("Broken", {0, 0, 0}, Color::white(), "Unlit/Color");
+  auto m = std::make_shared<Mesh>("broken");
+  m->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m->triangles = {0, 1, 7};
+  m->RecalculateBounds();
+  go->GetComponent<MeshRenderer>()->set_mesh(m);
+  LogCapture cap;
+  Frame();
+  EXPECT_TRUE(cap.Contains("mesh 'broken' is not drawn", LogLevel::Warning));
+  EXPECT_LT(Luma(Centre()), 0.05f);
 }
 
 }  // namespace rendertest
