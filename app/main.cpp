@@ -1,44 +1,141 @@
-// The game executable: a window by default, or the fixed-step headless runner.
+// The game executable: a window by default, the fixed-step headless runner with
+// --headless, or an offscreen render with --screenshot.
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/Options.h"
+#include "platform/core/AppPaths.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
+#include "platform/render/GLBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/runtime/StandardSystems.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/UISystem.h"
 
-using platform::Engine;
-using platform::Log;
+using namespace platform;
 
 namespace {
 
-int RunHeadless(const app::Options& o) {
-  Engine engine(o.resources);
+enum class RunKind { Window, Headless, Screenshot };
+
+// Loads the build list and the first scene (or the one named by --scene).
+bool LoadStartScene(Engine& engine, const app::Options& o) {
   auto& scenes = engine.scenes();
   if (!scenes.LoadBuildList() || scenes.sceneCountInBuildSettings() == 0) {
     Log::Error("nitrolane: no scenes to run (resources/scenes.json)");
-    return 1;
+    return false;
   }
-  bool loaded = o.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(o.scene);
-  if (!loaded) return 1;
+  return o.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(o.scene);
+}
 
-  auto start = std::chrono::steady_clock::now();
+// Runs frames until the frame or time limit of the options (10 s by default).
+long RunFixed(Engine& engine, const app::Options& o) {
   long frames = 0;
   if (o.frames) {
-    for (int i = 0; i < *o.frames; ++i, ++frames) engine.Frame();
+    for (int i = 0; i < *o.frames && !Application::quitRequested(); ++i, ++frames) engine.Frame();
   } else {
-    double seconds = o.seconds.value_or(10.0);
-    double end = engine.time().unscaledTime + seconds - 1e-9;
-    while (engine.time().unscaledTime < end) {
+    double end = engine.time().unscaledTime + o.seconds.value_or(10.0) - 1e-9;
+    while (engine.time().unscaledTime < end && !Application::quitRequested()) {
       engine.Frame();
       ++frames;
     }
   }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("frames=%ld sim_seconds=%.3f wall_seconds=%.3f errors=%d\n", frames, engine.time().unscaledTime, wall,
-              Log::ErrorCount());
-  return 0;
+  return frames;
+}
+
+int Run(const app::Options& o, RunKind kind) {
+  if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
+  if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
+  PlayerPrefs::Open(AppPaths::DataDir());
+
+  // The window (or offscreen surface) must outlive the engine's render system.
+  std::unique_ptr<GameWindow> window;
+  if (kind == RunKind::Window) {
+    window = GameWindow::Open(o.width, o.height, o.fullscreen, "nitrolane");
+    if (!window) {
+      Log::Warning("nitrolane: no window could be opened (" + GameWindow::lastError() + "); running headless");
+      kind = RunKind::Headless;
+    }
+  } else if (kind == RunKind::Screenshot) {
+    window = GameWindow::Offscreen(o.width, o.height);
+    if (!window) {
+      Log::Error("nitrolane: cannot render offscreen: " + GameWindow::lastError());
+      return 1;
+    }
+  }
+
+  int exitCode = 0;
+  {
+    Engine engine(AppPaths::ResourcesDir());
+    StandardSystemsOptions so;
+    so.audioDevice = kind == RunKind::Window;
+    if (window) so.renderer = std::make_unique<GLBackend>(*window);
+    StandardSystems sys = AddStandardSystems(engine, std::move(so));
+    if (o.seed) Random::InitState(*o.seed);
+
+    SdlInput* sdlInput = nullptr;
+    if (kind == RunKind::Window) sdlInput = sys.input->AddSource<SdlInput>();
+    if (!o.inputFile.empty()) {
+      auto* script = sys.input->AddSource<ScriptedInput>();
+      if (!script->LoadFile(o.inputFile)) return 1;
+    }
+    if (!LoadStartScene(engine, o)) return 1;
+
+    auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    if (kind == RunKind::Window) {
+      engine.SetClock(std::make_unique<RealClock>());
+      window->SetEventHandler([&](const SDL_Event& e) {
+        if (sdlInput) sdlInput->HandleEvent(e);
+        if (e.type == SDL_TEXTINPUT && sys.ui) sys.ui->SendText(e.text.text);
+        if (e.type == SDL_KEYDOWN && sys.ui) {
+          if (e.key.keysym.sym == SDLK_BACKSPACE) sys.ui->SendKey(UISystem::Key::Backspace);
+          if (e.key.keysym.sym == SDLK_RETURN) sys.ui->SendKey(UISystem::Key::Return);
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
+      });
+      SDL_StartTextInput();
+      while (!window->quitRequested() && !Application::quitRequested()) {
+        auto frameStart = std::chrono::steady_clock::now();
+        window->PollEvents();
+        engine.Frame();
+        ++frames;
+        int fps = Application::targetFrameRate();
+        if (fps > 0) {
+          auto budget = std::chrono::duration<double>(1.0 / fps);
+          auto spent = std::chrono::steady_clock::now() - frameStart;
+          if (spent < budget)
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+        }
+      }
+      engine.SendApplicationQuit();
+    } else {
+      frames = RunFixed(engine, o);
+      if (kind == RunKind::Screenshot && !sys.render->SaveScreenshot(o.screenshot)) exitCode = 1;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (kind != RunKind::Window) {
+      std::printf("frames=%ld sim_seconds=%.3f wall_seconds=%.3f errors=%d\n", frames, engine.time().unscaledTime,
+                  wall, Log::ErrorCount());
+      std::fflush(stdout);
+    }
+  }
+  window.reset();
+  PlayerPrefs::Close();
+  return exitCode;
 }
 
 }  // namespace
@@ -54,6 +151,13 @@ int main(int argc, char** argv) {
     std::fputs(app::Usage(), stdout);
     return 0;
   }
-  if (!o.headless) Log::Info("nitrolane: the window is not built yet; running headless");
-  return RunHeadless(o);
+  RunKind kind = RunKind::Window;
+  if (!o.screenshot.empty()) {
+    kind = RunKind::Screenshot;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  } else if (o.headless) {
+    kind = RunKind::Headless;
+  }
+  if (kind != RunKind::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return Run(o, kind);
 }
