@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/ComponentRegistry.h"
@@ -42,7 +41,9 @@ void Camera::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void Camera::OnDetached() { RenderWorld::Get().cameras.Remove(this); }
+void Camera::OnDetached() {
+  RenderWorld::Get().cameras.Remove(this);
+}
 
 void Camera::set_fieldOfView(float degrees) {
   if (!std::isfinite(degrees)) return;
@@ -89,10 +90,13 @@ Matrix4x4 Camera::cameraToWorldMatrix() const {
   Vector3 p = t ? t->position() : Vector3(0, 0, 0);
   Quaternion q = t ? t->rotation() : math::Identity();
   // View space looks down -Z; the world's forward is +Z.
-  return glm::translate(Matrix4x4(1.f), p) * glm::mat4_cast(q) * glm::scale(Matrix4x4(1.f), Vector3(1, 1, -1));
+  return glm::translate(Matrix4x4(1.f), p) * glm::mat4_cast(q) *
+         glm::scale(Matrix4x4(1.f), Vector3(1, 1, -1));
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  return glm::inverse(cameraToWorldMatrix());
+}
 
 Matrix4x4 Camera::projectionMatrix() const {
   return glm::perspective(fieldOfView_ * math::kDeg2Rad, aspect(), near_, far_);
@@ -134,7 +138,9 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
   return camPos + q * Vector3(x, y, v.z);
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Camera::Ray Camera::ViewportPointToRay(const Vector3& v) const {
   Transform* t = transform();
@@ -148,7 +154,9 @@ Camera::Ray Camera::ViewportPointToRay(const Vector3& v) const {
   return r;
 }
 
-Camera::Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Camera::Ray Camera::ScreenPointToRay(const Vector3& s) const {
+  return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 int Camera::AddPreOpaqueHook(PreOpaqueHook hook) {
   int id = nextHookId_++;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -22,7 +21,9 @@ GLBackend::~GLBackend() {
   impl_->Shutdown();
 }
 
-bool GLBackend::ok() const { return impl_->ok; }
+bool GLBackend::ok() const {
+  return impl_->ok;
+}
 
 void GLBackend::BeginFrame(int width, int height) {
   Impl& g = *impl_;
@@ -80,8 +81,8 @@ void GLBackend::BeginCamera(const CameraFrame& f, const std::shared_ptr<RenderTe
       glBindFramebuffer(GL_READ_FRAMEBUFFER, g.finalTarget.fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t->fbo);
       glBlitFramebuffer(g.finalTarget.x, g.finalTarget.y, g.finalTarget.x + g.finalTarget.width,
-                        g.finalTarget.y + g.finalTarget.height, 0, 0, t->width, t->height, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+                        g.finalTarget.y + g.finalTarget.height, 0, 0, t->width, t->height,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glEnable(GL_SCISSOR_TEST);
     }
   } else {

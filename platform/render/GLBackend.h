@@ -28,7 +28,8 @@ class GLBackend : public RenderBackend {
   void Clear(bool depth, bool color, const Color& c, float depthValue) override;
   void Draw(const CameraFrame& frame, const DrawItem* items, size_t count) override;
   void Blit(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
-            const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material) override;
+            const std::shared_ptr<RenderTexture>& destination,
+            const std::shared_ptr<Material>& material) override;
   void Bloom(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
              const std::shared_ptr<RenderTexture>& destination) override;
   void EndCamera(const CameraFrame& frame) override;

@@ -1,7 +1,6 @@
 // Full-screen passes of the GL backend: blits, image effects and bloom.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -26,7 +25,8 @@ void BindUnit(int unit, GLuint tex) {
 }  // namespace
 
 void GLBackend::Blit(const CameraFrame&, const std::shared_ptr<RenderTexture>& source,
-                     const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material) {
+                     const std::shared_ptr<RenderTexture>& destination,
+                     const std::shared_ptr<Material>& material) {
   Impl& g = *impl_;
   ++g.frameStats.blits;
   if (!g.ok || !source) return;
@@ -142,7 +142,8 @@ void GLBackend::Bloom(const CameraFrame& f, const std::shared_ptr<RenderTexture>
   glUniform4f(p.U("uColorize"), cz.r, cz.g, cz.b, cz.a);
   glUniform1f(p.U("uVignetteBegin"), s.vignetteBeginRadius);
   glUniform1f(p.U("uVignetteExpand"), s.vignetteExpandRadius);
-  glUniform4f(p.U("uVignetteColor"), s.vignetteColor.r, s.vignetteColor.g, s.vignetteColor.b, s.vignetteColor.a);
+  glUniform4f(p.U("uVignetteColor"), s.vignetteColor.r, s.vignetteColor.g, s.vignetteColor.b,
+              s.vignetteColor.a);
   glUniform1f(p.U("uContrast"), s.contrast);
   glUniform1f(p.U("uBrightness"), s.brightness);
   g.DrawFullscreen();

@@ -155,7 +155,8 @@ void GLBackend::Impl::Shutdown() {
 
 namespace {
 // Colour texture plus a depth-stencil texture (so image effects can read depth).
-bool MakeTarget(int w, int h, bool withDepth, bool linear, bool repeat, GLuint& fbo, GLuint& color, GLuint& depth) {
+bool MakeTarget(int w, int h, bool withDepth, bool linear, bool repeat, GLuint& fbo, GLuint& color,
+                GLuint& depth) {
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glGenTextures(1, &color);
@@ -170,7 +171,8 @@ bool MakeTarget(int w, int h, bool withDepth, bool linear, bool repeat, GLuint& 
   if (withDepth) {
     glGenTextures(1, &depth);
     glBindTexture(GL_TEXTURE_2D, depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -191,7 +193,8 @@ void GLBackend::Impl::EnsureFrame(int w, int h) {
   width = w;
   height = h;
   if (!MakeTarget(w, h, true, true, false, frameFbo, frameColor, frameDepth))
-    Log::Error("GL backend: the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+    Log::Error("GL backend: the frame buffer of " + std::to_string(w) + "x" + std::to_string(h) +
+               " is incomplete");
   frameDrawn = false;
 }
 
@@ -216,7 +219,8 @@ GLMeshEntry* GLBackend::Impl::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(3);

@@ -17,7 +17,9 @@ void Light::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void Light::OnDetached() { RenderWorld::Get().lights.Remove(this); }
+void Light::OnDetached() {
+  RenderWorld::Get().lights.Remove(this);
+}
 
 Light* Light::Sun() {
   Light* best = nullptr;

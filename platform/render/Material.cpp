@@ -33,7 +33,9 @@ int Material::kMainTex() {
   return id;
 }
 
-Material::Material(std::string_view shaderName) : id_(g_nextMaterialId++) { set_shader(shaderName); }
+Material::Material(std::string_view shaderName) : id_(g_nextMaterialId++) {
+  set_shader(shaderName);
+}
 
 Material::Material(const Material& other)
     : std::enable_shared_from_this<Material>(),
@@ -63,7 +65,9 @@ bool Material::HasProperty(int id) const {
   return shader_->FindProperty(Shader::PropertyName(id)) != nullptr;
 }
 
-void Material::SetColor(int id, const Color& c) { vectors_[id] = c.ToVec4(); }
+void Material::SetColor(int id, const Color& c) {
+  vectors_[id] = c.ToVec4();
+}
 
 Color Material::GetColor(int id) const {
   Vector4 v;
@@ -71,7 +75,9 @@ Color Material::GetColor(int id) const {
   return {v.x, v.y, v.z, v.w};
 }
 
-void Material::SetFloat(int id, float v) { floats_[id] = v; }
+void Material::SetFloat(int id, float v) {
+  floats_[id] = v;
+}
 
 float Material::GetFloat(int id) const {
   float v = 0;
@@ -79,7 +85,9 @@ float Material::GetFloat(int id) const {
   return v;
 }
 
-void Material::SetVector(int id, const Vector4& v) { vectors_[id] = v; }
+void Material::SetVector(int id, const Vector4& v) {
+  vectors_[id] = v;
+}
 
 Vector4 Material::GetVector(int id) const {
   Vector4 v(0, 0, 0, 0);
@@ -87,7 +95,9 @@ Vector4 Material::GetVector(int id) const {
   return v;
 }
 
-void Material::SetMatrix(int id, const Matrix4x4& m) { matrices_[id] = m; }
+void Material::SetMatrix(int id, const Matrix4x4& m) {
+  matrices_[id] = m;
+}
 
 Matrix4x4 Material::GetMatrix(int id) const {
   auto it = matrices_.find(id);
@@ -129,8 +139,12 @@ void Material::SetTextureOffset(std::string_view prop, const Vector2& o) {
 void Material::SetTextureScale(std::string_view prop, const Vector2& s) {
   textures_[Shader::PropertyToID(prop)].scale = s;
 }
-Vector2 Material::GetTextureOffset(std::string_view prop) const { return GetTextureSlot(Shader::PropertyToID(prop)).offset; }
-Vector2 Material::GetTextureScale(std::string_view prop) const { return GetTextureSlot(Shader::PropertyToID(prop)).scale; }
+Vector2 Material::GetTextureOffset(std::string_view prop) const {
+  return GetTextureSlot(Shader::PropertyToID(prop)).offset;
+}
+Vector2 Material::GetTextureScale(std::string_view prop) const {
+  return GetTextureSlot(Shader::PropertyToID(prop)).scale;
+}
 
 void Material::DisableKeyword(std::string_view k) {
   auto it = keywords_.find(k);
@@ -206,7 +220,8 @@ std::shared_ptr<Material> Material::FromJson(const json& j, const std::string& w
   });
   eachOf("floats", [&](const std::string& k, const json& v) {
     double d;
-    if (fields::ReadNumber(v, d, false, ctx, std::string("floats.") + k)) m->SetFloat(k, static_cast<float>(d));
+    if (fields::ReadNumber(v, d, false, ctx, std::string("floats.") + k))
+      m->SetFloat(k, static_cast<float>(d));
   });
   eachOf("vectors", [&](const std::string& k, const json& v) {
     Vector4 vec(0, 0, 0, 0);

@@ -87,7 +87,9 @@ class Material : public std::enable_shared_from_this<Material> {
   }
   void SetTexture(int id, std::shared_ptr<Texture2D> t);
   void SetTexture(int id, std::shared_ptr<RenderTexture> t);
-  std::shared_ptr<Texture2D> GetTexture(std::string_view prop) const { return GetTexture(Shader::PropertyToID(prop)); }
+  std::shared_ptr<Texture2D> GetTexture(std::string_view prop) const {
+    return GetTexture(Shader::PropertyToID(prop));
+  }
   std::shared_ptr<Texture2D> GetTexture(int id) const;
   std::shared_ptr<RenderTexture> GetRenderTexture(std::string_view prop) const {
     return GetRenderTexture(Shader::PropertyToID(prop));

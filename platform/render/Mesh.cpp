@@ -24,7 +24,8 @@ void Box3::Encapsulate(const Box3& b) {
 }
 
 bool Box3::Contains(const Vector3& p) const {
-  return valid && p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+  return valid && p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
+         p.z <= max.z;
 }
 
 Box3 Box3::Transformed(const Matrix4x4& m) const {
@@ -78,7 +79,8 @@ bool Mesh::Validate(std::string* why) const {
     if (why) *why = w;
     return false;
   };
-  if (!normals.empty() && normals.size() != vertices.size()) return fail("normals and vertices differ in count");
+  if (!normals.empty() && normals.size() != vertices.size())
+    return fail("normals and vertices differ in count");
   if (!uv.empty() && uv.size() != vertices.size()) return fail("uv and vertices differ in count");
   if (!colors.empty() && colors.size() != vertices.size()) return fail("colors and vertices differ in count");
   if (triangles.size() % 3 != 0) return fail("triangle index count is not a multiple of 3");
@@ -109,7 +111,8 @@ void Mesh::Append(const Mesh& other, const Matrix4x4& m, const Color& tint) {
   // A mirroring transform turns the winding around; swap to keep fronts in front.
   bool mirrored = glm::determinant(glm::mat3(m)) < 0;
   for (size_t i = 0; i + 2 < other.triangles.size(); i += 3) {
-    uint32_t a = other.triangles[i] + base, b = other.triangles[i + 1] + base, c = other.triangles[i + 2] + base;
+    uint32_t a = other.triangles[i] + base, b = other.triangles[i + 1] + base,
+             c = other.triangles[i + 2] + base;
     triangles.push_back(a);
     if (mirrored) {
       triangles.push_back(c);

@@ -33,9 +33,9 @@ class Mesh {
 
   std::string name;
   std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;   // same count as vertices, or empty
-  std::vector<Vector2> uv;        // same count as vertices, or empty
-  std::vector<Color> colors;      // same count as vertices, or empty (white)
+  std::vector<Vector3> normals;  // same count as vertices, or empty
+  std::vector<Vector2> uv;       // same count as vertices, or empty
+  std::vector<Color> colors;     // same count as vertices, or empty (white)
   std::vector<uint32_t> triangles;
   // Rebuilt every frame (particles, trails, text): backends stream it.
   bool dynamic = false;

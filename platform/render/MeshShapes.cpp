@@ -92,7 +92,7 @@ bool PointInTri(const Vector2& p, const Vector2& a, const Vector2& b, const Vect
     return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x);
   };
   float d1 = cr(p, a, b), d2 = cr(p, b, c), d3 = cr(p, c, a);
-  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
 
@@ -128,7 +128,9 @@ std::vector<uint32_t> Triangulate(const std::vector<Vector2>& p) {
 
 bool BuildInto(Mesh& m, const MeshDescriptor& d, const std::string& where, int depth);
 
-bool Positive(const Vector3& v) { return v.x > 0 && v.y > 0 && v.z > 0; }
+bool Positive(const Vector3& v) {
+  return v.x > 0 && v.y > 0 && v.z > 0;
+}
 
 bool BuildShape(Mesh& m, const MeshDescriptor& d, const std::string& where, int depth) {
   int seg = std::clamp(d.segments, 3, 256);
@@ -204,7 +206,8 @@ bool BuildShape(Mesh& m, const MeshDescriptor& d, const std::string& where, int 
       Vector3 n(0, 0, side == 0 ? -1.f : 1.f);
       uint32_t base = static_cast<uint32_t>(m.vertices.size());
       for (const auto& q : p) Vert(m, {q.x + c.x, q.y + c.y, z}, n, {q.x, q.y});
-      for (size_t i = 0; i + 2 < tris.size(); i += 3) Tri(m, base + tris[i], base + tris[i + 1], base + tris[i + 2]);
+      for (size_t i = 0; i + 2 < tris.size(); i += 3)
+        Tri(m, base + tris[i], base + tris[i + 1], base + tris[i + 2]);
     }
   } else if (d.shape == "merged") {
     if (d.parts.empty()) return bad("a merged mesh needs parts");

@@ -29,7 +29,9 @@ void NullBackend::SetTarget(const CameraFrame&, const std::shared_ptr<RenderText
   opsBuilding_.push_back("target " + (rt ? rt->name : std::string("camera")));
 }
 
-void NullBackend::Clear(bool, bool, const Color&, float) { opsBuilding_.push_back("clear"); }
+void NullBackend::Clear(bool, bool, const Color&, float) {
+  opsBuilding_.push_back("clear");
+}
 
 void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t count) {
   if (count) opsBuilding_.push_back("draw " + std::to_string(count));
@@ -46,7 +48,8 @@ void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t c
     r.layer = it.layer;
     r.triangles = it.mesh ? it.mesh->triangleCount() : 0;
     r.worldPosition = it.worldPosition;
-    Vector3 drawn = it.material && it.material->shader().bend ? frame.bend.Apply(it.worldPosition) : it.worldPosition;
+    Vector3 drawn =
+        it.material && it.material->shader().bend ? frame.bend.Apply(it.worldPosition) : it.worldPosition;
     if (frame.camera) r.screenPosition = frame.camera->WorldToScreenPoint(drawn);
     r.target = target_;
     ++frameStats_.drawCalls;
@@ -56,7 +59,8 @@ void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t c
 }
 
 void NullBackend::Blit(const CameraFrame&, const std::shared_ptr<RenderTexture>& source,
-                       const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material) {
+                       const std::shared_ptr<RenderTexture>& destination,
+                       const std::shared_ptr<Material>& material) {
   ++frameStats_.blits;
   opsBuilding_.push_back("blit " + (source ? source->name : std::string("?")) + " -> " +
                          (destination ? destination->name : std::string("camera")) +
@@ -68,7 +72,9 @@ void NullBackend::Bloom(const CameraFrame&, const std::shared_ptr<RenderTexture>
   opsBuilding_.push_back("bloom -> " + (destination ? destination->name : std::string("camera")));
 }
 
-void NullBackend::EndCamera(const CameraFrame&) { target_.clear(); }
+void NullBackend::EndCamera(const CameraFrame&) {
+  target_.clear();
+}
 
 void NullBackend::DrawOverlay(const DrawList2D& overlay) {
   overlayBuilding_ = overlay.quads();
@@ -84,7 +90,9 @@ void NullBackend::EndFrame() {
   stats_ = frameStats_;
 }
 
-bool NullBackend::ReadPixels(std::vector<uint8_t>&, int&, int&) { return false; }
+bool NullBackend::ReadPixels(std::vector<uint8_t>&, int&, int&) {
+  return false;
+}
 
 std::vector<DrawRecord> NullBackend::RecordsOf(const std::string& object) const {
   std::vector<DrawRecord> out;

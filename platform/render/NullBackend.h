@@ -9,18 +9,18 @@ namespace platform {
 
 struct DrawRecord {
   std::string camera;
-  std::string object;    // the drawing object's name ("" for hook draws)
+  std::string object;  // the drawing object's name ("" for hook draws)
   std::string mesh;
   std::string material;
   std::string shader;
-  Color color;           // the material's "_Color"
+  Color color;  // the material's "_Color"
   DrawKind kind = DrawKind::Mesh;
   int layer = 0;
   int triangles = 0;
   Vector3 worldPosition{0, 0, 0};
   // Where the object's position lands on the camera's target (pixels, bottom left), bent.
   Vector3 screenPosition{0, 0, 0};
-  std::string target;    // render texture name, "" for the camera's own target
+  std::string target;  // render texture name, "" for the camera's own target
 };
 
 class NullBackend : public RenderBackend {
@@ -34,7 +34,8 @@ class NullBackend : public RenderBackend {
   void Clear(bool depth, bool color, const Color& c, float depthValue) override;
   void Draw(const CameraFrame& frame, const DrawItem* items, size_t count) override;
   void Blit(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
-            const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material) override;
+            const std::shared_ptr<RenderTexture>& destination,
+            const std::shared_ptr<Material>& material) override;
   void Bloom(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
              const std::shared_ptr<RenderTexture>& destination) override;
   void EndCamera(const CameraFrame& frame) override;

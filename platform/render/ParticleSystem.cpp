@@ -16,7 +16,9 @@ NL_REGISTER_COMPONENT(platform::ParticleSystem, "ParticleSystem");
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-float NonNegative(float v) { return std::isfinite(v) ? std::max(0.f, v) : 0.f; }
+float NonNegative(float v) {
+  return std::isfinite(v) ? std::max(0.f, v) : 0.f;
+}
 }  // namespace
 
 const std::shared_ptr<Material>& ParticleSystem::FallbackMaterial() const {
@@ -29,15 +31,33 @@ const std::shared_ptr<Material>& ParticleSystem::FallbackMaterial() const {
   return m;
 }
 
-void ParticleSystem::set_duration(float v) { duration_ = std::max(0.05f, NonNegative(v)); }
-void ParticleSystem::set_startDelay(float v) { startDelay_ = NonNegative(v); }
-void ParticleSystem::set_startLifetime(float v) { startLifetime_ = NonNegative(v); }
-void ParticleSystem::set_startSpeed(float v) { startSpeed_ = std::isfinite(v) ? v : 0.f; }
-void ParticleSystem::set_startSize(float v) { startSize_ = NonNegative(v); }
-void ParticleSystem::set_emissionRate(float v) { emissionRate_ = NonNegative(v); }
-void ParticleSystem::set_maxParticles(int n) { maxParticles_ = std::clamp(n, 0, 100000); }
-void ParticleSystem::set_shapeAngle(float d) { shapeAngle_ = std::clamp(std::isfinite(d) ? d : 0.f, 0.f, 90.f); }
-void ParticleSystem::set_shapeRadius(float r) { shapeRadius_ = NonNegative(r); }
+void ParticleSystem::set_duration(float v) {
+  duration_ = std::max(0.05f, NonNegative(v));
+}
+void ParticleSystem::set_startDelay(float v) {
+  startDelay_ = NonNegative(v);
+}
+void ParticleSystem::set_startLifetime(float v) {
+  startLifetime_ = NonNegative(v);
+}
+void ParticleSystem::set_startSpeed(float v) {
+  startSpeed_ = std::isfinite(v) ? v : 0.f;
+}
+void ParticleSystem::set_startSize(float v) {
+  startSize_ = NonNegative(v);
+}
+void ParticleSystem::set_emissionRate(float v) {
+  emissionRate_ = NonNegative(v);
+}
+void ParticleSystem::set_maxParticles(int n) {
+  maxParticles_ = std::clamp(n, 0, 100000);
+}
+void ParticleSystem::set_shapeAngle(float d) {
+  shapeAngle_ = std::clamp(std::isfinite(d) ? d : 0.f, 0.f, 90.f);
+}
+void ParticleSystem::set_shapeRadius(float r) {
+  shapeRadius_ = NonNegative(r);
+}
 
 void ParticleSystem::set_bursts(std::vector<ParticleBurst> b) {
   bursts_ = std::move(b);
@@ -94,7 +114,9 @@ void ParticleSystem::OnDeactivated() {
   Renderer::OnDeactivated();
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+  Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Play() {
   if (playing_) return;
@@ -106,16 +128,22 @@ void ParticleSystem::Play() {
   burstDone_.assign(bursts_.size(), false);
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::StopAndClear() {
   playing_ = false;
   particles_.clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
-bool ParticleSystem::isEmitting() const { return playing_ && delayLeft_ <= 0 && (loop_ || time_ < duration_); }
+bool ParticleSystem::isEmitting() const {
+  return playing_ && delayLeft_ <= 0 && (loop_ || time_ < duration_);
+}
 
 Matrix4x4 ParticleSystem::SpaceToWorld() const {
   if (space_ == ParticleSystemSimulationSpace::World || !transform()) return Matrix4x4(1.f);

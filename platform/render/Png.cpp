@@ -30,7 +30,8 @@ void OnPngError(png_structp png, png_const_charp msg) {
 void OnPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
-bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba, std::string* error) {
+bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     SetError(error, "bad image size");
     return false;
@@ -60,7 +61,8 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
   }
   png_init_io(png, out.f);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y)
     rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4);
@@ -74,7 +76,8 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
   return true;
 }
 
-bool ReadPng(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+bool ReadPng(const std::string& file, int& width, int& height, std::vector<uint8_t>& rgba,
+             std::string* error) {
   File in;
   in.f = std::fopen(file.c_str(), "rb");
   if (!in.f) {

@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshShapes.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextureAssets.h"
 
 namespace platform {
@@ -16,7 +16,9 @@ NL_REGISTER_COMPONENT(platform::Projector, "Projector");
 
 namespace {
 constexpr float kLift = 0.02f;  // above the surface, against depth fighting
-float Positive(float v, float fallback) { return std::isfinite(v) && v > 0 ? v : fallback; }
+float Positive(float v, float fallback) {
+  return std::isfinite(v) && v > 0 ? v : fallback;
+}
 }  // namespace
 
 const std::shared_ptr<Material>& Projector::DefaultMaterial() {
@@ -38,10 +40,18 @@ const std::shared_ptr<Mesh>& Projector::PatchMesh() {
   return m;
 }
 
-void Projector::set_orthographicSize(float s) { orthographicSize_ = Positive(s, orthographicSize_); }
-void Projector::set_aspectRatio(float a) { aspectRatio_ = Positive(a, aspectRatio_); }
-void Projector::set_nearClipPlane(float d) { near_ = std::isfinite(d) ? std::max(0.f, d) : near_; }
-void Projector::set_farClipPlane(float d) { far_ = Positive(d, far_); }
+void Projector::set_orthographicSize(float s) {
+  orthographicSize_ = Positive(s, orthographicSize_);
+}
+void Projector::set_aspectRatio(float a) {
+  aspectRatio_ = Positive(a, aspectRatio_);
+}
+void Projector::set_nearClipPlane(float d) {
+  near_ = std::isfinite(d) ? std::max(0.f, d) : near_;
+}
+void Projector::set_farClipPlane(float d) {
+  far_ = Positive(d, far_);
+}
 
 void Projector::OnActivated() {
   Behaviour::OnActivated();
@@ -53,7 +63,9 @@ void Projector::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void Projector::OnDetached() { RenderWorld::Get().projectors.Remove(this); }
+void Projector::OnDetached() {
+  RenderWorld::Get().projectors.Remove(this);
+}
 
 bool Projector::FindSurface(const std::vector<Receiver>& receivers, Vector3& hit) const {
   Transform* t = transform();
@@ -72,7 +84,8 @@ bool Projector::FindSurface(const std::vector<Receiver>& receivers, Vector3& hit
     float dist = (top - o.y) / d.y;
     if (dist < near_ || dist > best) continue;
     Vector3 p = o + d * dist;
-    if (p.x < r.bounds.min.x || p.x > r.bounds.max.x || p.z < r.bounds.min.z || p.z > r.bounds.max.z) continue;
+    if (p.x < r.bounds.min.x || p.x > r.bounds.max.x || p.z < r.bounds.min.z || p.z > r.bounds.max.z)
+      continue;
     best = dist;
     hit = p;
     found = true;

@@ -17,9 +17,9 @@ namespace platform {
 
 struct RenderStats {
   int frames = 0;
-  int cameras = 0;      // last frame
-  int drawCalls = 0;    // last frame, 3D
-  int triangles = 0;    // last frame, 3D
+  int cameras = 0;    // last frame
+  int drawCalls = 0;  // last frame, 3D
+  int triangles = 0;  // last frame, 3D
   int overlayQuads = 0;
   int overlayBatches = 0;
   int blits = 0;
@@ -42,7 +42,8 @@ class RenderBackend {
   virtual void Draw(const CameraFrame& frame, const DrawItem* items, size_t count) = 0;
   // `destination` null: the camera's final target at its viewport.
   virtual void Blit(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
-                    const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material) = 0;
+                    const std::shared_ptr<RenderTexture>& destination,
+                    const std::shared_ptr<Material>& material) = 0;
   virtual void Bloom(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& source,
                      const std::shared_ptr<RenderTexture>& destination) = 0;
   virtual void EndCamera(const CameraFrame& frame) = 0;

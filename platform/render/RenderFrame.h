@@ -34,7 +34,7 @@ struct DrawItem {
   DrawKind kind = DrawKind::Mesh;
   int layer = 0;
   int queue = 2000;
-  float viewDepth = 0;  // distance along the camera's forward (sorting)
+  float viewDepth = 0;             // distance along the camera's forward (sorting)
   Vector3 worldPosition{0, 0, 0};  // the object's position (records)
 };
 
@@ -88,7 +88,8 @@ class RenderContext {
   void ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth = 1.f);
   // Draws a renderer's geometry with another material (a mask pass, say).
   void DrawRenderer(Renderer* renderer, const std::shared_ptr<Material>& material);
-  void DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model, const std::shared_ptr<Material>& material);
+  void DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
+                const std::shared_ptr<Material>& material);
   // Copies `source` into `destination` (null: the camera's final target), through
   // `material`'s image shader when given ("Hidden/MotionBlur"), else as it is.
   void Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,

@@ -22,29 +22,73 @@ State& S() {
   static State s;
   return s;
 }
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
-Color RenderSettings::ambientLight() { return S().ambient; }
-void RenderSettings::set_ambientLight(const Color& c) { S().ambient = c; }
-float RenderSettings::ambientIntensity() { return S().ambientIntensity; }
-void RenderSettings::set_ambientIntensity(float v) { S().ambientIntensity = Finite(v, S().ambientIntensity); }
-float RenderSettings::reflectionIntensity() { return S().reflectionIntensity; }
-void RenderSettings::set_reflectionIntensity(float v) { S().reflectionIntensity = Finite(v, S().reflectionIntensity); }
-bool RenderSettings::fog() { return S().fog; }
-void RenderSettings::set_fog(bool on) { S().fog = on; }
-Color RenderSettings::fogColor() { return S().fogColor; }
-void RenderSettings::set_fogColor(const Color& c) { S().fogColor = c; }
-FogMode RenderSettings::fogMode() { return S().fogMode; }
-void RenderSettings::set_fogMode(FogMode m) { S().fogMode = m; }
-float RenderSettings::fogStartDistance() { return S().fogStart; }
-void RenderSettings::set_fogStartDistance(float d) { S().fogStart = Finite(d, S().fogStart); }
-float RenderSettings::fogEndDistance() { return S().fogEnd; }
-void RenderSettings::set_fogEndDistance(float d) { S().fogEnd = Finite(d, S().fogEnd); }
-std::shared_ptr<Material> RenderSettings::skybox() { return S().skybox; }
-void RenderSettings::set_skybox(std::shared_ptr<Material> m) { S().skybox = std::move(m); }
-Color RenderSettings::skyColor() { return S().skyColor; }
-void RenderSettings::set_skyColor(const Color& c) { S().skyColor = c; }
-void RenderSettings::Reset() { S() = State{}; }
+Color RenderSettings::ambientLight() {
+  return S().ambient;
+}
+void RenderSettings::set_ambientLight(const Color& c) {
+  S().ambient = c;
+}
+float RenderSettings::ambientIntensity() {
+  return S().ambientIntensity;
+}
+void RenderSettings::set_ambientIntensity(float v) {
+  S().ambientIntensity = Finite(v, S().ambientIntensity);
+}
+float RenderSettings::reflectionIntensity() {
+  return S().reflectionIntensity;
+}
+void RenderSettings::set_reflectionIntensity(float v) {
+  S().reflectionIntensity = Finite(v, S().reflectionIntensity);
+}
+bool RenderSettings::fog() {
+  return S().fog;
+}
+void RenderSettings::set_fog(bool on) {
+  S().fog = on;
+}
+Color RenderSettings::fogColor() {
+  return S().fogColor;
+}
+void RenderSettings::set_fogColor(const Color& c) {
+  S().fogColor = c;
+}
+FogMode RenderSettings::fogMode() {
+  return S().fogMode;
+}
+void RenderSettings::set_fogMode(FogMode m) {
+  S().fogMode = m;
+}
+float RenderSettings::fogStartDistance() {
+  return S().fogStart;
+}
+void RenderSettings::set_fogStartDistance(float d) {
+  S().fogStart = Finite(d, S().fogStart);
+}
+float RenderSettings::fogEndDistance() {
+  return S().fogEnd;
+}
+void RenderSettings::set_fogEndDistance(float d) {
+  S().fogEnd = Finite(d, S().fogEnd);
+}
+std::shared_ptr<Material> RenderSettings::skybox() {
+  return S().skybox;
+}
+void RenderSettings::set_skybox(std::shared_ptr<Material> m) {
+  S().skybox = std::move(m);
+}
+Color RenderSettings::skyColor() {
+  return S().skyColor;
+}
+void RenderSettings::set_skyColor(const Color& c) {
+  S().skyColor = c;
+}
+void RenderSettings::Reset() {
+  S() = State{};
+}
 
 }  // namespace platform

@@ -19,7 +19,9 @@ namespace platform {
 
 // --- RenderContext ---
 
-void RenderContext::SetRenderTarget(const std::shared_ptr<RenderTexture>& rt) { backend_.SetTarget(frame_, rt); }
+void RenderContext::SetRenderTarget(const std::shared_ptr<RenderTexture>& rt) {
+  backend_.SetTarget(frame_, rt);
+}
 
 void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Color& color, float depth) {
   backend_.Clear(clearDepth, clearColor, color, depth);
@@ -55,7 +57,8 @@ void RenderContext::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4&
   backend_.Draw(frame_, &it, 1);
 }
 
-void RenderContext::Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,
+void RenderContext::Blit(const std::shared_ptr<RenderTexture>& source,
+                         const std::shared_ptr<RenderTexture>& destination,
                          const std::shared_ptr<Material>& material) {
   if (!source) {
     Log::Warning("RenderContext::Blit: no source texture");
@@ -225,8 +228,8 @@ void RenderSystem::Render() {
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
   for (Camera* cam : cams) {
     // A camera that only supplies matrices (nothing to draw, nothing to clear) costs nothing.
-    if (cam->cullingMask() == 0 && cam->clearFlags() == CameraClearFlags::Nothing && !cam->hasPreOpaqueHooks() &&
-        !cam->hasImageEffects())
+    if (cam->cullingMask() == 0 && cam->clearFlags() == CameraClearFlags::Nothing &&
+        !cam->hasPreOpaqueHooks() && !cam->hasImageEffects())
       continue;
     RenderCamera(*cam);
   }

@@ -100,7 +100,9 @@ void RenderTexture::CollectTemporaries(int frame) {
   std::erase_if(p.free, [&](auto& e) { return frame - e.lastUsed > kPoolKeepFrames || frame < e.lastUsed; });
 }
 
-size_t RenderTexture::pooledCount() { return ThePool().free.size(); }
+size_t RenderTexture::pooledCount() {
+  return ThePool().free.size();
+}
 
 size_t RenderTexture::liveTemporaryCount() {
   Pool& p = ThePool();

@@ -48,13 +48,14 @@ class RenderTexture {
   void Resize(int width, int height);
 
   // Pool of temporaries. Sizes below 1 are raised to 1.
-  static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBufferBits = 0,
-                                                     RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  static std::shared_ptr<RenderTexture> GetTemporary(
+      int width, int height, int depthBufferBits = 0,
+      RenderTextureFormat format = RenderTextureFormat::ARGB32);
   static std::shared_ptr<RenderTexture> GetTemporary(const RenderTextureDescriptor& d);
   static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
   // Drops pooled textures nobody took for a few frames (the render system calls it).
   static void CollectTemporaries(int frame);
-  static size_t pooledCount();  // free temporaries in the pool
+  static size_t pooledCount();         // free temporaries in the pool
   static size_t liveTemporaryCount();  // taken and not yet released
 
  private:

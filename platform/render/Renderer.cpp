@@ -82,12 +82,15 @@ void Renderer::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void Renderer::OnDetached() { RenderWorld::Get().renderers.Remove(this); }
+void Renderer::OnDetached() {
+  RenderWorld::Get().renderers.Remove(this);
+}
 
 void Renderer::ResolveMaterial() {
   if (materialResolved_) return;
   materialResolved_ = true;
-  material_ = Material::FromReference(materialJson_, materialWhere_.empty() ? name() + " material" : materialWhere_);
+  material_ =
+      Material::FromReference(materialJson_, materialWhere_.empty() ? name() + " material" : materialWhere_);
   instanced_ = false;
   materialJson_ = nullptr;
 }
@@ -130,7 +133,9 @@ json Renderer::MaterialReference() {
   return material_ ? material_->ToReference() : json(nullptr);
 }
 
-Box3 Renderer::bounds() { return {}; }
+Box3 Renderer::bounds() {
+  return {};
+}
 
 // --- MeshRenderer ---
 

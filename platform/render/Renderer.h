@@ -86,7 +86,9 @@ class Renderer : public Behaviour {
   json MaterialReference();
   const std::shared_ptr<Material>& DrawMaterial();  // the one to draw with this frame
   // What a renderer of this kind draws with when it has no material.
-  virtual const std::shared_ptr<Material>& FallbackMaterial() const { return RenderCollector::DefaultMaterial(); }
+  virtual const std::shared_ptr<Material>& FallbackMaterial() const {
+    return RenderCollector::DefaultMaterial();
+  }
 
   void OnActivated() override;
   void OnDeactivated() override;

@@ -15,9 +15,15 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() {
+  return State().width;
+}
+int Screen::height() {
+  return State().height;
+}
+float Screen::dpi() {
+  return State().dpi;
+}
 
 void Screen::SetSize(int width, int height) {
   State().width = std::max(1, width);
@@ -28,6 +34,8 @@ void Screen::SetDpi(float dpi) {
   if (dpi > 0) State().dpi = dpi;
 }
 
-void Screen::Reset() { State() = ScreenState{}; }
+void Screen::Reset() {
+  State() = ScreenState{};
+}
 
 }  // namespace platform

@@ -195,8 +195,12 @@ const std::string& Shader::PropertyName(int id) {
   return id >= 0 && id < static_cast<int>(g.names.size()) ? g.names[static_cast<size_t>(id)] : none;
 }
 
-void Shader::SetGlobalFloat(int id, float v) { G().floats[id] = v; }
-void Shader::SetGlobalVector(int id, const Vector4& v) { G().vectors[id] = v; }
+void Shader::SetGlobalFloat(int id, float v) {
+  G().floats[id] = v;
+}
+void Shader::SetGlobalVector(int id, const Vector4& v) {
+  G().vectors[id] = v;
+}
 void Shader::SetGlobalTexture(int id, std::shared_ptr<Texture2D> t) {
   G().renderTextures.erase(id);
   G().textures[id] = std::move(t);
@@ -205,9 +209,15 @@ void Shader::SetGlobalTexture(int id, std::shared_ptr<RenderTexture> t) {
   G().textures.erase(id);
   G().renderTextures[id] = std::move(t);
 }
-void Shader::SetGlobalFloat(std::string_view name, float v) { SetGlobalFloat(PropertyToID(name), v); }
-void Shader::SetGlobalVector(std::string_view name, const Vector4& v) { SetGlobalVector(PropertyToID(name), v); }
-void Shader::SetGlobalColor(std::string_view name, const Color& c) { SetGlobalVector(PropertyToID(name), c.ToVec4()); }
+void Shader::SetGlobalFloat(std::string_view name, float v) {
+  SetGlobalFloat(PropertyToID(name), v);
+}
+void Shader::SetGlobalVector(std::string_view name, const Vector4& v) {
+  SetGlobalVector(PropertyToID(name), v);
+}
+void Shader::SetGlobalColor(std::string_view name, const Color& c) {
+  SetGlobalVector(PropertyToID(name), c.ToVec4());
+}
 void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
   SetGlobalTexture(PropertyToID(name), std::move(t));
 }

@@ -43,10 +43,12 @@ void SkinnedMeshRenderer::Prepare() {
   offsets_.clear();
   for (size_t i = 0; i < parts_.size(); ++i) {
     const SkinnedPart& p = parts_[i];
-    meshes_.push_back(MeshShapes::Shared(p.mesh, name() + " SkinnedMeshRenderer.parts[" + std::to_string(i) + "]"));
+    meshes_.push_back(
+        MeshShapes::Shared(p.mesh, name() + " SkinnedMeshRenderer.parts[" + std::to_string(i) + "]"));
     Transform* bone = FindBone(p.bone);
     if (!bone && warned_.insert(p.bone).second)
-      Log::Warning("SkinnedMeshRenderer on '" + name() + "': no bone '" + p.bone + "'; that part is not drawn");
+      Log::Warning("SkinnedMeshRenderer on '" + name() + "': no bone '" + p.bone +
+                   "'; that part is not drawn");
     bones_.emplace_back(bone);
     offsets_.push_back(math::TRS(p.position, math::Euler(p.rotation), p.scale));
   }

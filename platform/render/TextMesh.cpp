@@ -91,7 +91,8 @@ void TextMesh::Rebuild() {
   size_ = {W * k, H * k};
   for (const PlacedGlyph& g : layout.glyphs) {
     if (!g.texture) continue;
-    auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.texture == g.texture; });
+    auto it =
+        std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.texture == g.texture; });
     if (it == pages_.end()) {
       Page p;
       p.texture = g.texture;
@@ -105,7 +106,9 @@ void TextMesh::Rebuild() {
     float y0 = -(g.y - ay) * k, y1 = -(g.y + g.height - ay) * k;
     // Mesh texture coordinates run up; the atlas's rows run down.
     Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
-    Vector2 uv[4] = {{g.uvMin.x, 1 - g.uvMin.y}, {g.uvMax.x, 1 - g.uvMin.y}, {g.uvMax.x, 1 - g.uvMax.y},
+    Vector2 uv[4] = {{g.uvMin.x, 1 - g.uvMin.y},
+                     {g.uvMax.x, 1 - g.uvMin.y},
+                     {g.uvMax.x, 1 - g.uvMax.y},
                      {g.uvMin.x, 1 - g.uvMax.y}};
     for (int i = 0; i < 4; ++i) {
       m.vertices.push_back(corners[i]);

@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 std::atomic<uint32_t> g_nextTextureId{1};
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, const std::string& name)

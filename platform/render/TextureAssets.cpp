@@ -91,8 +91,8 @@ std::shared_ptr<Texture2D> TextureAssets::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture2D> TextureAssets::SoftDisc() {
-  static std::shared_ptr<Texture2D> disc = Procedural(json{{"procedural", "disc"}, {"width", 64}, {"height", 64}},
-                                                      "SoftDisc");
+  static std::shared_ptr<Texture2D> disc =
+      Procedural(json{{"procedural", "disc"}, {"width", 64}, {"height", 64}}, "SoftDisc");
   return disc;
 }
 

@@ -13,7 +13,9 @@ namespace platform {
 NL_REGISTER_COMPONENT(platform::TrailRenderer, "TrailRenderer");
 
 namespace {
-float NonNegative(float v) { return std::isfinite(v) ? std::max(0.f, v) : 0.f; }
+float NonNegative(float v) {
+  return std::isfinite(v) ? std::max(0.f, v) : 0.f;
+}
 }  // namespace
 
 const std::shared_ptr<Material>& TrailRenderer::FallbackMaterial() const {
@@ -25,12 +27,22 @@ const std::shared_ptr<Material>& TrailRenderer::FallbackMaterial() const {
   return m;
 }
 
-void TrailRenderer::set_time(float t) { time_ = NonNegative(t); }
-void TrailRenderer::set_startWidth(float w) { startWidth_ = NonNegative(w); }
-void TrailRenderer::set_endWidth(float w) { endWidth_ = NonNegative(w); }
-void TrailRenderer::set_minVertexDistance(float d) { minVertexDistance_ = NonNegative(d); }
+void TrailRenderer::set_time(float t) {
+  time_ = NonNegative(t);
+}
+void TrailRenderer::set_startWidth(float w) {
+  startWidth_ = NonNegative(w);
+}
+void TrailRenderer::set_endWidth(float w) {
+  endWidth_ = NonNegative(w);
+}
+void TrailRenderer::set_minVertexDistance(float d) {
+  minVertexDistance_ = NonNegative(d);
+}
 
-void TrailRenderer::LateUpdate() { Sample(Time::time()); }
+void TrailRenderer::LateUpdate() {
+  Sample(Time::time());
+}
 
 void TrailRenderer::OnDeactivated() {
   points_.clear();

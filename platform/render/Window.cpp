@@ -34,7 +34,9 @@ bool InitVideo(bool offscreen) {
 }
 }  // namespace
 
-const std::string& GameWindow::lastError() { return LastError(); }
+const std::string& GameWindow::lastError() {
+  return LastError();
+}
 
 std::unique_ptr<GameWindow> GameWindow::Open(int width, int height, bool fullscreen, const std::string& title,
                                              bool vsync) {
@@ -144,7 +146,8 @@ void GameWindow::PollEvents() {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateSize();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        UpdateSize();
     }
     if (handler_) handler_(e);
   }
@@ -171,6 +174,8 @@ void GameWindow::SwapBuffers() {
   if (window_ && !offscreen_) SDL_GL_SwapWindow(window_);
 }
 
-bool GameWindow::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+bool GameWindow::SetVsync(bool on) {
+  return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
 
 }  // namespace platform

@@ -11,7 +11,9 @@ namespace platform {
 NL_REGISTER_COMPONENT(platform::WorldBendController, "WorldBendController");
 
 namespace {
-float Finite(float v) { return std::isfinite(v) ? v : 0.f; }
+float Finite(float v) {
+  return std::isfinite(v) ? v : 0.f;
+}
 }  // namespace
 
 WorldBendController* WorldBendController::Active() {
@@ -27,9 +29,15 @@ BendParams WorldBendController::Current() {
   return c ? c->params() : BendParams{};
 }
 
-void WorldBendController::set_verticalBend(float v) { bend_.x = Finite(v); }
-void WorldBendController::set_horizontalBend(float v) { bend_.y = Finite(v); }
-void WorldBendController::set_bendVector(const Vector3& v) { bend_ = {Finite(v.x), Finite(v.y), Finite(v.z)}; }
+void WorldBendController::set_verticalBend(float v) {
+  bend_.x = Finite(v);
+}
+void WorldBendController::set_horizontalBend(float v) {
+  bend_.y = Finite(v);
+}
+void WorldBendController::set_bendVector(const Vector3& v) {
+  bend_ = {Finite(v.x), Finite(v.y), Finite(v.z)};
+}
 
 Vector3 WorldBendController::pivotPosition() const {
   Transform* t = pivot_.get();
@@ -56,6 +64,8 @@ void WorldBendController::OnDeactivated() {
   Behaviour::OnDeactivated();
 }
 
-void WorldBendController::OnDetached() { RenderWorld::Get().bendControllers.Remove(this); }
+void WorldBendController::OnDetached() {
+  RenderWorld::Get().bendControllers.Remove(this);
+}
 
 }  // namespace platform

@@ -27,7 +27,8 @@ TEST_F(ComponentTest, FieldOfViewIsClampedIntoOneTo179Degrees) {
   cam->set_fieldOfView(NAN);
   EXPECT_EQ(cam->fieldOfView(), 179) << "a non-number is ignored";
   GameObject* go = Resources::Build(
-      json::parse(R"({"name": "C", "components": [{"type": "Camera", "fieldOfView": 500}]})"), "test", nullptr, nullptr);
+      json::parse(R"({"name": "C", "components": [{"type": "Camera", "fieldOfView": 500}]})"), "test",
+      nullptr, nullptr);
   EXPECT_EQ(go->GetComponent<Camera>()->fieldOfView(), 179) << "templates are clamped too";
 }
 
@@ -126,7 +127,8 @@ TEST_F(ComponentTest, MaterialPropertiesKeywordsAndJson) {
   EXPECT_EQ(road->mainTextureScale(), Vector2(1, 20));
   EXPECT_EQ(road->renderQueue(), 2100);
 
-  auto bad = Material::FromJson(json::parse(R"({"shader": "Nope/Nothing", "floats": {"_A": "x"}})"), "bad.json");
+  auto bad =
+      Material::FromJson(json::parse(R"({"shader": "Nope/Nothing", "floats": {"_A": "x"}})"), "bad.json");
   EXPECT_EQ(bad->shader().name, "Standard") << "an unknown shader draws as Standard";
   EXPECT_TRUE(cap.Contains("unknown shader 'Nope/Nothing'", LogLevel::Error));
   EXPECT_TRUE(cap.Contains("bad.json", LogLevel::Error));
@@ -202,7 +204,8 @@ TEST_F(ComponentTest, ProceduralShapesAreClosedWithOutwardFronts) {
       const Vector3& b = m->vertices[m->triangles[i + 1]];
       const Vector3& cc = m->vertices[m->triangles[i + 2]];
       Vector3 f = glm::cross(b - a, cc - a);
-      Vector3 n = m->normals[m->triangles[i]] + m->normals[m->triangles[i + 1]] + m->normals[m->triangles[i + 2]];
+      Vector3 n =
+          m->normals[m->triangles[i]] + m->normals[m->triangles[i + 1]] + m->normals[m->triangles[i + 2]];
       if (glm::length(f) > 1e-9f) {
         EXPECT_GE(glm::dot(f, n), 0.f) << c.json << " triangle " << i / 3;
       }

@@ -4,8 +4,8 @@
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/Bloom.h"
-#include "platform/render/Png.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Png.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
@@ -14,7 +14,6 @@
 namespace rendertest {
 
 GameWindow* GLRenderTest::window_ = nullptr;
-
 
 class GLPixels : public GLRenderTest {
  protected:
@@ -287,7 +286,7 @@ TEST_F(GLPixels, OverlayQuadsBlendOnTopAndHonourTheirClip) {
   EXPECT_NEAR(left.r, 1.f, 0.02f);
   EXPECT_NEAR(left.g, 0.5f, 0.03f);
   EXPECT_NEAR(right.g, 0.f, 0.02f);
-  Color plain = At(w - 15, h - 5);   // top-left origin y 5 -> bottom-left h-5
+  Color plain = At(w - 15, h - 5);  // top-left origin y 5 -> bottom-left h-5
   EXPECT_LT(plain.b, 0.05f) << "colour x black texture is black";
   Color masked = At(w - 15, h - 25);
   EXPECT_GT(masked.b, 0.95f) << "an alpha mask keeps the quad's colour";

@@ -98,9 +98,16 @@ TEST_F(NullRenderTest, PreOpaqueHooksRunBeforeGeometryAndImageEffectsAndBloomAft
   auto* bloom = camGo->AddComponent<BloomEffect>();
   bloom->set_settings(std::make_shared<BloomSettings>());
   engine->RunFrames(1);
-  std::vector<std::string> expect = {"camera Main Camera", "target CameraTarget", "clear", "target Mask", "clear",
-                                     "draw 1", "target camera", "draw 1",
-                                     "blit CameraTarget -> ImageEffect0 with Hidden/MotionBlur", "bloom -> camera"};
+  std::vector<std::string> expect = {"camera Main Camera",
+                                     "target CameraTarget",
+                                     "clear",
+                                     "target Mask",
+                                     "clear",
+                                     "draw 1",
+                                     "target camera",
+                                     "draw 1",
+                                     "blit CameraTarget -> ImageEffect0 with Hidden/MotionBlur",
+                                     "bloom -> camera"};
   EXPECT_EQ(null->operations(), expect);
   ASSERT_EQ(null->records().size(), 2u);
   EXPECT_EQ(null->records()[0].target, "Mask");
@@ -150,7 +157,8 @@ TEST_F(NullRenderTest, BentObjectsAreRecordedWhereTheyAreDrawn) {
   auto s = null->RecordsOf("Sky");
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].kind, DrawKind::Sky);
-  EXPECT_NEAR(s[0].screenPosition.y, cam->WorldToScreenPoint({0, 0, 100}).y, 1e-3f) << "the sky does not bend";
+  EXPECT_NEAR(s[0].screenPosition.y, cam->WorldToScreenPoint({0, 0, 100}).y, 1e-3f)
+      << "the sky does not bend";
 }
 
 TEST_F(NullRenderTest, BlobShadowLandsOnTheGroundBelowNotOnItsOwnObject) {

@@ -99,7 +99,8 @@ TEST_F(ParticleTest, SameSeedGivesTheSameParticles) {
   engine->RunFor(0.5);
   ASSERT_EQ(a->particleCount(), b->particleCount());
   ASSERT_GT(a->particleCount(), 0);
-  for (int i = 0; i < a->particleCount(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+  for (int i = 0; i < a->particleCount(); ++i)
+    EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
   // They leave along the emitter's forward, inside the cone.
   for (auto& q : a->particles()) {
     float cosAngle = glm::dot(glm::normalize(q.velocity), Vector3(0, 0, 1));

@@ -87,7 +87,8 @@ class GLRenderTest : public ::testing::Test {
   static constexpr int kWidth = 96, kHeight = 160;
   static void SetUpTestSuite() {
     window_ = GameWindow::Offscreen(kWidth, kHeight).release();
-    if (!window_) std::fprintf(stderr, "no GL context for the pixel tests: %s\n", GameWindow::lastError().c_str());
+    if (!window_)
+      std::fprintf(stderr, "no GL context for the pixel tests: %s\n", GameWindow::lastError().c_str());
   }
   static void TearDownTestSuite() {
     delete window_;
