@@ -9,6 +9,9 @@ namespace game {
 using namespace tweening;
 
 Tween* Tween::Instance() {
+  // A runner whose object is being destroyed cannot take new routines.
+  if (Tween* t = m_instance.get(); t && (t->destroyRequested() || t->gameObject()->destroyRequested()))
+    m_instance.Reset();
   if (!m_instance) {
     platform::GameObject* go = platform::GameObject::Create("TweenHelper");
     m_instance.Reset(go->AddComponent<Tween>());

@@ -37,6 +37,8 @@ Routine WaitThenSetActive(Ref<GameObject> obj, bool state, float time, bool time
 }  // namespace
 
 RoutineManager* RoutineManager::Instance() {
+  if (RoutineManager* r = instance.get(); r && (r->destroyRequested() || r->gameObject()->destroyRequested()))
+    instance.Reset();
   if (!instance) {
     GameObject* go = GameObject::Create("RoutineManager");
     platform::DontDestroyOnLoad(go);

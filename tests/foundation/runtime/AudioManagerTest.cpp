@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -11,6 +15,7 @@
 #include "foundation/tween/Tween.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -298,25 +303,122 @@ TEST_F(AudioManagerTest, RegisteredScenePlayersFollowTheEffectsVolumeUntilTheyAr
   EXPECT_TRUE(m->IndependentPlayers.empty());
 }
 
-TEST(GameAudioContentTest, EveryTableEntryOfTheShippedTemplateHasAClip) {
-  Engine engine(NL_RESOURCES_DIR);
-  const AudioManager* editor = AudioManager::InstanceEditor();
-  ASSERT_NE(editor, nullptr);
-  AudioManager copy;
-  copy.SFX = editor->SFX;
-  copy.Multiplayer = editor->Multiplayer;
-  copy.Music = editor->Music;
-  const auto missing = copy.MissingClips();
-  EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first " << (missing.empty() ? "" : missing[0]);
-  // Both editions have music for every location of both game types.
-  for (const auto* env : {&editor->Music.Race, &editor->Music.TimeTrial})
-    for (const auto* list : {&env->city, &env->desert, &env->mountain, &env->surfy, &env->cityGoogle,
-                             &env->desertGoogle, &env->mountainGoogle, &env->surfyGoogle})
-      EXPECT_FALSE(list->empty());
-  EXPECT_FALSE(editor->Music.mainMenu.empty());
-  EXPECT_FALSE(editor->Music.matchMaking.empty());
-  platform::Resources::ClearCache();
-  platform::AudioClips::ClearCache();
+// Every clip the shipped template names is described among the game's sound descriptors
+// and renders cleanly; both editions have music for every table.
+TEST(GameAudioContentTest, EveryClipOfTheShippedTemplateIsDescribedAndRenders) {
+  namespace fs = std::filesystem;
+  const fs::path res = NL_RESOURCES_DIR;
+  json tables = json::object();
+  for (const auto& f : fs::directory_iterator(res / "audio" / "game")) {
+    if (f.path().extension() != ".json") continue;
+    std::ifstream in(f.path());
+    json t = json::parse(in, nullptr, false);
+    ASSERT_TRUE(t.is_object()) << f.path();
+    for (auto it = t.begin(); it != t.end(); ++it) {
+      EXPECT_FALSE(tables.contains(it.key())) << it.key() << " is described twice";
+      tables[it.key()] = it.value();
+    }
+  }
+  std::ifstream in(res / "Managers" / "AudioManager.json");
+  const json manager = json::parse(in, nullptr, false);
+  ASSERT_TRUE(manager.is_object());
+  const json& comp = manager["components"][0];
+  ASSERT_EQ(comp["type"], "AudioManager");
+
+  std::set<std::string> named;
+  size_t references = 0;
+  std::function<void(const json&)> walk = [&](const json& j) {
+    if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "audioClip") {
+          named.insert(it.value().get<std::string>());
+          ++references;
+        } else {
+          walk(it.value());
+        }
+      }
+    } else if (j.is_array()) {
+      for (const json& e : j) {
+        if (e.is_string()) {
+          named.insert(e.get<std::string>());
+          ++references;
+        } else {
+          walk(e);
+        }
+      }
+    }
+  };
+  walk(comp);
+  EXPECT_GT(named.size(), 90u);
+  for (const std::string& name : named) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(tables.contains(name));
+    platform::LogCapture log;
+    platform::AudioClipPtr clip = platform::AudioClip::Synthesize(tables[name], name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->length(), 0.f);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error) + log.Count(platform::LogLevel::Warning), 0);
+  }
+
+  // Every clip slot the tables declare is authored: read with the names blanked out, the
+  // manager reports each slot as empty, and each must hold a name in the template.
+  std::function<void(json&)> blank = [&](json& j) {
+    if (j.is_object()) {
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "audioClip") {
+          it.value() = nullptr;
+        } else {
+          blank(it.value());
+        }
+      }
+    } else if (j.is_array()) {
+      for (json& e : j) {
+        if (e.is_string()) {
+          e = nullptr;
+        } else {
+          blank(e);
+        }
+      }
+    }
+  };
+  json shape = comp;
+  blank(shape);
+  AudioManager slots;
+  platform::FieldContext ctx;
+  ctx.file = "Managers/AudioManager";
+  platform::FieldReader reader(shape, ctx);
+  slots.Fields(reader);
+  EXPECT_EQ(ctx.errors, 0);
+  const std::vector<std::string> declared = slots.MissingClips();
+  EXPECT_EQ(declared.size(), references);
+  for (const std::string& path : declared) {
+    // "SFX.PopUp.show", "SFX.click[0]", "Music.Race.city[0]"
+    const json* at = &comp;
+    std::string rest = path;
+    while (!rest.empty() && at) {
+      size_t cut = rest.find('.');
+      std::string part = rest.substr(0, cut);
+      rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
+      size_t bracket = part.find('[');
+      std::string key = part.substr(0, bracket);
+      at = at->contains(key) ? &(*at)[key] : nullptr;
+      if (at && bracket != std::string::npos) {
+        size_t i = std::stoul(part.substr(bracket + 1));
+        at = at->is_array() && i < at->size() ? &(*at)[i] : nullptr;
+      }
+    }
+    ASSERT_NE(at, nullptr) << path << " is not authored";
+    const json& name = at->is_object() ? (*at)["audioClip"] : *at;
+    EXPECT_TRUE(name.is_string() && named.count(name.get<std::string>())) << path;
+  }
+
+  const json& music = comp["Music"];
+  for (const char* mode : {"Race", "TimeTrial"})
+    for (const char* loc : {"city", "desert", "mountain", "surfy", "cityGoogle", "desertGoogle", "mountainGoogle",
+                            "surfyGoogle"})
+      EXPECT_FALSE(music[mode][loc].empty()) << mode << "." << loc;
+  EXPECT_FALSE(music["mainMenu"].empty());
+  EXPECT_FALSE(music["matchMaking"].empty());
 }
 
 }  // namespace
