@@ -201,8 +201,9 @@ std::shared_ptr<Material> Material::FromJson(const json& j, const std::string& w
   r("name", m->name);
   if (j.contains("color")) {
     Color c;
+    int before = ctx.errors;
     fields::Read(j["color"], c, ctx, "color");
-    if (ctx.errors == 0) m->set_color(c);
+    if (ctx.errors == before) m->set_color(c);
   }
   auto eachOf = [&](const char* key, auto fn) {
     if (!j.contains(key)) return;

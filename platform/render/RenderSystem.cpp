@@ -88,6 +88,7 @@ RenderSystem* RenderSystem::Current() {
 }
 
 CameraFrame RenderSystem::BuildFrame(Camera& cam) {
+  if (!inRender_) receiversBuilt_ = false;  // called from outside a frame: look afresh
   CameraFrame f;
   f.camera = &cam;
   f.cameraName = cam.name();
@@ -223,6 +224,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
 void RenderSystem::Render() {
   RenderTexture::CollectTemporaries(Time::frameCount());
   receiversBuilt_ = false;
+  inRender_ = true;
   backend_->BeginFrame(Screen::width(), Screen::height());
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
@@ -237,6 +239,7 @@ void RenderSystem::Render() {
   backend_->EndFrame();
   overlay_.Clear();
   receivers_.clear();
+  inRender_ = false;
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

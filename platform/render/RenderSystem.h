@@ -66,6 +66,7 @@ class RenderSystem : public EngineSystem {
   DrawList2D overlay_;
   std::vector<Projector::Receiver> receivers_;
   bool receiversBuilt_ = false;
+  bool inRender_ = false;
 };
 
 }  // namespace platform
