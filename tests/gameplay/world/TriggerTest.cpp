@@ -1,0 +1,417 @@
+// The road's trigger volumes, kind by kind (pick-ups, toll, finish, road width, overtake,
+// slow motion, rivals) and the lethal zones of traffic, through real physics where contact
+// timing matters.
+#include <cmath>
+
+#include "WorldFixture.h"
+#include "foundation/data/MatchBase.h"
+#include "gameplay/world/Health.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game::testing_world {
+namespace {
+
+json TriggerJson(const std::string& name, json fields, json size = {2, 2, 2}) {
+  json comp = {{"type", "TriggerController"}};
+  for (auto& [k, v] : fields.items()) comp[k] = v;
+  return json{{"name", name},
+              {"layer", 12},
+              {"components", json::array({comp, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}}})}};
+}
+
+json CarJson(const std::string& name, bool withZone) {
+  json children = json::array();
+  if (withZone)
+    children.push_back({{"name", "DeadZone"},
+                        {"layer", 12},
+                        {"components", json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1.6, 1.2, 3.6}}},
+                                                    {{"type", "DeadCollider"}}})}});
+  return json{{"name", name},
+              {"tag", "Car"},
+              {"layer", 10},
+              {"components", json::array({{{"type", "ObstacleProperty"}, {"lenght", 5}, {"trigger", 4096}},
+                                          {{"type", "Health"}, {"health", 100}, {"obstacleDestroy", true}},
+                                          {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                          {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}}})},
+              {"children", children}};
+}
+
+class TriggerTest : public WorldTest {
+ protected:
+  platform::Collider* touch = nullptr;  // the bike's collider for contacts made by hand
+
+  void WriteTemplates() override {
+    WriteTemplate("TG/Coin", TriggerJson("TG_Coin", {{"coin", true}, {"coinAmount", 3}}));
+    WriteTemplate("TG/Shield", TriggerJson("TG_Shield", {{"shield", true}}));
+    WriteTemplate("TG/Nitro", TriggerJson("TG_Nitro", {{"nitro", true}, {"nitroPower", 12}, {"nitroTime", 6}}));
+    WriteTemplate("TG/RandomNitro", TriggerJson("TG_RandomNitro", {{"nitro", true}, {"randomEnabled", true}}));
+    WriteTemplate("TG/SyncNitro", TriggerJson("TG_SyncNitro", {{"nitro", true}, {"syncRaceEnabled", true}}));
+    WriteTemplate("TG/Health", TriggerJson("TG_Health", {{"health", true}, {"healthAmount", 25}}));
+    WriteTemplate("TG/Move", TriggerJson("TG_Move", {{"specialMovement", true}}));
+    WriteTemplate("TG/Brake", TriggerJson("TG_Brake", {{"specialBrake", true}}));
+    WriteTemplate("TG/Collect", TriggerJson("TG_Collect", {{"collectItem", true}}));
+    WriteTemplate("TG/Toll", TriggerJson("TG_Toll", {{"checkPoint", true}}));
+    WriteTemplate("TG/Finish", TriggerJson("TG_Finish", {{"endPackRoad", true}}));
+    WriteTemplate("TG/Slow", TriggerJson("TG_Slow", {{"slowMotion", true},
+                                                     {"timerStart", 0.1},
+                                                     {"timerEnd", 2},
+                                                     {"slowValue", 0.3},
+                                                     {"reUsable", true}}));
+    WriteTemplate("TG/OverTake", TriggerJson("TG_OverTake", {{"overTake", true}, {"reUsable", true}}, {6, 2, 4}));
+    json narrow = PieceJson("TG_Narrow", "Middle", 100, {{"width", 6}, {"offset", 3}});
+    narrow["children"] = json::array(
+        {{{"$res", "TG/WidthZone"}, {"name", "WidthZone"}, {"position", {0, 1, -40}}}});
+    WriteTemplate("TG/WidthZone", TriggerJson("TG_WidthZone", {{"roadWidthChange", true}, {"reUsable", true}},
+                                              {14, 4, 20}));
+    WriteTemplate("TG/Narrow", narrow);
+    WriteTemplate("TG/Car", CarJson("Traffic_TG", true));
+    WriteTemplate("TG/Truck", CarJson("Truck_TG", true));
+    WriteTemplate("TG/Plain", CarJson("Traffic_Plain", false));
+  }
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    platform::GameObject* t = platform::GameObject::Create("Touch", bike->transform());
+    t->tag = "Player";
+    touch = t->AddComponent<platform::BoxCollider>();
+  }
+
+  TriggerController* At(const std::string& templ, float z, float x = 0.f) {
+    return Place("TG/" + templ, z, x)->GetComponent<TriggerController>();
+  }
+
+  // A second bike, as an online rider's mirror.
+  platform::Collider* RemoteBike() {
+    platform::GameObject* go = platform::GameObject::Create("Remote");
+    go->tag = "Player";
+    go->AddComponent<platform::CapsuleCollider>();
+    PlayerManager* remote = go->AddComponent<PlayerManager>();
+    remote->set_enabled(false);
+    remote->PStatus = PlayerStatus::Network;
+    PlayerManager::instance.Reset(bike);
+    return go->AddComponent<platform::BoxCollider>();
+  }
+
+  // The bike's body for contacts through the physics world.
+  void PhysicalBike() {
+    touch->set_enabled(false);  // one body, so contacts count once
+    auto* rb = bike->gameObject()->AddComponent<platform::Rigidbody>();
+    rb->set_isKinematic(true);
+    rb->set_useGravity(false);
+    auto* box = bike->gameObject()->AddComponent<platform::BoxCollider>();
+    box->set_size({0.8f, 1.4f, 2.f});
+    box->set_center({0.f, 0.7f, 0.f});
+    bike->gameObject()->layer = platform::LayerMask::NameToLayer("Player");
+  }
+};
+
+TEST_F(TriggerTest, CoinTouchedThroughPhysics) {
+  PhysicalBike();
+  TriggerController* coin = At("Coin", 10.f);  // the bike stands at z 5
+  engine->RunFrames(3);
+  EXPECT_EQ(manager->earnedCoins, 0);
+  coin->transform()->set_position({0.f, 0.5f, 5.f});
+  const bool touched = engine->RunUntil([&] { return manager->earnedCoins > 0; }, 10);
+  ASSERT_TRUE(touched);
+  EXPECT_EQ(manager->earnedCoins, 3);
+  engine->RunFrames(1);
+  EXPECT_EQ(platform::Engine::Current()->Find("TG_Coin(Clone)"), nullptr);  // consumed
+}
+
+TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
+  int shield = 0, nitro = 0, health = 0, move = 0, brake = 0, visual = 0, timer = 0;
+  int nitroPower = 0, nitroTime = 0, healthAmount = 0;
+  platform::Color timerColor;
+  WorldHooks::Bike_UseShield = [&](PlayerManager* p, bool on) { shield += (p == bike && on); };
+  WorldHooks::Bike_NitroProcces = [&](PlayerManager*, int power, int time) {
+    ++nitro;
+    nitroPower = power;
+    nitroTime = time;
+  };
+  WorldHooks::Bike_HealthSpell = [&](PlayerManager*, int amount) {
+    ++health;
+    healthAmount = amount;
+  };
+  WorldHooks::Bike_HealthVisualEffect = [&](PlayerManager*) { ++visual; };
+  WorldHooks::HUD_AddSpecialMove = [&] { ++move; };
+  WorldHooks::HUD_EnableSpecialBrake = [&] { ++brake; };
+  WorldHooks::Feedback_NitroTimer = [&](float, const platform::Color& c) {
+    ++timer;
+    timerColor = c;
+  };
+  const char* kinds[] = {"Shield", "Nitro", "Health", "Move", "Brake", "Coin"};
+  platform::Collider* remote = RemoteBike();
+  float z = 20.f;
+  for (const char* kind : kinds) {
+    // A remote rider's bike consumes it and nobody is rewarded.
+    TriggerController* taken = At(kind, z += 5.f);
+    taken->OnTriggerEnter(*remote);
+    EXPECT_TRUE(taken->gameObject()->destroyRequested()) << kind;
+    EXPECT_FALSE(taken->GetComponent<platform::Collider>()->enabled()) << kind;
+    EXPECT_FALSE(taken->isPlayer);
+  }
+  EXPECT_EQ(shield + nitro + health + move + brake + visual + timer + manager->earnedCoins, 0);
+
+  for (const char* kind : kinds) {
+    TriggerController* mine = At(kind, z += 5.f);
+    mine->OnTriggerEnter(*touch);
+    EXPECT_TRUE(mine->gameObject()->destroyRequested()) << kind;
+    EXPECT_TRUE(mine->isPlayer);
+  }
+  EXPECT_EQ(shield, 1);
+  EXPECT_EQ(nitro, 1);
+  EXPECT_EQ(nitroPower, 12);
+  EXPECT_EQ(nitroTime, 6);
+  EXPECT_EQ(timer, 1);
+  EXPECT_FLOAT_EQ(timerColor.a, 0.7f);
+  EXPECT_EQ(health, 1);
+  EXPECT_EQ(healthAmount, 25);
+  EXPECT_EQ(visual, 1);
+  EXPECT_EQ(move, 1);
+  EXPECT_EQ(brake, 1);
+  EXPECT_EQ(manager->earnedCoins, 3);
+}
+
+TEST_F(TriggerTest, CollectItemCountsForAnyBike) {
+  int shown = -1;
+  WorldHooks::HUD_CollectItemShow = [&](int n) { shown = n; };
+  At("Collect", 20.f)->OnTriggerEnter(*RemoteBike());
+  At("Collect", 25.f)->OnTriggerEnter(*touch);
+  EXPECT_EQ(manager->CollectedItem, 2);
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {
+  manager->previousRoadPackParam = {12.f, 0.f, 0.f};
+  platform::GameObject* piece = Place("TG/Narrow", 100.f);  // zone spans world z 50 .. 70
+  engine->RunFrames(1);
+  TriggerController* zone = piece->transform()->Find("WidthZone")->gameObject()->GetComponent<TriggerController>();
+  ASSERT_NE(zone->newRoadPack, nullptr);
+  zone->OnTriggerEnter(*touch);
+  EXPECT_TRUE(zone->roadWidthFlag);
+  EXPECT_TRUE(bike->changingWeidthState);
+  EXPECT_TRUE(zone->GetComponent<platform::Collider>()->enabled());  // width zones stay armed
+  const struct {
+    float bikeZ, limit, offset;
+  } cases[] = {{45.f, 6.f, 0.f}, {50.f, 6.f, 0.f}, {55.f, 5.25f, 0.75f}, {60.f, 4.5f, 1.5f}, {70.f, 3.f, 3.f}};
+  for (const auto& c : cases) {
+    bike->transform()->set_position({0.f, 0.f, c.bikeZ});
+    engine->RunFrames(1);
+    EXPECT_NEAR(manager->sideMoveLimit, c.limit, 1e-4) << c.bikeZ;
+    EXPECT_NEAR(manager->sideMoveOffset, c.offset, 1e-4) << c.bikeZ;
+  }
+  // Out of the zone (the physics world reports the exit).
+  bike->transform()->set_position({0.f, 0.f, 80.f});
+  engine->RunFrames(3);
+  EXPECT_FALSE(zone->roadWidthFlag);
+  EXPECT_FALSE(bike->changingWeidthState);
+  EXPECT_NEAR(manager->sideMoveLimit, (6.f - bike->playerWidth) * 0.5f, 1e-4);
+  EXPECT_NEAR(manager->sideMoveOffset, 3.f, 1e-4);
+  EXPECT_EQ(manager->previousRoadPackParam, platform::Vector3(6.f, 3.f, 0.f));
+}
+
+TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
+  int heal = 0, toll = 0;
+  float start = 0, end = 0, factor = 0;
+  bool guard = true;
+  WorldHooks::Bike_HealthSpell = [&](PlayerManager*, int amount) { heal += amount; };
+  WorldHooks::Bike_TollAnimation = [&](PlayerManager*) { ++toll; };
+  WorldHooks::Manager_SlowMoation = [&](float a, float b, float f, bool g) {
+    start = a;
+    end = b;
+    factor = f;
+    guard = g;
+  };
+  const struct {
+    float speed, factor;
+  } cases[] = {{240.f, 0.5f}, {300.f, 0.5f}, {180.f, 0.75f}, {120.f, 1.f}, {60.f, 1.f}};
+  float z = 20.f;
+  for (const auto& c : cases) {
+    Speed(c.speed);
+    At("Toll", z += 5.f)->OnTriggerEnter(*touch);
+    EXPECT_FLOAT_EQ(factor, c.factor) << c.speed;
+  }
+  EXPECT_FLOAT_EQ(start, 0.2f);
+  EXPECT_FLOAT_EQ(end, 3.f);
+  EXPECT_FALSE(guard);
+  EXPECT_EQ(heal, 10 * 5);
+  EXPECT_EQ(toll, 5);
+  EXPECT_EQ(manager->passedCheckpoint, 5);
+}
+
+TEST_F(TriggerTest, FinishLineEndsTheRaceForEveryBike) {
+  PlayerManager* ended = nullptr;
+  WorldHooks::RaceGroup_EndRaceGroup = [&](PlayerManager* p) { ended = p; };
+  TriggerController* finish = At("Finish", 20.f);
+  finish->OnTriggerEnter(*touch);
+  EXPECT_EQ(ended, bike);
+  EXPECT_TRUE(finish->GetComponent<platform::Collider>()->enabled());  // finish lines stay armed
+  EXPECT_FALSE(finish->gameObject()->destroyRequested());
+
+  // Online: the local bike ends its own race, a remote one is marked finished.
+  PlayerManager* localEnd = nullptr;
+  PlayerManager* remoteEnd = nullptr;
+  int passed = 0;
+  WorldHooks::Online_EndRaceGroup = [&](PlayerManager* p) { localEnd = p; };
+  WorldHooks::MP_RemoteFinished = [&](PlayerManager* p) { remoteEnd = p; };
+  WorldHooks::RaceGroup_AddMultiPlayersPassed = [&] { return ++passed; };
+  manager->gameMode = Manager::GameType::Multiplayer;
+  platform::LogCapture log;
+  platform::Collider* remote = RemoteBike();
+  finish->OnTriggerEnter(*remote);
+  finish->OnTriggerEnter(*touch);
+  EXPECT_EQ(localEnd, bike);
+  ASSERT_NE(remoteEnd, nullptr);
+  EXPECT_EQ(remoteEnd->gameObject()->name, "Remote");
+  EXPECT_TRUE(log.Contains("New player passed 'Remote' 1"));
+  EXPECT_TRUE(log.Contains("New player passed '" + bike->gameObject()->name + "' 2"));
+  manager->gameMode = Manager::GameType::TimeTrial;
+}
+
+TEST_F(TriggerTest, OvertakeSensorCountsCarsLeavingIt) {
+  TriggerController* sensor = At("OverTake", 40.f);
+  platform::GameObject* car = Place("TG/Plain", 40.f);
+  engine->RunFrames(3);
+  car->transform()->set_position({0.f, 0.f, 80.f});
+  engine->RunFrames(3);
+  EXPECT_EQ(manager->overTake, 1);
+  EXPECT_GT(bike->timer.counterOverTake, 0);
+
+  bike->carHit = true;  // just hit a car: no combo
+  car->transform()->set_position({0.f, 0.f, 40.f});
+  engine->RunFrames(3);
+  car->transform()->set_position({0.f, 0.f, 80.f});
+  engine->RunFrames(3);
+  EXPECT_EQ(manager->overTake, 1);
+  (void)sensor;
+}
+
+TEST_F(TriggerTest, SlowMotionOnlyForTheLocalBikeOutsideOnlineRaces) {
+  int slows = 0;
+  float value = 0;
+  WorldHooks::Manager_SlowMoation = [&](float, float, float v, bool guard) {
+    ++slows;
+    value = v;
+    EXPECT_TRUE(guard);
+  };
+  TriggerController* slow = At("Slow", 20.f);
+  bike->timer.lastSlowTime = -1000.f;  // the bike's slow-motion cool-down has passed
+  slow->OnTriggerEnter(*touch);
+  EXPECT_EQ(slows, 1);
+  EXPECT_FLOAT_EQ(value, 0.3f);
+  slow->OnTriggerEnter(*RemoteBike());
+  EXPECT_EQ(slows, 1);
+  bike->jumpingState = true;
+  slow->OnTriggerEnter(*touch);
+  EXPECT_EQ(slows, 1);
+  bike->jumpingState = false;
+  manager->gameMode = Manager::GameType::Multiplayer;
+  slow->OnTriggerEnter(*touch);
+  EXPECT_EQ(slows, 1);
+  manager->gameMode = Manager::GameType::TimeTrial;
+}
+
+TEST_F(TriggerTest, RivalsTakeNearNitrosAndShieldsAndCrossTheFinish) {
+  platform::GameObject* rival = platform::GameObject::Create("Rival");
+  rival->tag = "Enemy";
+  platform::Collider* rivalBody = rival->AddComponent<platform::BoxCollider>();
+  int nitros = 0, shields = 0, ends = 0, passes = 0;
+  WorldHooks::Rival_NitroProcces = [&](platform::GameObject* g) { nitros += g == rival; };
+  WorldHooks::Rival_ShieldProcces = [&](platform::GameObject* g) { shields += g == rival; };
+  WorldHooks::Rival_EndRace = [&](platform::GameObject*) { ++ends; };
+  WorldHooks::RaceGroup_EnemyPassRaceEnding = [&](platform::GameObject*) { ++passes; };
+  TriggerController* nearNitro = At("Nitro", 50.f);
+  TriggerController* farNitro = At("Nitro", 150.f);
+  TriggerController* farShield = At("Shield", 120.f);
+  nearNitro->OnTriggerEnter(*rivalBody);
+  farNitro->OnTriggerEnter(*rivalBody);
+  farShield->OnTriggerEnter(*rivalBody);
+  At("Shield", 60.f)->OnTriggerEnter(*rivalBody);
+  At("Finish", 70.f)->OnTriggerEnter(*rivalBody);
+  EXPECT_EQ(nitros, 1);
+  EXPECT_EQ(shields, 1);
+  EXPECT_TRUE(nearNitro->gameObject()->destroyRequested());
+  EXPECT_FALSE(farNitro->gameObject()->destroyRequested());
+  EXPECT_FALSE(farShield->gameObject()->destroyRequested());
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(passes, 1);
+}
+
+TEST_F(TriggerTest, NitrosThatComeAndGo) {
+  int active = 0;
+  MuRandom::Init(77);
+  for (int i = 0; i < 200; ++i) active += At("RandomNitro", 20.f + static_cast<float>(i))->gameObject()->activeSelf();
+  EXPECT_GT(active, 70);
+  EXPECT_LT(active, 130);
+
+  static MatchBase match;
+  match.CustomSetting = true;
+  match.NoPowerup = true;
+  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &match; };
+  EXPECT_FALSE(At("SyncNitro", 20.f)->gameObject()->activeSelf());
+  match.NoPowerup = false;
+  EXPECT_TRUE(At("SyncNitro", 30.f)->gameObject()->activeSelf());
+}
+
+class LethalZoneTest : public TriggerTest {};
+
+TEST_F(LethalZoneTest, BikeMustStayThreeStepsAndTrucksKillSideways) {
+  PhysicalBike();
+  manager->finishedGame = false;
+  for (const char* templ : {"TG/Car", "TG/Truck"}) {
+    bike->deathKind.clear();
+    bike->playerHealth = 100.f;
+    manager->finishedGame = false;
+    platform::GameObject* car = Place(templ, 40.f);
+    engine->RunFrames(2);
+    DeadCollider* zone = car->GetComponentInChildren<DeadCollider>();
+    ASSERT_NE(zone, nullptr);
+    car->transform()->set_position(bike->transform()->position());
+    ASSERT_TRUE(engine->RunUntil([&] { return zone->counter >= 1; }, 20));
+    EXPECT_TRUE(bike->deathKind.empty()) << templ;  // a touch is not yet a death
+    ASSERT_TRUE(engine->RunUntil([&] { return !bike->deathKind.empty(); }, 20)) << templ;
+    EXPECT_EQ(zone->counter, 3);
+    EXPECT_FALSE(zone->gameObject()->activeSelf());
+    EXPECT_EQ(bike->deathKind, std::string(templ) == "TG/Truck" ? "side" : "head-on");
+    platform::Destroy(car);
+    engine->RunFrames(1);
+  }
+}
+
+TEST_F(LethalZoneTest, CarTouchingAZoneIsWreckedAndNothingHappensOnceTheRunIsOver) {
+  manager->finishedGame = false;
+  platform::GameObject* car = Place("TG/Car", 40.f);
+  platform::GameObject* other = Place("TG/Plain", 80.f);
+  engine->RunFrames(2);
+  platform::Ref<Health> otherHealth(other->GetComponent<Health>());
+  ASSERT_TRUE(otherHealth);
+  other->transform()->set_position(car->transform()->position() + platform::Vector3(0.5f, 0.f, 0.f));
+  engine->RunFrames(4);
+  EXPECT_TRUE(!otherHealth || otherHealth->dead());  // wrecked, and gone with a full destruction
+  EXPECT_TRUE(bike->deathKind.empty());
+
+  manager->finishedGame = true;
+  platform::GameObject* third = Place("TG/Plain", 120.f);
+  engine->RunFrames(2);
+  platform::Ref<Health> thirdHealth(third->GetComponent<Health>());
+  third->transform()->set_position(car->transform()->position() + platform::Vector3(-0.5f, 0.f, 0.f));
+  engine->RunFrames(4);
+  ASSERT_TRUE(thirdHealth);
+  EXPECT_FALSE(thirdHealth->dead());
+}
+
+TEST_F(LethalZoneTest, GhostBikeIsSpared) {
+  PhysicalBike();
+  manager->finishedGame = false;
+  bike->GhostMode = true;
+  platform::GameObject* car = Place("TG/Car", 40.f);
+  engine->RunFrames(2);
+  car->transform()->set_position(bike->transform()->position());
+  engine->RunFrames(10);
+  EXPECT_TRUE(bike->deathKind.empty());
+  EXPECT_EQ(car->GetComponentInChildren<DeadCollider>()->counter, 0);
+}
+
+}  // namespace
+}  // namespace game::testing_world
