@@ -5,6 +5,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackController.h"
@@ -164,7 +165,7 @@ void TriggerController::OnTriggerExit(platform::Collider& other) {
 // ---------------------------------------------------------------- the kinds
 
 void TriggerController::Shield(bool local) {
-  if (local) WorldHooks::Bike_UseShield(player.get(), true);
+  if (local) BikeHooks::Shield_UseShield(player.get(), 1);
   InstansiateVFX(shieldReciveVfx);
   DestroyMe();
 }
@@ -191,14 +192,14 @@ void TriggerController::CollectItem() {
 }
 
 void TriggerController::SpecialMovement(bool local) {
-  if (local) WorldHooks::HUD_AddSpecialMove();
+  if (local) BikeHooks::HUD_SpecialMovementBtnAdd(1);
   PlayerManager* bike = LocalBike();
   InstansiateVFX(specialMovementVfx, bike ? bike->transform() : nullptr);
   DestroyMe();
 }
 
 void TriggerController::SpecialBrake(bool local) {
-  if (local) WorldHooks::HUD_EnableSpecialBrake();
+  if (local) BikeHooks::HUD_EnableSpecialBrakeBtn(true);
   PlayerManager* bike = LocalBike();
   InstansiateVFX(specialBrakeVfx, bike ? bike->transform() : nullptr);
   DestroyMe();
@@ -218,7 +219,7 @@ void TriggerController::HealthSpell(bool local) {
 
 void TriggerController::Nitro(bool local) {
   if (local) {
-    WorldHooks::Bike_NitroProcces(player.get(), nitroPower, nitroTime);
+    BikeHooks::Nitro_NitroProcces(player.get(), nitroPower, nitroTime);
     platform::Color color = WorldHooks::Bike_NitroParticleColor(player.get());
     color.a = 0.7f;
     WorldHooks::Feedback_NitroTimer(static_cast<float>(nitroTime), color);

@@ -21,8 +21,6 @@ struct Defaults {
   decltype(WorldHooks::Rival_ShieldProcces) Rival_ShieldProcces = WorldHooks::Rival_ShieldProcces;
   decltype(WorldHooks::Rival_EndRace) Rival_EndRace = WorldHooks::Rival_EndRace;
   decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss = WorldHooks::Rival_FrontDeadUnlessBoss;
-  decltype(WorldHooks::Bike_UseShield) Bike_UseShield = WorldHooks::Bike_UseShield;
-  decltype(WorldHooks::Bike_NitroProcces) Bike_NitroProcces = WorldHooks::Bike_NitroProcces;
   decltype(WorldHooks::Bike_HealthSpell) Bike_HealthSpell = WorldHooks::Bike_HealthSpell;
   decltype(WorldHooks::Bike_HealthVisualEffect) Bike_HealthVisualEffect = WorldHooks::Bike_HealthVisualEffect;
   decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
@@ -32,8 +30,6 @@ struct Defaults {
   decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset = WorldHooks::Effects_DisableBentWorldOffset;
   decltype(WorldHooks::Effects_SkyCurveInit) Effects_SkyCurveInit = WorldHooks::Effects_SkyCurveInit;
   decltype(WorldHooks::Blur_AddToMask) Blur_AddToMask = WorldHooks::Blur_AddToMask;
-  decltype(WorldHooks::HUD_AddSpecialMove) HUD_AddSpecialMove = WorldHooks::HUD_AddSpecialMove;
-  decltype(WorldHooks::HUD_EnableSpecialBrake) HUD_EnableSpecialBrake = WorldHooks::HUD_EnableSpecialBrake;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
   decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
@@ -66,8 +62,6 @@ void WorldHooks::Reset() {
   Rival_ShieldProcces = d.Rival_ShieldProcces;
   Rival_EndRace = d.Rival_EndRace;
   Rival_FrontDeadUnlessBoss = d.Rival_FrontDeadUnlessBoss;
-  Bike_UseShield = d.Bike_UseShield;
-  Bike_NitroProcces = d.Bike_NitroProcces;
   Bike_HealthSpell = d.Bike_HealthSpell;
   Bike_HealthVisualEffect = d.Bike_HealthVisualEffect;
   Bike_CatchAnimation = d.Bike_CatchAnimation;
@@ -77,8 +71,6 @@ void WorldHooks::Reset() {
   Effects_DisableBentWorldOffset = d.Effects_DisableBentWorldOffset;
   Effects_SkyCurveInit = d.Effects_SkyCurveInit;
   Blur_AddToMask = d.Blur_AddToMask;
-  HUD_AddSpecialMove = d.HUD_AddSpecialMove;
-  HUD_EnableSpecialBrake = d.HUD_EnableSpecialBrake;
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
   Garage_SpawnPointShow = d.Garage_SpawnPointShow;

@@ -65,10 +65,8 @@ struct WorldHooks {
   static inline std::function<void(platform::GameObject*)> Rival_FrontDeadUnlessBoss =
       [](platform::GameObject*) {};
 
-  // ---- the bike's power-ups, healing and rider animations (nitro, shield, healing;
-  // rider animation)
-  static inline std::function<void(PlayerManager*, bool)> Bike_UseShield = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, int, int)> Bike_NitroProcces = [](PlayerManager*, int, int) {};
+  // ---- the bike's healing and rider animations (nitro and shield go through the bike's
+  // own hooks: BikeHooks::Nitro_NitroProcces, Shield_UseShield)
   static inline std::function<void(PlayerManager*, int)> Bike_HealthSpell = [](PlayerManager*, int) {};
   static inline std::function<void(PlayerManager*)> Bike_HealthVisualEffect = [](PlayerManager*) {};
   static inline std::function<void(PlayerManager*)> Bike_CatchAnimation = [](PlayerManager*) {};
@@ -91,9 +89,8 @@ struct WorldHooks {
   // ---- camera motion blur: a pick-up's renderer joins the sharp mask (VelocitySmear)
   static inline std::function<void(platform::Renderer*)> Blur_AddToMask = [](platform::Renderer*) {};
 
-  // ---- HUD and feedback overlay
-  static inline std::function<void()> HUD_AddSpecialMove = [] {};
-  static inline std::function<void()> HUD_EnableSpecialBrake = [] {};
+  // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
+  // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)
   // The collect panel shows this many collected items.
   static inline std::function<void(int)> HUD_CollectItemShow = [](int) {};
   // The feedback overlay's nitro timer: seconds and colour.

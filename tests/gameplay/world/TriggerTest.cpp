@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "foundation/data/MatchBase.h"
+#include "gameplay/player/BikeHooks.h"
 #include "gameplay/world/Health.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -123,8 +124,8 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
   int shield = 0, nitro = 0, health = 0, move = 0, brake = 0, visual = 0, timer = 0;
   int nitroPower = 0, nitroTime = 0, healthAmount = 0;
   platform::Color timerColor;
-  WorldHooks::Bike_UseShield = [&](PlayerManager* p, bool on) { shield += (p == bike && on); };
-  WorldHooks::Bike_NitroProcces = [&](PlayerManager*, int power, int time) {
+  BikeHooks::Shield_UseShield = [&](PlayerManager* p, int count) { shield += (p == bike && count == 1); };
+  BikeHooks::Nitro_NitroProcces = [&](PlayerManager*, int power, int time) {
     ++nitro;
     nitroPower = power;
     nitroTime = time;
@@ -134,8 +135,8 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
     healthAmount = amount;
   };
   WorldHooks::Bike_HealthVisualEffect = [&](PlayerManager*) { ++visual; };
-  WorldHooks::HUD_AddSpecialMove = [&] { ++move; };
-  WorldHooks::HUD_EnableSpecialBrake = [&] { ++brake; };
+  BikeHooks::HUD_SpecialMovementBtnAdd = [&](int n) { move += n; };
+  BikeHooks::HUD_EnableSpecialBrakeBtn = [&](bool on) { brake += on; };
   WorldHooks::Feedback_NitroTimer = [&](float, const platform::Color& c) {
     ++timer;
     timerColor = c;

@@ -16,6 +16,7 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/MuRandom.h"
 #include "foundation/utility/TimeManager.h"
+#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
@@ -87,6 +88,7 @@ class WorldTest : public ::testing::Test {
   static void ResetStatics() {
     RunHooks::Reset();
     WorldHooks::Reset();
+    BikeHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;
