@@ -16,7 +16,9 @@ namespace game {
 using platform::Time;
 using platform::UnseededRandom;
 
-void GameTimeTrial::Awake() { instance.Reset(this); }
+void GameTimeTrial::Awake() {
+  instance.Reset(this);
+}
 
 void GameTimeTrial::OnDestroy() {
   if (instance.get() == this) instance.Reset();
@@ -70,6 +72,8 @@ void GameTimeTrial::Init() {
   SetPoses();
 }
 
-void GameTimeTrial::ResetGame() { Init(); }
+void GameTimeTrial::ResetGame() {
+  Init();
+}
 
 }  // namespace game

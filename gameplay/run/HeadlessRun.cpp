@@ -71,7 +71,8 @@ class HeadlessRunDriver : public platform::Behaviour {
 
   platform::Routine Open() {
     for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
-    if (!BootScenesLoaded()) Log::Error("headless: the boot loader's scenes did not load; opening the run anyway");
+    if (!BootScenesLoaded())
+      Log::Error("headless: the boot loader's scenes did not load; opening the run anyway");
     if (!DatabaseManager::Instance()) {
       Log::Error("headless: no player database; no run opens");
       co_return;
@@ -136,13 +137,14 @@ bool StartHeadlessRun(const HeadlessRunOptions& options) {
 void AppendRunSummary(std::string& line) {
   const Manager* manager = Manager::Instance();
   char buf[256];
-  std::snprintf(buf, sizeof buf,
-                " distance=%.3f pieces_spawned=%lld pieces_removed=%lld cars_spawned=%lld cars_destroyed=%lld",
-                manager ? static_cast<double>(manager->distance) : 0.0,
-                static_cast<long long>(RoadPackManager::piecesSpawned),
-                static_cast<long long>(RoadPackManager::piecesRemoved),
-                static_cast<long long>(RoadPackManager::carsSpawned),
-                static_cast<long long>(RoadPackManager::carsDestroyed));
+  std::snprintf(
+      buf, sizeof buf,
+      " distance=%.3f pieces_spawned=%lld pieces_removed=%lld cars_spawned=%lld cars_destroyed=%lld",
+      manager ? static_cast<double>(manager->distance) : 0.0,
+      static_cast<long long>(RoadPackManager::piecesSpawned),
+      static_cast<long long>(RoadPackManager::piecesRemoved),
+      static_cast<long long>(RoadPackManager::carsSpawned),
+      static_cast<long long>(RoadPackManager::carsDestroyed));
   line += buf;
 }
 

@@ -11,8 +11,8 @@
 #include "foundation/data/PlaceholderModeControllers.h"
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
-#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/RunHooks.h"
@@ -61,7 +61,8 @@ int SelectedLocation() {
 }
 
 void SetSelectedLocation(int location) {
-  if (RoadLocationManager* locations = RoadLocationManager::Instance()) locations->currentLocationIndex = location;
+  if (RoadLocationManager* locations = RoadLocationManager::Instance())
+    locations->currentLocationIndex = location;
 }
 
 template <class Record>
@@ -88,7 +89,8 @@ void Manager::Awake() {
   curve.Reset(platform::FindObjectOfType<platform::WorldBendController>());
   // The desktop build has no screen sleep time-out to switch off.
   if (!player) player.Reset(PlayerManager::Instance());
-  if (!motorVisual && player) motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
+  if (!motorVisual && player)
+    motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   GameHooks::gameMode = [] {
     Manager* m = Manager::instance.get();
     return m ? static_cast<int>(m->gameMode) : 0;
@@ -96,7 +98,9 @@ void Manager::Awake() {
   GameHooks::multiPlayerMode = [] { return Manager::MultiPlayerMode; };
 }
 
-void Manager::Start() { StartCoroutine(StartUp()); }
+void Manager::Start() {
+  StartCoroutine(StartUp());
+}
 
 platform::Routine Manager::StartUp() {
   while (!RunHooks::UIManager_Exists()) co_await platform::NextFrame();
@@ -109,7 +113,8 @@ platform::Routine Manager::StartUp() {
   // Seven million MB, as the game has always tested: bloom stays off on every real device.
   highQualityDevice = platform::Application::systemMemorySize() > 7000000;
   if (platform::Camera* cam = platform::Camera::main())
-    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>()) bloom->set_enabled(highQualityDevice);
+    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>())
+      bloom->set_enabled(highQualityDevice);
 }
 
 std::string Manager::videoZoneId() const {

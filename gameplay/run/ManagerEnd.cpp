@@ -8,8 +8,8 @@
 #include "foundation/tween/Tween.h"
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/TimeManager.h"
-#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
@@ -40,7 +40,9 @@ std::string EnvTypeName(int env) {
   return std::to_string(env);
 }
 
-bool Dead(const platform::Ref<PlayerManager>& p) { return p && p->isDead(); }
+bool Dead(const platform::Ref<PlayerManager>& p) {
+  return p && p->isDead();
+}
 
 }  // namespace
 
@@ -70,7 +72,8 @@ void Manager::GameOver(int rank, int raceReward) {
   RunHooks::Analytics_EventUsingPowerup("FastBrake", brakeCounter);
   RunHooks::Analytics_EventUsingPowerup("wheele", wheele);
   if (gameMode == GameType::TimeTrial) {
-    const std::string recordName = TimeTrialGame && TimeTrialGame->gameMode ? TimeTrialGame->gameMode->name : "";
+    const std::string recordName =
+        TimeTrialGame && TimeTrialGame->gameMode ? TimeTrialGame->gameMode->name : "";
     RunHooks::Analytics_EventTimeTrialRecords(recordName, std::to_string(passedCheckpoint));
   }
 }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
@@ -27,7 +27,9 @@ using platform::Vector3;
 
 namespace {
 
-bool EveryNthFrame(int n) { return Time::frameCount() % n == 0; }
+bool EveryNthFrame(int n) {
+  return Time::frameCount() % n == 0;
+}
 
 // A text of the store with a count: "{0}" in the text takes the count, else it follows.
 std::string WithCount(const std::string& key, int count) {
@@ -42,15 +44,25 @@ std::string WithCount(const std::string& key, int count) {
 
 // ---------------------------------------------------------------- speed values
 
-float Manager::gameVisualSpeed() const { return player ? player->gameSpeed : 0.f; }
+float Manager::gameVisualSpeed() const {
+  return player ? player->gameSpeed : 0.f;
+}
 
-float Manager::getRealSpeed() const { return gameVisualSpeed() / conversionFactor * genralModifySpeedFactor; }
+float Manager::getRealSpeed() const {
+  return gameVisualSpeed() / conversionFactor * genralModifySpeedFactor;
+}
 
-float Manager::getRealSpeedPercent() const { return getRealSpeed() / HIGHESTSPEED; }
+float Manager::getRealSpeedPercent() const {
+  return getRealSpeed() / HIGHESTSPEED;
+}
 
-float Manager::geVisualSpeedPercent() const { return gameVisualSpeed() / HIGHESTSPEED; }
+float Manager::geVisualSpeedPercent() const {
+  return gameVisualSpeed() / HIGHESTSPEED;
+}
 
-float Manager::getMaxSpeedPercent() const { return player ? player->palyerSpeedMaxConst / HIGHESTSPEED : 0.f; }
+float Manager::getMaxSpeedPercent() const {
+  return player ? player->palyerSpeedMaxConst / HIGHESTSPEED : 0.f;
+}
 
 float Manager::getRealPlayerMaxSpeed() const {
   DatabaseManager* db = DatabaseManager::Instance();
@@ -62,9 +74,13 @@ float Manager::nitroBaseGapGapDistance() const {
   return nitroBaseGap * (getMaxSpeedPercent() * 0.7f + 1.f);
 }
 
-float Manager::shieldBaseGapDistance() const { return shieldBaseGap * (getMaxSpeedPercent() * 0.7f + 1.f); }
+float Manager::shieldBaseGapDistance() const {
+  return shieldBaseGap * (getMaxSpeedPercent() * 0.7f + 1.f);
+}
 
-int Manager::nitroState() const { return player ? static_cast<int>(player->nitroState) : 0; }
+int Manager::nitroState() const {
+  return player ? static_cast<int>(player->nitroState) : 0;
+}
 
 float Manager::gameDifficulty() const {
   if (MultiPlayerMode) return initialDifficulty;  // the server's value
@@ -95,7 +111,8 @@ void Manager::Update() {
 
   difficaultyShowEditor = gameDifficulty();
 
-  if (root) root->set_position(root->position() + Vector3(0.f, 0.f, -1.f) * (getRealSpeed() * Time::deltaTime()));
+  if (root)
+    root->set_position(root->position() + Vector3(0.f, 0.f, -1.f) * (getRealSpeed() * Time::deltaTime()));
 
   if (finishedGame) return;
 
@@ -119,8 +136,8 @@ void Manager::DistanceProcces() {
   const float speed = gameVisualSpeed();
   minSpeed = std::min(minSpeed, speed);
   maxSpeed = std::max(maxSpeed, speed);
-  distance = static_cast<float>(
-      Truncate((static_cast<double>(minSpeed) + maxSpeed) * 0.5 * (static_cast<double>(gameTime) / 60.0) / 10.0, 3));
+  distance = static_cast<float>(Truncate(
+      (static_cast<double>(minSpeed) + maxSpeed) * 0.5 * (static_cast<double>(gameTime) / 60.0) / 10.0, 3));
 
   if (!EveryNthFrame(15)) return;
   if (gameMode == GameType::TimeTrial && TimeTrialGame && TimeTrialGame->gameMode) {
@@ -152,12 +169,13 @@ void Manager::Spawn(const platform::Prefab& piece) {
   if (piece.empty()) return;
   const RoadPackTemplateInfo& info = RoadTemplateCache::RoadPack(piece);
   const float z = GetANewPos() + info.length * 0.5f;
-  GameObject* go = platform::Resources::Instantiate(piece.path, Vector3(0.f, 0.f, z), platform::Quaternion(1, 0, 0, 0),
-                                                    root ? root.get() : nullptr);
+  GameObject* go = platform::Resources::Instantiate(
+      piece.path, Vector3(0.f, 0.f, z), platform::Quaternion(1, 0, 0, 0), root ? root.get() : nullptr);
   if (!go) return;
   RoadPackController* controller = go->GetComponent<RoadPackController>();
   if (!controller) {
-    platform::LogLine(platform::LogLevel::Error, "Manager: road piece \"", piece.path, "\" has no RoadPackController");
+    platform::LogLine(platform::LogLevel::Error, "Manager: road piece \"", piece.path,
+                      "\" has no RoadPackController");
     platform::Destroy(go);
     return;
   }
@@ -253,7 +271,9 @@ void Manager::FuelListCheck() {
   }
 }
 
-void Manager::FuelListClear() { existFuelList.clear(); }
+void Manager::FuelListClear() {
+  existFuelList.clear();
+}
 
 // ---------------------------------------------------------------- helicopter
 
@@ -274,7 +294,8 @@ bool Manager::InitHelicoopter(float ai, float existTime, float bombingDuration, 
     return false;
   }
   const Vector3 at = (player ? player->transform()->position() : Vector3(0.f)) + Vector3(4.f, 6.f, -10.f);
-  GameObject* heli = platform::Resources::Instantiate(helicoopterPrefab.path, at, platform::Quaternion(1, 0, 0, 0));
+  GameObject* heli =
+      platform::Resources::Instantiate(helicoopterPrefab.path, at, platform::Quaternion(1, 0, 0, 0));
   if (!heli) return false;
   RunHooks::Helicopter_Setup(heli, ai, existTime, bombingDuration, bombingRate);
   enemyHelicoopter.Reset(heli);
@@ -293,7 +314,9 @@ void Manager::InGameCoinProcces(int count) {
   RunHooks::Feedback_ShowHudFX(WithCount("hudComboCoin", earnedCoins), 4);
 }
 
-void Manager::EarnedCoins(int count) { earnedCoins += count; }
+void Manager::EarnedCoins(int count) {
+  earnedCoins += count;
+}
 
 void Manager::InGameKillEnemy() {
   killEnemyCount += 1;
@@ -318,9 +341,13 @@ void Manager::AcrobaticsMovement(bool jump) {
   }
 }
 
-void Manager::JumpCount() { jumpCount += 1; }
+void Manager::JumpCount() {
+  jumpCount += 1;
+}
 
-void Manager::ComboMovementer() { comboMovemments += 1; }
+void Manager::ComboMovementer() {
+  comboMovemments += 1;
+}
 
 void Manager::OverTake() {
   overTake += 1;
@@ -328,11 +355,17 @@ void Manager::OverTake() {
   RunHooks::Quest_CheckQuestDone("OverTake");
 }
 
-void Manager::BrakePowerupCounter() { brakeCounter += 1; }
+void Manager::BrakePowerupCounter() {
+  brakeCounter += 1;
+}
 
-void Manager::WheelePowerupCounter() { wheele += 1; }
+void Manager::WheelePowerupCounter() {
+  wheele += 1;
+}
 
-void Manager::PassedCheckpoint() { passedCheckpoint += 1; }
+void Manager::PassedCheckpoint() {
+  passedCheckpoint += 1;
+}
 
 void Manager::GameTimeTrialDistanceScore() {
   GameDistanceScore = static_cast<int>(distance * 10.f);
@@ -340,7 +373,9 @@ void Manager::GameTimeTrialDistanceScore() {
   RunHooks::CheckPoint_Show(distance, static_cast<int>(gameDifficulty() / 10.f) - 1, GameDistanceScore, 0);
 }
 
-void Manager::HealthMonitor(float hitPoints) { RunHooks::HUD_SetHealth(hitPoints / 100.f); }
+void Manager::HealthMonitor(float hitPoints) {
+  RunHooks::HUD_SetHealth(hitPoints / 100.f);
+}
 
 void Manager::ChangeCameraButton() {
   FpsMode = !FpsMode;

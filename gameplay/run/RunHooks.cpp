@@ -23,7 +23,8 @@ struct Defaults {
   decltype(RunHooks::HUD_SetNewRecordText) HUD_SetNewRecordText = RunHooks::HUD_SetNewRecordText;
   decltype(RunHooks::HUD_HideRankBadge) HUD_HideRankBadge = RunHooks::HUD_HideRankBadge;
   decltype(RunHooks::HUD_MiniMapClearGame) HUD_MiniMapClearGame = RunHooks::HUD_MiniMapClearGame;
-  decltype(RunHooks::HUD_ResetMultiplayerPanel) HUD_ResetMultiplayerPanel = RunHooks::HUD_ResetMultiplayerPanel;
+  decltype(RunHooks::HUD_ResetMultiplayerPanel) HUD_ResetMultiplayerPanel =
+      RunHooks::HUD_ResetMultiplayerPanel;
   decltype(RunHooks::HUD_HideCollectPanel) HUD_HideCollectPanel = RunHooks::HUD_HideCollectPanel;
   decltype(RunHooks::HUD_HideBossTimer) HUD_HideBossTimer = RunHooks::HUD_HideBossTimer;
   decltype(RunHooks::HUD_HideHealthBar) HUD_HideHealthBar = RunHooks::HUD_HideHealthBar;
@@ -32,23 +33,32 @@ struct Defaults {
   decltype(RunHooks::HUD_FastResultShow) HUD_FastResultShow = RunHooks::HUD_FastResultShow;
   decltype(RunHooks::Feedback_ShowHudFX) Feedback_ShowHudFX = RunHooks::Feedback_ShowHudFX;
   decltype(RunHooks::Ads_RequestVideo) Ads_RequestVideo = RunHooks::Ads_RequestVideo;
-  decltype(RunHooks::Analytics_EventPlayingGame) Analytics_EventPlayingGame = RunHooks::Analytics_EventPlayingGame;
-  decltype(RunHooks::Analytics_EventPlayingMoto) Analytics_EventPlayingMoto = RunHooks::Analytics_EventPlayingMoto;
-  decltype(RunHooks::Analytics_EventUsingControls) Analytics_EventUsingControls = RunHooks::Analytics_EventUsingControls;
-  decltype(RunHooks::Analytics_EventUsingPowerup) Analytics_EventUsingPowerup = RunHooks::Analytics_EventUsingPowerup;
-  decltype(RunHooks::Analytics_EventTimeTrialRecords) Analytics_EventTimeTrialRecords = RunHooks::Analytics_EventTimeTrialRecords;
-  decltype(RunHooks::Analytics_ResourceCoinSource) Analytics_ResourceCoinSource = RunHooks::Analytics_ResourceCoinSource;
-  decltype(RunHooks::Analytics_ProgressLevelsQuit) Analytics_ProgressLevelsQuit = RunHooks::Analytics_ProgressLevelsQuit;
+  decltype(RunHooks::Analytics_EventPlayingGame) Analytics_EventPlayingGame =
+      RunHooks::Analytics_EventPlayingGame;
+  decltype(RunHooks::Analytics_EventPlayingMoto) Analytics_EventPlayingMoto =
+      RunHooks::Analytics_EventPlayingMoto;
+  decltype(RunHooks::Analytics_EventUsingControls) Analytics_EventUsingControls =
+      RunHooks::Analytics_EventUsingControls;
+  decltype(RunHooks::Analytics_EventUsingPowerup) Analytics_EventUsingPowerup =
+      RunHooks::Analytics_EventUsingPowerup;
+  decltype(RunHooks::Analytics_EventTimeTrialRecords) Analytics_EventTimeTrialRecords =
+      RunHooks::Analytics_EventTimeTrialRecords;
+  decltype(RunHooks::Analytics_ResourceCoinSource) Analytics_ResourceCoinSource =
+      RunHooks::Analytics_ResourceCoinSource;
+  decltype(RunHooks::Analytics_ProgressLevelsQuit) Analytics_ProgressLevelsQuit =
+      RunHooks::Analytics_ProgressLevelsQuit;
   decltype(RunHooks::Analytics_ResourceIdName) Analytics_ResourceIdName = RunHooks::Analytics_ResourceIdName;
   decltype(RunHooks::Notifications_Schedule) Notifications_Schedule = RunHooks::Notifications_Schedule;
   decltype(RunHooks::MP_IsCheckingConnection) MP_IsCheckingConnection = RunHooks::MP_IsCheckingConnection;
-  decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection = RunHooks::MP_CancelChekingConnection;
+  decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection =
+      RunHooks::MP_CancelChekingConnection;
   decltype(RunHooks::MP_SendReliable) MP_SendReliable = RunHooks::MP_SendReliable;
   decltype(RunHooks::MP_SendDeathAnimate) MP_SendDeathAnimate = RunHooks::MP_SendDeathAnimate;
   decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
   decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone = RunHooks::Quest_CheckLastSessionDoone;
+  decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone =
+      RunHooks::Quest_CheckLastSessionDoone;
   decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
   decltype(RunHooks::Effects_CreateGlintTemp) Effects_CreateGlintTemp = RunHooks::Effects_CreateGlintTemp;
   decltype(RunHooks::Effects_EnableBloom) Effects_EnableBloom = RunHooks::Effects_EnableBloom;
@@ -58,12 +68,14 @@ struct Defaults {
   decltype(RunHooks::Effects_ChangeRoadCurve) Effects_ChangeRoadCurve = RunHooks::Effects_ChangeRoadCurve;
   decltype(RunHooks::Effects_FireWorksRamp) Effects_FireWorksRamp = RunHooks::Effects_FireWorksRamp;
   decltype(RunHooks::Effects_StopFireworkLoop) Effects_StopFireworkLoop = RunHooks::Effects_StopFireworkLoop;
-  decltype(RunHooks::Effects_DestroyEndFirework) Effects_DestroyEndFirework = RunHooks::Effects_DestroyEndFirework;
+  decltype(RunHooks::Effects_DestroyEndFirework) Effects_DestroyEndFirework =
+      RunHooks::Effects_DestroyEndFirework;
   decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
   decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
   decltype(RunHooks::Race_InitRace) Race_InitRace = RunHooks::Race_InitRace;
-  decltype(RunHooks::Race_InitRaceMultiplayerBot) Race_InitRaceMultiplayerBot = RunHooks::Race_InitRaceMultiplayerBot;
+  decltype(RunHooks::Race_InitRaceMultiplayerBot) Race_InitRaceMultiplayerBot =
+      RunHooks::Race_InitRaceMultiplayerBot;
   decltype(RunHooks::Race_ContinueShow) Race_ContinueShow = RunHooks::Race_ContinueShow;
   decltype(RunHooks::Race_ClearEnemy) Race_ClearEnemy = RunHooks::Race_ClearEnemy;
   decltype(RunHooks::Race_RankWin) Race_RankWin = RunHooks::Race_RankWin;

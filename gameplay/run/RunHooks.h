@@ -50,11 +50,13 @@ struct RunHooks {
   // The time-trial check-point pop-up: distance, level, score, reward.
   static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
   // Message dialog: title key, message key, action on close.
-  static inline std::function<void(const std::string&, const std::string&, std::function<void()>)> Dialog_Show =
-      [](const std::string&, const std::string&, std::function<void()>) {};
+  static inline std::function<void(const std::string&, const std::string&, std::function<void()>)>
+      Dialog_Show = [](const std::string&, const std::string&, std::function<void()>) {};
   static inline std::function<bool()> Dialog_IsShowing = [] { return false; };
   // Bilingual text store: the text of a key (the key itself until the store exists).
-  static inline std::function<std::string(const std::string&)> Text_Get = [](const std::string& k) { return k; };
+  static inline std::function<std::string(const std::string&)> Text_Get = [](const std::string& k) {
+    return k;
+  };
 
   // ---- HUD
   static inline std::function<void()> HUD_Show = [] {};
@@ -73,17 +75,19 @@ struct RunHooks {
   // Quick-play result panel: win, race reward.
   static inline std::function<void(bool, int)> HUD_FastResultShow = [](bool, int) {};
   // Feedback overlay's ShowHudFX(text, slot).
-  static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&, int) {};
+  static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&,
+                                                                                     int) {};
 
   // ---- services
   static inline std::function<void(const std::string&)> Ads_RequestVideo = [](const std::string&) {};
   // EventPlayingGame(type name, location text).
   static inline std::function<void(const std::string&, const std::string&)> Analytics_EventPlayingGame =
       [](const std::string&, const std::string&) {};
-  static inline std::function<void(const std::string&)> Analytics_EventPlayingMoto = [](const std::string&) {};
+  static inline std::function<void(const std::string&)> Analytics_EventPlayingMoto = [](const std::string&) {
+  };
   static inline std::function<void(int)> Analytics_EventUsingControls = [](int) {};
-  static inline std::function<void(const std::string&, int)> Analytics_EventUsingPowerup = [](const std::string&,
-                                                                                               int) {};
+  static inline std::function<void(const std::string&, int)> Analytics_EventUsingPowerup =
+      [](const std::string&, int) {};
   static inline std::function<void(const std::string&, const std::string&)> Analytics_EventTimeTrialRecords =
       [](const std::string&, const std::string&) {};
   // ResourceCoinSource(coins, item, id).
@@ -91,7 +95,9 @@ struct RunHooks {
   static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsQuit =
       [](const std::string&, const std::string&) {};
   // The analytics name of a race resource id.
-  static inline std::function<std::string(int)> Analytics_ResourceIdName = [](int id) { return std::to_string(id); };
+  static inline std::function<std::string(int)> Analytics_ResourceIdName = [](int id) {
+    return std::to_string(id);
+  };
   // Schedules a local notification group ("TimeTrial").
   static inline std::function<void(const std::string&)> Notifications_Schedule = [](const std::string&) {};
 
@@ -144,7 +150,8 @@ struct RunHooks {
   // (values <= 0 keep the template's).
   static inline std::function<void(platform::GameObject*, float, float, float, float)> Helicopter_Setup =
       [](platform::GameObject*, float, float, float, float) {};
-  static inline std::function<void(platform::GameObject*)> Helicopter_ForceExit = [](platform::GameObject*) {};
+  static inline std::function<void(platform::GameObject*)> Helicopter_ForceExit = [](platform::GameObject*) {
+  };
 
   static void Reset();
 };

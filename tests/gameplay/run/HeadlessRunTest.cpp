@@ -85,7 +85,10 @@ TEST(HeadlessRunOptionsTest, BadOptionsAreRefused) {
     const char* mode;
     int location;
     float speed;
-  } cases[] = {{"race", 0, 120.f}, {"timetrail", 0, 120.f}, {"timetrial", 4, 120.f}, {"timetrial", -1, 120.f},
+  } cases[] = {{"race", 0, 120.f},
+               {"timetrail", 0, 120.f},
+               {"timetrial", 4, 120.f},
+               {"timetrial", -1, 120.f},
                {"timetrial", 0, -1.f}};
   for (const Case& c : cases) {
     HeadlessRunOptions o;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/data/PlaceholderModeControllers.h"
 #include "RunFixture.h"
+#include "foundation/data/PlaceholderModeControllers.h"
 
 namespace game::testing_run {
 namespace {
@@ -269,7 +269,9 @@ TEST_F(RunEndTest, TwoRunsCountFromZeroEach) {
 
 TEST_F(RunEndTest, QuittingClearsTheRunAndReportsWhereItWas) {
   std::vector<std::pair<std::string, std::string>> quits;
-  RunHooks::Analytics_ProgressLevelsQuit = [&](const std::string& c, const std::string& l) { quits.emplace_back(c, l); };
+  RunHooks::Analytics_ProgressLevelsQuit = [&](const std::string& c, const std::string& l) {
+    quits.emplace_back(c, l);
+  };
   manager->selectEnvType = 1;
   OpenTimeTrial(1, 100.f);
   engine->RunFor(2.0);
@@ -348,16 +350,43 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlotAndQuest) {
   const Case cases[] = {
       {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4, "hudComboCoin x3", {}},
       {"earned coins", [&] { m.EarnedCoins(2); }, [&] { return m.earnedCoins; }, 5, -1, "", {}},
-      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6, "hudKillEnemy x1", {"KillEnemy"}},
-      {"destroy", [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); }, [&] { return m.destroyedItem; }, 2, 3,
-       "hudComboDestroyMsg x2", {"DestroyCar", "DestroyTruck", "DestroyAmbulance"}},
-      {"stunt", [&] { m.AcrobaticsMovement(false); }, [&] { return m.acrobaticMovements; }, 1, 2,
-       "hudComboStuntMsg x1", {}},
-      {"stunt jump", [&] { m.AcrobaticsMovement(true); }, [&] { return m.acrobaticMovements; }, 2, 2,
-       "hudComboStuntMsg x2", {"StuntJump"}},
+      {"kill",
+       [&] { m.InGameKillEnemy(); },
+       [&] { return m.killEnemyCount; },
+       1,
+       6,
+       "hudKillEnemy x1",
+       {"KillEnemy"}},
+      {"destroy",
+       [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); },
+       [&] { return m.destroyedItem; },
+       2,
+       3,
+       "hudComboDestroyMsg x2",
+       {"DestroyCar", "DestroyTruck", "DestroyAmbulance"}},
+      {"stunt",
+       [&] { m.AcrobaticsMovement(false); },
+       [&] { return m.acrobaticMovements; },
+       1,
+       2,
+       "hudComboStuntMsg x1",
+       {}},
+      {"stunt jump",
+       [&] { m.AcrobaticsMovement(true); },
+       [&] { return m.acrobaticMovements; },
+       2,
+       2,
+       "hudComboStuntMsg x2",
+       {"StuntJump"}},
       {"jump", [&] { m.JumpCount(); }, [&] { return m.jumpCount; }, 1, -1, "", {}},
       {"combo", [&] { m.ComboMovementer(); }, [&] { return m.comboMovemments; }, 1, -1, "", {}},
-      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1, "hudComboOvertakeMsg x1", {"OverTake"}},
+      {"overtake",
+       [&] { m.OverTake(); },
+       [&] { return m.overTake; },
+       1,
+       1,
+       "hudComboOvertakeMsg x1",
+       {"OverTake"}},
       {"brake", [&] { m.BrakePowerupCounter(); }, [&] { return m.brakeCounter; }, 1, -1, "", {}},
       {"wheelie", [&] { m.WheelePowerupCounter(); }, [&] { return m.wheele; }, 1, -1, "", {}},
       {"checkpoint", [&] { m.PassedCheckpoint(); }, [&] { return m.passedCheckpoint; }, 1, -1, "", {}},

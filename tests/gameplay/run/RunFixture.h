@@ -60,13 +60,14 @@ inline json Location(const std::string& name) {
   };
   json tier = {{"name", "Tier0"},
                {"roadPacks", json::array({set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")})}};
-  return json{{"name", name},
-              {"components",
-               json::array({{{"type", "RoadPackManager"},
-                             {"roadPackGroups", json::array({tier})},
-                             {"checkPointPacks", set("TestRoads/TollStart", "TestRoads/Middle", "TestRoads/End")},
-                             {"endPacks", json::array({{{"$res", "TestRoads/Finish"}}})},
-                             {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
+  return json{
+      {"name", name},
+      {"components",
+       json::array({{{"type", "RoadPackManager"},
+                     {"roadPackGroups", json::array({tier})},
+                     {"checkPointPacks", set("TestRoads/TollStart", "TestRoads/Middle", "TestRoads/End")},
+                     {"endPacks", json::array({{{"$res", "TestRoads/Finish"}}})},
+                     {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
 }
 
 class RunTest : public ::testing::Test {
@@ -159,7 +160,8 @@ class RunTest : public ::testing::Test {
       for (auto& comp : obj["components"]) {
         if (comp.value("type", "") != "RoadLocationManager") continue;
         comp["roadPackes"] = json::array();
-        for (int i = 0; i < 4; ++i) comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
+        for (int i = 0; i < 4; ++i)
+          comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
       }
     }
     scene["name"] = "RunTest";

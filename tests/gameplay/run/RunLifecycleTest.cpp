@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "RunFixture.h"
 #include "foundation/data/PlaceholderModeControllers.h"
 #include "platform/core/Log.h"
-#include "RunFixture.h"
 
 namespace game::testing_run {
 namespace {
@@ -20,7 +20,7 @@ struct DispatchCase {
   const char* controller;  // "tt", "race", "online" or "" (none)
   bool road;               // a road is laid
   bool freeRoundSpent;
-  const char* event;       // EventPlayingGame's type
+  const char* event;  // EventPlayingGame's type
 };
 
 class OpenGameTest : public RunTest {};
@@ -31,15 +31,18 @@ TEST_F(OpenGameTest, DispatchTable) {
       {"quick race", GameType::Race, true, false, GameType::Race, "race", true, true, "Race"},
       {"campaign race", GameType::Race, false, true, GameType::Race, "race", true, true, "Race"},
       {"bot race", GameType::Multiplayer, true, false, GameType::Race, "race", true, true, "Multiplayer"},
-      {"online race", GameType::Multiplayer, false, false, GameType::Multiplayer, "online", true, true, "Multiplayer"},
-      {"matchmaking", GameType::MultiplayerMatchMaking, false, false, GameType::MultiplayerMatchMaking, "", false,
-       false, "Mathcmaking"},
+      {"online race", GameType::Multiplayer, false, false, GameType::Multiplayer, "online", true, true,
+       "Multiplayer"},
+      {"matchmaking", GameType::MultiplayerMatchMaking, false, false, GameType::MultiplayerMatchMaking, "",
+       false, false, "Mathcmaking"},
   };
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(c.label);
     std::vector<std::string> events;
     int hudHidden = 0, hudShown = 0;
-    RunHooks::Analytics_EventPlayingGame = [&](const std::string& type, const std::string&) { events.push_back(type); };
+    RunHooks::Analytics_EventPlayingGame = [&](const std::string& type, const std::string&) {
+      events.push_back(type);
+    };
     RunHooks::HUD_Hide = [&] { ++hudHidden; };
     RunHooks::HUD_Show = [&] { ++hudShown; };
     db->settings.LevelMode = c.levelMode;
@@ -61,7 +64,8 @@ TEST_F(OpenGameTest, DispatchTable) {
     EXPECT_EQ(static_cast<bool>(manager->RaceGame), controller == "race");
     EXPECT_EQ(static_cast<bool>(manager->MultiPlayerGame), controller == "online");
     EXPECT_EQ(LivePieces() > 0, c.road);
-    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || hudHidden > 0, c.mode == GameType::MultiplayerMatchMaking);
+    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || hudHidden > 0,
+              c.mode == GameType::MultiplayerMatchMaking);
     EXPECT_EQ(hudShown > 0, c.road);
     EXPECT_EQ(!motor->FreeRoundReady, c.freeRoundSpent);
     ASSERT_EQ(events.size(), 1u);
@@ -69,7 +73,8 @@ TEST_F(OpenGameTest, DispatchTable) {
     EXPECT_EQ(manager->timetrialRoundPlayed - ttRounds, controller == "tt" ? 1 : 0);
     if (c.mode != GameType::MultiplayerMatchMaking) EXPECT_FALSE(Manager::FpsMode);
     if (c.mode == GameType::TimeTrial || c.mode == GameType::Race) EXPECT_FALSE(manager->isBot);
-    EXPECT_EQ(manager->raceRoundPlayed - raceRounds, (controller == "race" && c.mode == GameType::Race) ? 1 : 0);
+    EXPECT_EQ(manager->raceRoundPlayed - raceRounds,
+              (controller == "race" && c.mode == GameType::Race) ? 1 : 0);
 
     manager->QuiteGame();
     engine->RunFrames(1);  // the controllers are gone at the end of the frame
