@@ -2,6 +2,7 @@
 // The component of a type on an object, added when missing.
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "foundation/utility/SceneSingleton.h"
 
 namespace game {
 
@@ -20,6 +21,10 @@ class SceneObjectHelper {
 
 class ComponentHelper {
  public:
+  // The twin base of scene singletons (the analytics manager derives from it).
+  template <class T>
+  using SceneSingleton = ComponentHelperSceneSingleton<T>;
+
   template <class T>
   static T* AddOrGetComponent(const platform::Component* component) {
     if (!component || !component->gameObject()) {

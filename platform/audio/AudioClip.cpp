@@ -98,22 +98,25 @@ void BuildIndex(ClipTables& t) {
   t.index.clear();
   t.rendered.clear();
   t.indexed = true;
-  fs::path dir = fs::path(t.root) / "audio" / "clips";
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    LogLine(LogLevel::Warning, "audio: no clip tables at ", dir.string());
-    return;
-  }
+  // The platform's own clips and the game's sound tables.
   std::vector<fs::path> files;
-  for (const auto& de : fs::directory_iterator(dir, ec))
-    if (de.is_regular_file(ec) && de.path().extension() == ".json") files.push_back(de.path());
-  std::sort(files.begin(), files.end());
+  std::error_code ec;
+  for (const char* folder : {"clips", "game"}) {
+    fs::path dir = fs::path(t.root) / "audio" / folder;
+    if (!fs::is_directory(dir, ec)) continue;
+    std::vector<fs::path> found;
+    for (const auto& de : fs::directory_iterator(dir, ec))
+      if (de.is_regular_file(ec) && de.path().extension() == ".json") found.push_back(de.path());
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  if (files.empty()) LogLine(LogLevel::Warning, "audio: no clip tables under ", t.root, "/audio");
   for (const fs::path& f : files) {
     std::ifstream in(f, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     nlohmann::json table = nlohmann::json::parse(ss.str(), nullptr, false);
-    std::string rel = "audio/clips/" + f.filename().string();
+    std::string rel = "audio/" + f.parent_path().filename().string() + "/" + f.filename().string();
     if (table.is_discarded() || !table.is_object()) {
       LogLine(LogLevel::Error, "audio clip table ", rel, ": not a JSON object of clips by name; skipped");
       continue;
@@ -146,7 +149,7 @@ AudioClipPtr Get(const std::string& name, bool logMissing) {
       if (AudioClipPtr clip = made->second.lock()) return clip;
       t.made.erase(made);
     }
-    if (logMissing) LogLine(LogLevel::Error, "audio clip \"", name, "\" is not described in audio/clips/*.json");
+    if (logMissing) LogLine(LogLevel::Error, "audio clip \"", name, "\" is not described in audio/clips/*.json or audio/game/*.json");
     return nullptr;
   }
   AudioClipPtr clip = AudioClip::Synthesize(it->second.descriptor, name);
