@@ -59,7 +59,7 @@ class VehicleVisualSettingController : public platform::Behaviour {
     platform::Ref<platform::Transform> backWheel;
     std::string lightBrakeName, sirenLightName, sirenVisualName;  // looked up without use
     platform::Prefab template_;  // authored model replacing the catalogue's (field "template")
-    platform::Prefab Light;      // authored headlight
+    platform::Prefab Light{"Models/Bikes/HeadLight"};  // authored headlight
 
     template <class V>
     void Fields(V& v) {
@@ -121,7 +121,7 @@ class VehicleVisualSettingController : public platform::Behaviour {
     platform::Vector3 rootPos{0.f, 0.f, 0.f}, rootEuler{0.f, 0.f, 0.f};
     std::string name = "Weapon";
     platform::Ref<platform::GameObject> weaponInstance;
-    platform::Prefab weaponTrailObject;  // authored trail template
+    platform::Prefab weaponTrailObject{"Models/Weapons/WeaponTrail"};  // authored trail template
     platform::Ref<platform::TrailRenderer> trail;
 
     // Builds the weapon of catalogue index `index` into `body`'s right hand (index 0: no

@@ -9,6 +9,7 @@
 // A death runs once: once the object has died, further damage and further Dead() calls
 // count nothing (no second destruction, no second counter or combo). Damage that arrives
 // before the object's first frame takes the object's hit points as its full health.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,7 +108,7 @@ class Health : public platform::Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("type", type);
+    v("healthType", type);  // "type" names the component in templates
     v("health", health);
     v("controller", controller);
     damageParticle.Visit(v, "damageParticle");
@@ -135,3 +136,20 @@ class Health : public platform::Behaviour {
 };
 
 }  // namespace game
+
+namespace platform {
+template <>
+struct EnumNames<game::Health::Type> {
+  static std::span<const char* const> names() {
+    static const char* const n[] = {"None", "TrafficCar", "Obstacle", "Enemy", "Boss"};
+    return n;
+  }
+};
+template <>
+struct EnumNames<game::Health::DestroySFX> {
+  static std::span<const char* const> names() {
+    static const char* const n[] = {"None", "explosionLight", "explosionNormal", "explosionHeavy"};
+    return n;
+  }
+};
+}  // namespace platform
