@@ -123,6 +123,7 @@ class BikeTest : public ::testing::Test {
   PlayerControllerSmooth* steering = nullptr;
   DatabaseManager* db = nullptr;
   HookLog log;
+  bool realRoads = false;  // the shipped locations with their traffic instead of the test road
 
   void SetUp() override {
     ResetStatics();
@@ -231,7 +232,7 @@ class BikeTest : public ::testing::Test {
       for (auto& comp : obj["components"]) {
         const std::string type = comp.value("type", "");
         if (type == "CameraController") hasCamera = true;
-        if (type != "RoadLocationManager") continue;
+        if (type != "RoadLocationManager" || realRoads) continue;
         comp["roadPackes"] = json::array();
         for (int i = 0; i < 4; ++i) comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
       }
