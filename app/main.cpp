@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/Options.h"
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/run/HeadlessRun.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -92,6 +94,19 @@ int Run(const app::Options& o, RunKind kind) {
       if (!script->LoadFile(o.inputFile)) return 1;
     }
     if (!LoadStartScene(engine, o)) return 1;
+    // The player database builds itself from its content on first use; the game touches
+    // it at start-up, so a damaged catalogue shows at once.
+    game::DatabaseManager* db = game::DatabaseManager::Instance();
+    if (!o.mode.empty()) {
+      game::HeadlessRunOptions ro;
+      ro.mode = o.mode;
+      ro.location = o.location.value_or(0);
+      ro.level = o.level;
+      // Headless without a script: a rider at a steady speed stands in for the player.
+      // With a window or an input script the bike is ridden.
+      if (kind == RunKind::Window || !o.inputFile.empty()) ro.standInSpeed = 0.f;
+      if (!game::StartHeadlessRun(ro)) return 2;
+    }
 
     auto start = std::chrono::steady_clock::now();
     long frames = 0;
@@ -128,8 +143,16 @@ int Run(const app::Options& o, RunKind kind) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (kind != RunKind::Window) {
-      std::printf("frames=%ld sim_seconds=%.3f wall_seconds=%.3f errors=%d\n", frames, engine.time().unscaledTime,
-                  wall, Log::ErrorCount());
+      char head[160];
+      std::snprintf(head, sizeof head, "frames=%ld sim_seconds=%.3f wall_seconds=%.3f", frames,
+                    engine.time().unscaledTime, wall);
+      std::string line = head;
+      line += " scenes=" + std::to_string(engine.scenes().sceneCount());
+      line += " new_user=" + std::to_string(db && db->newUser ? 1 : 0);
+      line += " content_errors=" + std::to_string(db ? static_cast<int>(db->contentErrors.size()) : -1);
+      if (!o.mode.empty()) game::AppendRunSummary(line);
+      line += " errors=" + std::to_string(Log::ErrorCount());
+      std::printf("%s\n", line.c_str());
       std::fflush(stdout);
     }
   }
