@@ -289,9 +289,10 @@ TEST_F(TimeTrialTest, HelicoptersComeOnAGrowingTimerAndTunnelsHoldThemOff) {
   ASSERT_TRUE(manager->enemyHelicoopter);
   EXPECT_TRUE(manager->helicoopterActivated);
   // While it is live every pass of the threshold is refused and costs 3 s.
+  tt->randomTimeHelicoopter = 0.f;
   const float timer = tt->timerForHelicoopter;
   engine->RunFrames(1);
-  EXPECT_LT(tt->timerForHelicoopter, timer);
+  EXPECT_NEAR(tt->timerForHelicoopter, timer + platform::Time::deltaTime() - 3.f, 1e-3f);
   EXPECT_EQ(calls.size(), 1u);
 
   // Gone: the next one comes with AI level 0.2 and a stay of 120 s.

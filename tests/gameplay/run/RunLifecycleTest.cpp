@@ -71,8 +71,12 @@ TEST_F(OpenGameTest, DispatchTable) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], c.event);
     EXPECT_EQ(manager->timetrialRoundPlayed - ttRounds, controller == "tt" ? 1 : 0);
-    if (c.mode != GameType::MultiplayerMatchMaking) EXPECT_FALSE(Manager::FpsMode);
-    if (c.mode == GameType::TimeTrial || c.mode == GameType::Race) EXPECT_FALSE(manager->isBot);
+    if (c.mode != GameType::MultiplayerMatchMaking) {
+      EXPECT_FALSE(Manager::FpsMode);
+    }
+    if (c.mode == GameType::TimeTrial || c.mode == GameType::Race) {
+      EXPECT_FALSE(manager->isBot);
+    }
     EXPECT_EQ(manager->raceRoundPlayed - raceRounds,
               (controller == "race" && c.mode == GameType::Race) ? 1 : 0);
 
