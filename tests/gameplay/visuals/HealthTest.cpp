@@ -169,12 +169,11 @@ TEST_F(HealthTest, ARidersDamageTravelsAsInvariantShortestText) {
   h->controller.Reset(bike);  // the local rider's
   engine->RunFrames(1);
   // A comma-decimal locale must not change the text on the wire.
-  const std::locale before = std::locale::global(std::locale::classic());
-  try {
-    std::locale::global(std::locale("de_DE.UTF-8"));
-  } catch (...) {
-  }
-  std::setlocale(LC_ALL, "de_DE.UTF-8");
+  struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+  };
+  const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+  std::setlocale(LC_ALL, "de_DE.UTF-8");  // where installed
   h->Damage(25.f, false);
   h->Damage(2.7f, false);
   h->Damage(0.1f, false);
