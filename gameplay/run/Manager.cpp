@@ -450,6 +450,10 @@ void Manager::LoadMatchMakingRoom() {
 }
 
 void Manager::LoadPlayerInfoFromDataBase() {
+  // A bike that woke after the manager registered too late for Awake.
+  if (!player) player.Reset(PlayerManager::Instance());
+  if (player && !motorVisual)
+    motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   if (player) {
     player->init(false);
   } else {
