@@ -350,6 +350,10 @@ void Manager::OpenMultiplayerMatchMaking() {
 // ---------------------------------------------------------------- Init
 
 void Manager::Init() {
+  // A bike that woke after the manager registered too late for Awake.
+  if (!player) player.Reset(PlayerManager::Instance());
+  if (player && !motorVisual)
+    motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   CollectItemCounter = 0;
   CollectedItem = 0;
   TimeManager::Resume();
@@ -450,10 +454,6 @@ void Manager::LoadMatchMakingRoom() {
 }
 
 void Manager::LoadPlayerInfoFromDataBase() {
-  // A bike that woke after the manager registered too late for Awake.
-  if (!player) player.Reset(PlayerManager::Instance());
-  if (player && !motorVisual)
-    motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   if (player) {
     player->init(false);
   } else {
