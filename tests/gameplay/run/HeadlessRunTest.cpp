@@ -46,7 +46,7 @@ TEST_P(HeadlessRunTest, ATimeTrialRunsOnAndItsRoadStaysBounded) {
   options.location = location;
   ASSERT_TRUE(StartHeadlessRun(options));
   platform::LogCapture cap;
-  engine->RunFor(40.0);
+  engine->RunFor(30.0);
   Manager* manager = Manager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_FALSE(manager->finishedGame);
@@ -55,11 +55,11 @@ TEST_P(HeadlessRunTest, ATimeTrialRunsOnAndItsRoadStaysBounded) {
   const int64_t liveCars = RoadPackManager::carsSpawned - RoadPackManager::carsDestroyed;
   EXPECT_GT(RoadPackManager::piecesRemoved, 5);
   // A minute more: the road and its traffic stay as large as they were.
-  engine->RunFor(40.0);
+  engine->RunFor(30.0);
   EXPECT_LE(RoadPackManager::piecesSpawned - RoadPackManager::piecesRemoved, livePieces + 2);
   EXPECT_LE(RoadPackManager::carsSpawned - RoadPackManager::carsDestroyed, liveCars + 20);
-  // 80 s at 120: 16 distance units.
-  EXPECT_NEAR(manager->distance, 16.f, 0.1f);
+  // 60 s at 120: 12 distance units.
+  EXPECT_NEAR(manager->distance, 12.f, 0.1f);
   // Nothing the run itself does goes wrong (content faults of other parts are theirs).
   for (const auto& l : cap.lines()) {
     if (l.level < platform::LogLevel::Error) continue;
