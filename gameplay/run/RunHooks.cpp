@@ -61,7 +61,6 @@ struct Defaults {
       RunHooks::Quest_CheckLastSessionDoone;
   decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
   decltype(RunHooks::Effects_CreateGlintTemp) Effects_CreateGlintTemp = RunHooks::Effects_CreateGlintTemp;
-  decltype(RunHooks::Effects_EnableBloom) Effects_EnableBloom = RunHooks::Effects_EnableBloom;
   decltype(RunHooks::Effects_SetWeather) Effects_SetWeather = RunHooks::Effects_SetWeather;
   decltype(RunHooks::Effects_SetGlintTemp) Effects_SetGlintTemp = RunHooks::Effects_SetGlintTemp;
   decltype(RunHooks::Effects_ResetGlint) Effects_ResetGlint = RunHooks::Effects_ResetGlint;
@@ -143,7 +142,6 @@ void RunHooks::Reset() {
   Quest_CheckLastSessionDoone = d.Quest_CheckLastSessionDoone;
   Quest_CheckQuestDone = d.Quest_CheckQuestDone;
   Effects_CreateGlintTemp = d.Effects_CreateGlintTemp;
-  Effects_EnableBloom = d.Effects_EnableBloom;
   Effects_SetWeather = d.Effects_SetWeather;
   Effects_SetGlintTemp = d.Effects_SetGlintTemp;
   Effects_ResetGlint = d.Effects_ResetGlint;

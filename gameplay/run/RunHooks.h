@@ -120,7 +120,6 @@ struct RunHooks {
 
   // ---- weather, bloom, bend, fireworks
   static inline std::function<void()> Effects_CreateGlintTemp = [] {};
-  static inline std::function<void(bool)> Effects_EnableBloom = [](bool) {};
   static inline std::function<void(WeatherEnum, bool)> Effects_SetWeather = [](WeatherEnum, bool) {};
   static inline std::function<void()> Effects_SetGlintTemp = [] {};
   static inline std::function<void()> Effects_ResetGlint = [] {};
