@@ -61,10 +61,6 @@ void LightCone_Motors::Reset() {
 
 // ---------------------------------------------------------------------------- nitro streak
 
-PlayerManager* NitroFXController::followed() const {
-  return Controller ? Controller.get() : PlayerManager::Instance();
-}
-
 void NitroFXController::Start() {
   tr.Reset(transform());
   if (PlayerManager* local = PlayerManager::Instance()) {

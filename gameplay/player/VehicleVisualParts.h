@@ -76,9 +76,6 @@ class NitroFXController : public platform::Behaviour {
     v("BaseParticleOverTime", BaseParticleOverTime);
     v("nitroParticleSystem", nitroParticleSystem);
   }
-
- private:
-  PlayerManager* followed() const;
 };
 
 }  // namespace game

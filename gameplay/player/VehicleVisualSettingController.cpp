@@ -166,6 +166,7 @@ void VV::Init(bool ingame) {
   BuildMotor();
   BuildRider();
   BuildWeapon();
+  SetRiderAnimator();
   StopCoroutine(animatorRoutine_);
   animatorRoutine_ = StartCoroutine(AnimatorRoutine());
   if (InGame && !shadowObject) {
@@ -302,12 +303,18 @@ void VV::BuildMotor() {
   platform::Animator* a = instance->GetComponent<platform::Animator>();
   if (!a) a = instance->AddComponent<platform::Animator>();
   anim.Reset(a);
+  if (playerManager) playerManager->animator = anim;
+}
+
+void VV::SetRiderAnimator() {
+  // Given once the rider sits on the model, so the controller binds to the rider's bones.
+  if (!anim) return;
+  DatabaseManager* db = DatabaseManager::Instance();
   const CharactersClass::ItemClass* rider = db ? db->CharactersProfile.Current() : nullptr;
   if (rider && !rider->vehicleAnimator.empty())
-    a->set_runtimeAnimatorController(rider->vehicleAnimator);
+    anim->set_runtimeAnimatorController(rider->vehicleAnimator);
   else
     platform::Log::Error("Bike visuals: the selected rider names no animator controller");
-  if (playerManager) playerManager->animator = anim;
 }
 
 void VV::BuildRider() {

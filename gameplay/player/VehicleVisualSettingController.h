@@ -187,6 +187,7 @@ class VehicleVisualSettingController : public platform::Behaviour {
   void BuildMotor();
   void BuildRider();
   void BuildWeapon();
+  void SetRiderAnimator();
   platform::Routine AnimatorRoutine();
   bool QuickPlayCampaign() const;
   platform::RoutineHandle animatorRoutine_;
