@@ -250,6 +250,15 @@ void VV::BuildMotor() {
   root->set_localScale(Vector3(s.scaleInGame));
   instance->name = s.rootName;
   s.rootTr.Reset(root);
+  // A model may bring a shadow of its own; a bike keeps the one it found first.
+  if (shadowObject) {
+    if (auto* projector = instance->GetComponentInChildren<platform::Projector>(true)) {
+      Transform* p = projector->transform()->parent();
+      GameObject* extra = p && p != root ? p->gameObject() : projector->gameObject();
+      platform::Ref<GameObject> ref(extra);
+      DestroyObject(ref);
+    }
+  }
 
   if (s.groundCamTr) {
     s.parentGroundCamTr.Reset(FindHelper::FindChild(root, s.nameParentGroundCam));

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "platform/render/Projector.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -222,6 +223,7 @@ TEST_F(BikeVisualsTest, TheShadowRidesOnTheBodyAndOutlivesARebuild) {
   engine->RunFrames(1);
   ASSERT_TRUE(shadow) << "parked before the old model went";
   EXPECT_EQ(shadow->transform()->parent(), visuals->VehicleSetting.bodyTr.get());
+  EXPECT_EQ(bike->gameObject()->GetComponentsInChildren<platform::Projector>(true).size(), 1u) << "one shadow";
   visuals->DestroyAll();
   engine->RunFrames(1);
   ASSERT_TRUE(shadow);
