@@ -57,8 +57,9 @@ TEST_F(RoadStreamTest, PiecesComeAheadAndGoBehindOnEveryLocation) {
       watched.Reset(first);
       passedFrames = first->CheckCarsPassed() ? passedFrames + 1 : 0;
       // Behind the kill point with its cars passed for a whole stride: it must have gone.
-      if (passedFrames > 5)
+      if (passedFrames > 5) {
         EXPECT_GE(first->transform()->position().z, manager->killPoint - 2.f * stride) << location;
+      }
       maxLive = std::max<int64_t>(maxLive, static_cast<int64_t>(manager->listOfRoadpack.size()));
     }
     EXPECT_LE(maxLive, 8) << location;
