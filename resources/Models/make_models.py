@@ -299,8 +299,10 @@ def rider_bones(look, female=False, hands_only=False):
                   box((0.22, 0.07, 0.05), (0, 0.07, 0.13), [0.08, 0.08, 0.1])]
     head = Bone("Bip Head", 0, head_yz, -10, neck, parts=head_parts)
     if female:
-        Bone("Bip Ponytail", 0, (head_yz[0] + 0.06, head_yz[1] - 0.14), 160, head,
-             parts=[box((0.07, 0.26, 0.07), (0, -0.12, 0), look["hair"])],
+        # The hair controller swings a bone that rests square to its parent (local x 0),
+        # so the tail's droop is in its mesh, not in the bone.
+        Bone("Bip Ponytail", 0, (head_yz[0] + 0.06, head_yz[1] - 0.14), -10, head,
+             parts=[box((0.07, 0.26, 0.07), (0, -0.10, -0.05), look["hair"], rot=(-25, 0, 0))],
              comps=[{"type": "HairCtrlFemale"}])
     for side, x in (("L", -0.22), ("R", 0.22)):
         up = Bone("Bip %s UpperArm" % side, x, P["shoulder"], hang_angle(P["shoulder"], P["elbow"]), spine,

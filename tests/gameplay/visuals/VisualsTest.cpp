@@ -6,11 +6,13 @@
 
 #include "VisualsFixture.h"
 #include "foundation/utility/FindHelper.h"
+#include "gameplay/player/VehicleVisualParts.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -328,6 +330,80 @@ TEST_F(BikeVisualsTest, TheRiderAnimatorPlaysTheStatesTheBikeReads) {
   a->SetTrigger("Continue");
   engine->RunFor(0.5);
   EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsTag("Idle"));
+}
+
+}  // namespace
+}  // namespace game::testing_visuals
+
+namespace game::testing_visuals {
+namespace {
+
+struct HairCase {
+  float boneX;    // the hair bone's own pitch
+  float parentZ;  // the head's roll
+  float expectedZ;
+};
+
+class HairSwing : public BikeVisualsTest, public ::testing::WithParamInterface<HairCase> {};
+
+TEST_P(HairSwing, FollowsTheHeadsRollWithinItsRange) {
+  const HairCase c = GetParam();
+  GameObject* head = GameObject::Create("Head");
+  GameObject* hair = GameObject::Create("Hair", head->transform());
+  hair->AddComponent<HairCtrlFemale>();
+  head->transform()->set_localEulerAngles(Vector3(0.f, 0.f, c.parentZ));
+  hair->transform()->set_localEulerAngles(Vector3(c.boneX, 0.f, 0.f));
+  engine->RunFrames(1);
+  float z = hair->transform()->localEulerAngles().z;
+  if (z < 0.f) z += 360.f;
+  if (c.expectedZ >= 359.99f && z < 1.f) z += 360.f;
+  EXPECT_NEAR(z, c.expectedZ, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HairSwing,
+                         ::testing::Values(HairCase{0.f, 0.f, 360.f},     // 360 - (0 - 20) x 0.6, held at 360
+                                           HairCase{0.f, 40.f, 348.f},    // 360 - (40 - 20) x 0.6
+                                           HairCase{0.f, 200.f, 360.f},   // a roll past 180 counts as none
+                                           HairCase{0.f, 150.f, 310.f},   // 282, held at 310
+                                           HairCase{75.f, 40.f, 310.f})); // pitched away: eased to 0, held at 310
+
+TEST_F(BikeVisualsTest, TheNitroStreakFollowsTheBikeAndEmitsWithItsSpeed) {
+  OpenTimeTrial();
+  HoldSpeed(180.f);
+  json j = json::parse(R"({"name": "NitroFX", "position": [0, 1.5, 3], "components": [
+      {"type": "NitroFXController", "nitroParticleSystem": {"$ref": ""}},
+      {"type": "ParticleSystem", "playOnAwake": false, "emissionRate": 0}]})");
+  GameObject* go = platform::Resources::Build(j, "test", nullptr, nullptr);
+  ASSERT_NE(go, nullptr);
+  engine->RunFrames(1);
+  auto* fx = go->GetComponent<NitroFXController>();
+  EXPECT_EQ(NitroFXController::instance.get(), fx);
+  EXPECT_NEAR(fx->yOffset, 1.0f, 1e-4f);
+  bike->SetPlayerPos(2.f, 5.35f);
+  engine->RunFrames(1);
+  const Vector3 at = bike->transform()->position();
+  EXPECT_NEAR(go->transform()->position().x, at.x, 1e-4f);
+  EXPECT_NEAR(go->transform()->position().y, at.y + fx->yOffset, 1e-4f);
+  EXPECT_NEAR(go->transform()->position().z, 3.f, 1e-4f) << "its own depth";
+  fx->SetParticleActive(true);
+  EXPECT_FLOAT_EQ(fx->nitroParticleSystem->emissionRate(), 180.f / 120.f * 200.f);
+  EXPECT_TRUE(fx->nitroParticleSystem->isPlaying());
+  fx->GameOver();
+  EXPECT_FALSE(fx->nitroParticleSystem->isPlaying());
+}
+
+TEST_F(BikeVisualsTest, TheHeadlightConeKeepsItsPose) {
+  GameObject* front = GameObject::Create("Front");
+  GameObject* cone = GameObject::Create("Cone", front->transform());
+  cone->transform()->set_localPosition(Vector3(0.f, 0.2f, 1.f));
+  cone->AddComponent<LightCone_Motors>();
+  engine->RunFrames(1);
+  EXPECT_FALSE(cone->activeSelf()) << "hidden at the start";
+  cone->transform()->SetParent(nullptr, true);
+  cone->transform()->set_localPosition(Vector3(5.f));
+  cone->GetComponent<LightCone_Motors>()->Reset();
+  EXPECT_EQ(cone->transform()->parent(), front->transform());
+  EXPECT_EQ(cone->transform()->localPosition(), Vector3(0.f, 0.2f, 1.f));
 }
 
 }  // namespace
