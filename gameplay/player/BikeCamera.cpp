@@ -6,7 +6,9 @@
 namespace game::bike_camera {
 
 namespace {
-CameraController* Camera() { return CameraController::Instance(); }
+CameraController* Camera() {
+  return CameraController::Instance();
+}
 }  // namespace
 
 void HitShake(const PlayerManager& bike, float power, float time) {

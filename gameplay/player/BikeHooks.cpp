@@ -13,7 +13,8 @@ struct Defaults {
   decltype(BikeHooks::Anim_DeathFrontAnimate) Anim_DeathFrontAnimate = BikeHooks::Anim_DeathFrontAnimate;
   decltype(BikeHooks::Anim_DeathSideAnimate) Anim_DeathSideAnimate = BikeHooks::Anim_DeathSideAnimate;
   decltype(BikeHooks::Anim_OilDeathAnimate) Anim_OilDeathAnimate = BikeHooks::Anim_OilDeathAnimate;
-  decltype(BikeHooks::Anim_SetInGameVictoryAnimate) Anim_SetInGameVictoryAnimate = BikeHooks::Anim_SetInGameVictoryAnimate;
+  decltype(BikeHooks::Anim_SetInGameVictoryAnimate) Anim_SetInGameVictoryAnimate =
+      BikeHooks::Anim_SetInGameVictoryAnimate;
   decltype(BikeHooks::Sound_InitAudioRoot) Sound_InitAudioRoot = BikeHooks::Sound_InitAudioRoot;
   decltype(BikeHooks::Sound_SetEngineClips) Sound_SetEngineClips = BikeHooks::Sound_SetEngineClips;
   decltype(BikeHooks::Sound_ResetEngineFlags) Sound_ResetEngineFlags = BikeHooks::Sound_ResetEngineFlags;
@@ -27,15 +28,23 @@ struct Defaults {
   decltype(BikeHooks::Shield_UseShield) Shield_UseShield = BikeHooks::Shield_UseShield;
   decltype(BikeHooks::Shield_ShieldCounter) Shield_ShieldCounter = BikeHooks::Shield_ShieldCounter;
   decltype(BikeHooks::Shield_Off) Shield_Off = BikeHooks::Shield_Off;
-  decltype(BikeHooks::Wheelie_SpecialMovementWheele) Wheelie_SpecialMovementWheele = BikeHooks::Wheelie_SpecialMovementWheele;
-  decltype(BikeHooks::Effects_DestroyBentWorldOffsetIn) Effects_DestroyBentWorldOffsetIn = BikeHooks::Effects_DestroyBentWorldOffsetIn;
-  decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn = BikeHooks::Hazard_DisableDroppedBombIn;
-  decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd = BikeHooks::HUD_SpecialMovementBtnAdd;
-  decltype(BikeHooks::HUD_EnableSpecialBrakeBtn) HUD_EnableSpecialBrakeBtn = BikeHooks::HUD_EnableSpecialBrakeBtn;
-  decltype(BikeHooks::Feedback_FeedBackItemsSetOff) Feedback_FeedBackItemsSetOff = BikeHooks::Feedback_FeedBackItemsSetOff;
+  decltype(BikeHooks::Wheelie_SpecialMovementWheele) Wheelie_SpecialMovementWheele =
+      BikeHooks::Wheelie_SpecialMovementWheele;
+  decltype(BikeHooks::Effects_DestroyBentWorldOffsetIn) Effects_DestroyBentWorldOffsetIn =
+      BikeHooks::Effects_DestroyBentWorldOffsetIn;
+  decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn =
+      BikeHooks::Hazard_DisableDroppedBombIn;
+  decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
+      BikeHooks::HUD_SpecialMovementBtnAdd;
+  decltype(BikeHooks::HUD_EnableSpecialBrakeBtn) HUD_EnableSpecialBrakeBtn =
+      BikeHooks::HUD_EnableSpecialBrakeBtn;
+  decltype(BikeHooks::Feedback_FeedBackItemsSetOff) Feedback_FeedBackItemsSetOff =
+      BikeHooks::Feedback_FeedBackItemsSetOff;
   decltype(BikeHooks::HUD_MiniMapRankCurrent) HUD_MiniMapRankCurrent = BikeHooks::HUD_MiniMapRankCurrent;
-  decltype(BikeHooks::Analytics_EventDeathType) Analytics_EventDeathType = BikeHooks::Analytics_EventDeathType;
-  decltype(BikeHooks::Analytics_EventDeathAccidentReason) Analytics_EventDeathAccidentReason = BikeHooks::Analytics_EventDeathAccidentReason;
+  decltype(BikeHooks::Analytics_EventDeathType) Analytics_EventDeathType =
+      BikeHooks::Analytics_EventDeathType;
+  decltype(BikeHooks::Analytics_EventDeathAccidentReason) Analytics_EventDeathAccidentReason =
+      BikeHooks::Analytics_EventDeathAccidentReason;
   decltype(BikeHooks::Rival_ShieldUp) Rival_ShieldUp = BikeHooks::Rival_ShieldUp;
   decltype(BikeHooks::Rival_SideDead) Rival_SideDead = BikeHooks::Rival_SideDead;
   decltype(BikeHooks::Race_RivalPositions) Race_RivalPositions = BikeHooks::Race_RivalPositions;
@@ -44,7 +53,8 @@ struct Defaults {
   decltype(BikeHooks::MP_MotorId) MP_MotorId = BikeHooks::MP_MotorId;
   decltype(BikeHooks::MP_RiderId) MP_RiderId = BikeHooks::MP_RiderId;
   decltype(BikeHooks::MP_ReferenceDelayFrame) MP_ReferenceDelayFrame = BikeHooks::MP_ReferenceDelayFrame;
-  decltype(BikeHooks::MP_SetSmoothMovementTarget) MP_SetSmoothMovementTarget = BikeHooks::MP_SetSmoothMovementTarget;
+  decltype(BikeHooks::MP_SetSmoothMovementTarget) MP_SetSmoothMovementTarget =
+      BikeHooks::MP_SetSmoothMovementTarget;
   decltype(BikeHooks::MP_SendMeleeHit) MP_SendMeleeHit = BikeHooks::MP_SendMeleeHit;
 };
 

@@ -40,14 +40,15 @@ struct BikeHooks {
   // AudioMute setting), the vehicle's engine clips, the engine-sound flags of a reset,
   // the engine sound of one running frame, the collision hit.
   static inline std::function<void(PlayerManager*, bool)> Sound_InitAudioRoot = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, const std::string&, const std::string&)> Sound_SetEngineClips =
-      [](PlayerManager*, const std::string&, const std::string&) {};
+  static inline std::function<void(PlayerManager*, const std::string&, const std::string&)>
+      Sound_SetEngineClips = [](PlayerManager*, const std::string&, const std::string&) {};
   static inline std::function<void(PlayerManager*)> Sound_ResetEngineFlags = [](PlayerManager*) {};
   static inline std::function<void(PlayerManager*)> Sound_EngineUpdate = [](PlayerManager*) {};
   static inline std::function<void(PlayerManager*)> Sound_HitSFX = [](PlayerManager*) {};
 
   // ---- nitro, shield, healing and the wheelie
-  static inline std::function<void(PlayerManager*, int, int)> Nitro_NitroProcces = [](PlayerManager*, int, int) {};
+  static inline std::function<void(PlayerManager*, int, int)> Nitro_NitroProcces = [](PlayerManager*, int,
+                                                                                      int) {};
   // Exhaust flames on (throttle mode) or off.
   static inline std::function<void(PlayerManager*, bool)> Nitro_NitroParticle = [](PlayerManager*, bool) {};
   static inline std::function<void(PlayerManager*)> Nitro_NitroUsageCounter = [](PlayerManager*) {};
@@ -66,7 +67,8 @@ struct BikeHooks {
   // offset keeper is destroyed, a dropped bomb in it disabled.
   static inline std::function<void(platform::GameObject*)> Effects_DestroyBentWorldOffsetIn =
       [](platform::GameObject*) {};
-  static inline std::function<void(platform::GameObject*)> Hazard_DisableDroppedBombIn = [](platform::GameObject*) {};
+  static inline std::function<void(platform::GameObject*)> Hazard_DisableDroppedBombIn =
+      [](platform::GameObject*) {};
 
   // ---- HUD and feedback overlay
   static inline std::function<void(int)> HUD_SpecialMovementBtnAdd = [](int) {};
@@ -86,7 +88,8 @@ struct BikeHooks {
     return false;
   };
   // SideDead(leftSide): the rival falls sideways.
-  static inline std::function<void(platform::GameObject*, bool)> Rival_SideDead = [](platform::GameObject*, bool) {};
+  static inline std::function<void(platform::GameObject*, bool)> Rival_SideDead = [](platform::GameObject*,
+                                                                                     bool) {};
 
   // ---- race controller
   // Positions of the race's rivals (the riding-off bike swerves from them).
@@ -109,8 +112,8 @@ struct BikeHooks {
   static inline std::function<float(PlayerControllerSmooth*)> MP_ReferenceDelayFrame =
       [](PlayerControllerSmooth*) { return 0.f; };
   // The mirror's smooth mover follows this transform.
-  static inline std::function<void(PlayerControllerSmooth*, platform::Transform*)> MP_SetSmoothMovementTarget =
-      [](PlayerControllerSmooth*, platform::Transform*) {};
+  static inline std::function<void(PlayerControllerSmooth*, platform::Transform*)>
+      MP_SetSmoothMovementTarget = [](PlayerControllerSmooth*, platform::Transform*) {};
   // A melee hit on another rider's bike: attacker, target (a mirror here) and the weapon
   // power. Nothing is damaged on this device: the target's own device applies the hit to
   // its local bike (PlayerManager::ApplyRemoteMeleeHit).

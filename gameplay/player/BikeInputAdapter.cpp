@@ -36,7 +36,8 @@ void BikeInputAdapter::Update() {
       continue;
     }
     touchHeld = true;
-    const float width = static_cast<float>(std::max(platform::Screen::width(), 1)) * std::max(dragFullLock, 1e-3f);
+    const float width =
+        static_cast<float>(std::max(platform::Screen::width(), 1)) * std::max(dragFullLock, 1e-3f);
     const float drag = (t.position.x - touchStart_.x) / width;
     if (steering && (touchSteering_ || drag != 0.f)) {
       steering->dirValue = std::clamp(drag, -1.f, 1.f);

@@ -19,7 +19,8 @@ BikeRunReport ReportOf(const PlayerManager* bike) {
 namespace {
 std::string Word(std::string s, const char* fallback) {
   if (s.empty()) return fallback;
-  std::replace_if(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) || c == '='; }, '_');
+  std::replace_if(
+      s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) || c == '='; }, '_');
   return s;
 }
 }  // namespace

@@ -36,10 +36,13 @@ platform::GameObject* ContactObject(const platform::Collision& c) {
   return c.gameObject;
 }
 
-Health* HealthOf(platform::GameObject* go) { return go ? go->GetComponentInParent<Health>() : nullptr; }
+Health* HealthOf(platform::GameObject* go) {
+  return go ? go->GetComponentInParent<Health>() : nullptr;
+}
 
-bool Tagged(platform::GameObject* go, const char* tag) { return go && go->CompareTag(tag); }
-
+bool Tagged(platform::GameObject* go, const char* tag) {
+  return go && go->CompareTag(tag);
+}
 
 // A random clip of one of the sound tables, at the bike.
 void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
@@ -52,7 +55,9 @@ void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Tr
 
 // The rider's hit shout, by gender.
 static void HitShout(const PlayerManager& bike) {
-  PlayVoice(bike.maleGender ? &audiodata::SFXDataClass::PlayerHitMale : &audiodata::SFXDataClass::PlayerHitFemale, bike.transform());
+  PlayVoice(
+      bike.maleGender ? &audiodata::SFXDataClass::PlayerHitMale : &audiodata::SFXDataClass::PlayerHitFemale,
+      bike.transform());
 }
 
 // ---------------------------------------------------------------- contacts
@@ -216,7 +221,8 @@ void PlayerManager::ThroughOutObstacles(platform::Transform* obstacle, int healt
     }
   }
 
-  platform::Transform* carrier = crash->transform()->childCount() > 0 ? crash->transform()->GetChild(0) : nullptr;
+  platform::Transform* carrier =
+      crash->transform()->childCount() > 0 ? crash->transform()->GetChild(0) : nullptr;
   if (!carrier) {
     platform::Log::Error("PlayerManager: the crash carrier template has no child to carry the object");
     carrier = crash->transform();

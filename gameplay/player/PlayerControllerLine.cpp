@@ -13,7 +13,9 @@ namespace game {
 
 using platform::Vector3;
 
-void PlayerControllerLine::Awake() { instance.Reset(this); }
+void PlayerControllerLine::Awake() {
+  instance.Reset(this);
+}
 
 void PlayerControllerLine::OnDestroy() {
   if (instance.get() == this) instance.Reset();
@@ -53,7 +55,8 @@ platform::Routine PlayerControllerLine::Move(float yaw) {
     if (id < targetPoint.size())
       if (platform::Transform* goal = targetPoint[id].get())
         t->set_position(platform::math::MoveTowards(t->position(), goal->position(), step));
-    t->set_rotation(platform::math::Slerp(platform::math::Euler(0.f, yaw, 0.f), platform::math::Identity(), step));
+    t->set_rotation(
+        platform::math::Slerp(platform::math::Euler(0.f, yaw, 0.f), platform::math::Identity(), step));
   }
   isMoving = false;
 }

@@ -24,7 +24,9 @@ using platform::Time;
 using platform::Vector3;
 
 namespace {
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 }  // namespace
 
 void PlayerControllerSmooth::Awake() {
@@ -56,7 +58,9 @@ PlayerManager* PlayerControllerSmooth::bike() const {
   return bike_.get();
 }
 
-bool PlayerControllerSmooth::isMirror() const { return status_ == PlayerStatus::Network; }
+bool PlayerControllerSmooth::isMirror() const {
+  return status_ == PlayerStatus::Network;
+}
 
 float PlayerControllerSmooth::sideMoveLimited() const {
   const Manager* m = Manager::Instance();
@@ -100,7 +104,8 @@ void PlayerControllerSmooth::Init() {
   rampUpLerpSpeed = std::clamp(top / 120.f * rampUpLerpSpeedConst, 10.f, 30.f);
   setXRotation = 0.f;
   if (const Manager* m = Manager::Instance())
-    if (const RoadPackController* piece = m->currentPlayingRoadPack.get()) setOffsetHeight = piece->heightFromFloor;
+    if (const RoadPackController* piece = m->currentPlayingRoadPack.get())
+      setOffsetHeight = piece->heightFromFloor;
 }
 
 void PlayerControllerSmooth::Update() {
@@ -197,7 +202,8 @@ void PlayerControllerSmooth::Movement(float input) {
       zOffsetCache = zOffset;
       MultiPlayerSpeedCache = MultiPlayerSpeed;
       predictDistanceNext =
-          b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, BikeHooks::MP_ReferenceDelayFrame(this)) : 0.f;
+          b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, BikeHooks::MP_ReferenceDelayFrame(this))
+            : 0.f;
       zOffsetCounter = zOffset + predictDistanceNext;
     } else {
       zOffsetCounter += MultiPlayerSpeedCache * dt;
@@ -236,7 +242,8 @@ void PlayerControllerSmooth::SetBackWheel(platform::Transform* wheel) {
   if (!skid) return;  // the loader has logged why
   skid->SetActive(true);
   brakeParticle.Reset(skid->GetComponentInChildren<platform::ParticleSystem>(true));
-  if (!brakeParticle) platform::Log::Error("PlayerControllerSmooth: the skid template has no particle system");
+  if (!brakeParticle)
+    platform::Log::Error("PlayerControllerSmooth: the skid template has no particle system");
 }
 
 void PlayerControllerSmooth::PlayBrakeParticle(bool backWheelIsParent, float duration, float delayStart) {

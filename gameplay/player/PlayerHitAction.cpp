@@ -30,7 +30,9 @@ using platform::Vector3;
 
 namespace {
 
-float Now() { return Time::time(); }
+float Now() {
+  return Time::time();
+}
 
 void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
   AudioManager* audio = AudioManager::Instance();
@@ -42,9 +44,13 @@ bool RiderTag(const platform::Collider& c) {
   return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
 }
 
-Health* HealthOf(platform::GameObject* go) { return go ? go->GetComponentInParent<Health>() : nullptr; }
+Health* HealthOf(platform::GameObject* go) {
+  return go ? go->GetComponentInParent<Health>() : nullptr;
+}
 
-bool InHitState(const platform::Animator* a) { return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit"); }
+bool InHitState(const platform::Animator* a) {
+  return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit");
+}
 
 // A splash at the target (a boss's spread sideways at random), parented to it.
 void Splash(const platform::Prefab& effect, Health& target, bool boss) {
@@ -79,7 +85,8 @@ void PlayerManager::OnTriggerExit(platform::Collider& other) {
   StartCoroutine(TriggerExitRoutine(platform::Ref<platform::GameObject>(go), go->tag));
 }
 
-platform::Routine PlayerManager::TriggerExitRoutine(platform::Ref<platform::GameObject> other, std::string tag) {
+platform::Routine PlayerManager::TriggerExitRoutine(platform::Ref<platform::GameObject> other,
+                                                    std::string tag) {
   if (tag == ENEMYTAG || tag == PLAYERTAG) {
     Health* leaving = HealthOf(other.get());
     if (UnseededRandom::value() > 0.5f && leaving && targetEnemy.get() == leaving && !leaving->dead())
@@ -176,7 +183,8 @@ void PlayerManager::HitActionCheck() {
           hitactionReset = StartCoroutine(HitActionReset(delay));
         }
       }
-      if (!landed && !hitactionReset.valid() && now > 1.f) hitactionReset = StartCoroutine(HitActionReset(0.5f));
+      if (!landed && !hitactionReset.valid() && now > 1.f)
+        hitactionReset = StartCoroutine(HitActionReset(0.5f));
     }
   }
 
@@ -209,7 +217,9 @@ void PlayerManager::HitActionAnimation(int hitIndex, bool sideLeft) {
     a->SetInteger("HitIndex", hitIndex);
     a->SetTrigger("Hit");
   }
-  PlayVoice(maleGender ? &audiodata::SFXDataClass::PlayerHitAttackMale : &audiodata::SFXDataClass::PlayerHitAttackFemale, tr.get());
+  PlayVoice(maleGender ? &audiodata::SFXDataClass::PlayerHitAttackMale
+                       : &audiodata::SFXDataClass::PlayerHitAttackFemale,
+            tr.get());
 }
 
 void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower) {
@@ -240,7 +250,9 @@ platform::Routine PlayerManager::LaughAfterHit(bool value) {
   co_await platform::WaitForSeconds(UnseededRandom::Range(0.5f, 1.f));
   if (value) {
     BikeHooks::Anim_SetInGameVictoryAnimate(this);
-    PlayVoice(maleGender ? &audiodata::SFXDataClass::LaughPlayerMale : &audiodata::SFXDataClass::LaughPlayerFemale, tr.get());
+    PlayVoice(
+        maleGender ? &audiodata::SFXDataClass::LaughPlayerMale : &audiodata::SFXDataClass::LaughPlayerFemale,
+        tr.get());
   } else {
     PlayVoice(&audiodata::SFXDataClass::LaughEnemy, tr.get());
   }
@@ -251,7 +263,8 @@ void PlayerManager::ApplyRemoteMeleeHit(float hitPower, platform::GameObject* at
   if (isMirror()) return;  // a mirror's hit points are its own device's business
   Manager* manager = Manager::Instance();
   if (manager && manager->finishedGame) return;
-  const float amount = (100.f - motorBodyPower) / 100.f * hitPower / static_cast<float>(shieldActivateCount + 1);
+  const float amount =
+      (100.f - motorBodyPower) / 100.f * hitPower / static_cast<float>(shieldActivateCount + 1);
   HealthCalculate(amount);
   if (isDead()) SideDeath(attacker);
 }
@@ -286,9 +299,15 @@ void PlayerManager::TimerClass::UpdateNitro(float now) {
 void PlayerManager::TimerClass::UpdateDestroy(float now) {
   if (counterDestroy > 0 && now > lastDestroyTime + destroyRate) counterDestroy = 0;
 }
-std::string PlayerManager::TimerClass::msgOverTake() const { return std::to_string(counterOverTake) + "X"; }
-std::string PlayerManager::TimerClass::msgRamp() const { return std::to_string(counterRampSliding) + "X"; }
-std::string PlayerManager::TimerClass::msgDestroy() const { return std::to_string(counterDestroy) + "X"; }
+std::string PlayerManager::TimerClass::msgOverTake() const {
+  return std::to_string(counterOverTake) + "X";
+}
+std::string PlayerManager::TimerClass::msgRamp() const {
+  return std::to_string(counterRampSliding) + "X";
+}
+std::string PlayerManager::TimerClass::msgDestroy() const {
+  return std::to_string(counterDestroy) + "X";
+}
 
 bool PlayerManager::TimerClass::CanDoSlow(float now) {
   if (std::fabs(lastSlowTime - now) < slowMoationRate) return false;
@@ -337,8 +356,12 @@ void PlayerManager::AddNitroCombo() {
   if (Manager* manager = Manager::Instance()) manager->ComboMovementer();
 }
 
-bool PlayerManager::CanDoSlow() { return timer.CanDoSlow(Now()); }
+bool PlayerManager::CanDoSlow() {
+  return timer.CanDoSlow(Now());
+}
 
-bool PlayerManager::CanDoSpecialMovement() { return timer.CanDoSpecial(Now()); }
+bool PlayerManager::CanDoSpecialMovement() {
+  return timer.CanDoSpecial(Now());
+}
 
 }  // namespace game

@@ -32,7 +32,9 @@ using platform::Vector3;
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
 bool ControlGroup() {
   DatabaseManager* db = DatabaseManager::Instance();
@@ -54,7 +56,9 @@ float PlayerManager::speedMaxPercent() const {
   return playerMaxSpeed > 0.f ? Clamp01(gameSpeed / playerMaxSpeed) : 0.f;
 }
 
-int PlayerManager::playerMinSpeed() const { return static_cast<int>(palyerSpeedMaxConst * 0.5f); }
+int PlayerManager::playerMinSpeed() const {
+  return static_cast<int>(palyerSpeedMaxConst * 0.5f);
+}
 
 // ---------------------------------------------------------------- creation
 
@@ -65,7 +69,8 @@ void PlayerManager::Awake() {
     capsuleColliderCenter = capsule->center();
     capsuleColliderRadius = capsule->radius();
   } else {
-    platform::LogLine(platform::LogLevel::Error, "PlayerManager: bike '", name(), "' has no capsule collider");
+    platform::LogLine(platform::LogLevel::Error, "PlayerManager: bike '", name(),
+                      "' has no capsule collider");
   }
   if (!controllerSmooth) controllerSmooth.Reset(GetComponent<PlayerControllerSmooth>());
   PStatus = BikeHooks::MP_PlayerStatus(*gameObject());
@@ -76,7 +81,9 @@ void PlayerManager::OnDestroy() {
   if (instance.get() == this) instance.Reset();
 }
 
-void PlayerManager::Start() { StartCoroutine(StartRoutine()); }
+void PlayerManager::Start() {
+  StartCoroutine(StartRoutine());
+}
 
 platform::Routine PlayerManager::StartRoutine() {
   const bool control = ControlGroup();
@@ -112,8 +119,9 @@ void PlayerManager::init(bool continueState) {
   DatabaseManager* db = DatabaseManager::Instance();
   Manager* manager = Manager::Instance();
   const VehiclesClass::ItemClass* vehicle = nullptr;
-  if (db) vehicle = isMirror() ? db->VehiclesProfile.GetCustomIndex(BikeHooks::MP_MotorId(this))
-                               : db->VehiclesProfile.Current();
+  if (db)
+    vehicle = isMirror() ? db->VehiclesProfile.GetCustomIndex(BikeHooks::MP_MotorId(this))
+                         : db->VehiclesProfile.Current();
   if (!vehicle) {
     // Without a catalogue the bike keeps the stats it has; the run still resets it.
     platform::Log::Error("PlayerManager: no vehicle in the catalogue; the bike keeps its stats");
@@ -421,9 +429,13 @@ void PlayerManager::HealthCalculate(float damage) {
   if (Manager* manager = Manager::Instance()) manager->HealthMonitor(playerHealth);
 }
 
-void PlayerManager::DecreaseSpeed(float Firiction) { gameSpeed *= Firiction; }
+void PlayerManager::DecreaseSpeed(float Firiction) {
+  gameSpeed *= Firiction;
+}
 
-void PlayerManager::SetPlayerPos(float x, float z) { tr->set_position(Vector3(x, 0.5f, z)); }
+void PlayerManager::SetPlayerPos(float x, float z) {
+  tr->set_position(Vector3(x, 0.5f, z));
+}
 
 void PlayerManager::SetPlayerSliding(bool value) {
   slidingstate = value;
@@ -454,7 +466,9 @@ void PlayerManager::SetColliderCenter() {
   capsule->set_radius((std::fabs(a) * 1.3f + 1.f) * capsuleColliderRadius);
 }
 
-void PlayerManager::SetPlayerFrontLight(platform::Transform* light) { frontLight.Reset(light); }
+void PlayerManager::SetPlayerFrontLight(platform::Transform* light) {
+  frontLight.Reset(light);
+}
 
 void PlayerManager::SetLightOn(bool on, const platform::Color& color) {
   platform::Transform* light = frontLight.get();
@@ -463,7 +477,9 @@ void PlayerManager::SetLightOn(bool on, const platform::Color& color) {
   if (on && frontLightMaterial) frontLightMaterial->SetColor("_Color", color);
 }
 
-void PlayerManager::ShadowInit(platform::Transform* shadowTransform) { shadow.Reset(shadowTransform); }
+void PlayerManager::ShadowInit(platform::Transform* shadowTransform) {
+  shadow.Reset(shadowTransform);
+}
 
 void PlayerManager::SetVisualParent(platform::Transform* parent) {
   if (auto* root = visualEffectRoot.get()) root->SetParent(parent, true);

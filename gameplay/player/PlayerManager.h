@@ -111,7 +111,7 @@ class PlayerManager : public platform::Behaviour {
   // ---------------------------------------------------------------- state, speed, input
   PlayerStatus PStatus = PlayerStatus::Player;  // from the rider's network face on creation
   platform::Ref<PlayerControllerSmooth> controllerSmooth;
-  bool GhostMode = false;  // collisions ignored (0.1 s after a continue)
+  bool GhostMode = false;                      // collisions ignored (0.1 s after a continue)
   platform::Ref<platform::Animator> animator;  // set by the visuals
   bool StartWheelee = false;
   platform::Ref<platform::Transform> visualEffectRoot;

@@ -181,11 +181,15 @@ class BikeTest : public ::testing::Test {
     BikeHooks::Anim_DamageAnimate = [this](PlayerManager*) { ++log.damageAnim; };
     BikeHooks::Nitro_NitroProcces = [this](PlayerManager*, int p, int t) { log.nitro.emplace_back(p, t); };
     BikeHooks::Analytics_EventDeathType = [this](int t) { log.deathTypes.push_back(t); };
-    BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) { log.deathReasons.push_back(r); };
+    BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) {
+      log.deathReasons.push_back(r);
+    };
     BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
       log.meleeSent.emplace_back(a, t, p);
     };
-    BikeHooks::Rival_SideDead = [this](platform::GameObject* g, bool left) { log.rivalSideDead.emplace_back(g, left); };
+    BikeHooks::Rival_SideDead = [this](platform::GameObject* g, bool left) {
+      log.rivalSideDead.emplace_back(g, left);
+    };
     RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
     // Objects named "Mirror..." are remote riders' bikes.
     BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
@@ -234,11 +238,13 @@ class BikeTest : public ::testing::Test {
         if (type == "CameraController") hasCamera = true;
         if (type != "RoadLocationManager" || realRoads) continue;
         comp["roadPackes"] = json::array();
-        for (int i = 0; i < 4; ++i) comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
+        for (int i = 0; i < 4; ++i)
+          comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
       }
     }
     if (!hasCamera) {
-      scene["objects"].push_back(json{{"name", "CameraRig"}, {"components", json::array({{{"type", "CameraController"}}})}});
+      scene["objects"].push_back(
+          json{{"name", "CameraRig"}, {"components", json::array({{{"type", "CameraController"}}})}});
     }
     scene["name"] = "BikeTest";
     resDir.Write("Scenes/BikeTest.json", scene.dump());
@@ -282,8 +288,7 @@ class BikeTest : public ::testing::Test {
   platform::GameObject* Obstacle(const std::string& name, Vector3 at, const std::string& tag = "Car",
                                  float hp = 0.f, Health::Type type = Health::Type::TrafficCar,
                                  Vector3 size = Vector3(1.f, 1.2f, 2.f), bool underRoot = true) {
-    platform::GameObject* go =
-        platform::GameObject::Create(name, underRoot ? manager->root.get() : nullptr);
+    platform::GameObject* go = platform::GameObject::Create(name, underRoot ? manager->root.get() : nullptr);
     go->tag = tag;
     go->layer = platform::LayerMask::NameToLayer("Car");
     go->transform()->set_position(at);

@@ -81,17 +81,16 @@ TEST_F(ContactsTest, DamageAndSpeedLossFollowTheSideTheTagAndTheHitPoints) {
       {"Car_D_1", "Car", 100.f, 0.f, 180.f, kK * 12.f, 180.f * 0.25f},     // above the top speed
       {"Rider_A_1", "Enemy", 100.f, 0.f, 150.f, kK * 12.f * 0.7f, 150.f * 0.8f},
       {"Boss_A_1", "BossObstacle", 100.f, 0.f, 150.f, kK * 24.f, 150.f * 0.25f},
-      {"Bike_A_1", "Player", 100.f, 0.f, 150.f, kK * 12.f, 150.f},  // another bike: no slow-down
-      {"Car_E_1", "Car", 100.f, 60.f, 150.f, kK * 4.f, 150.f * 0.9f},     // side, above half: 0.9
-      {"Car_F_1", "Car", 100.f, -100.f, 60.f, kK * 4.f, 60.f},            // side, below half: kept
+      {"Bike_A_1", "Player", 100.f, 0.f, 150.f, kK * 12.f, 150.f},     // another bike: no slow-down
+      {"Car_E_1", "Car", 100.f, 60.f, 150.f, kK * 4.f, 150.f * 0.9f},  // side, above half: 0.9
+      {"Car_F_1", "Car", 100.f, -100.f, 60.f, kK * 4.f, 60.f},         // side, below half: kept
       {"Wall_B_1", "GuardRail", 0.f, 90.f, 150.f, kK * kK * 4.f, 150.f * 0.9f},
-      {"Car_G_1", "Car", 100.f, 170.f, 150.f, kK * 4.f, 150.f * 0.9f},    // rear
+      {"Car_G_1", "Car", 100.f, 170.f, 150.f, kK * 4.f, 150.f * 0.9f},  // rear
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::GameObject* other =
-        Obstacle(c.name, BikePos() + Vector3(30.f, 0.f, 0.f), c.tag, c.hp, Health::Type::TrafficCar,
-                 Vector3(1.f), false);
+    platform::GameObject* other = Obstacle(c.name, BikePos() + Vector3(30.f, 0.f, 0.f), c.tag, c.hp,
+                                           Health::Type::TrafficCar, Vector3(1.f), false);
     bike->playerHealth = 100.f;
     bike->gameSpeed = c.speed;
     bike->hitMomentTime = 0.f;
@@ -110,8 +109,8 @@ TEST_F(ContactsTest, DamageAndSpeedLossFollowTheSideTheTagAndTheHitPoints) {
 
 TEST_F(ContactsTest, TheSideOfAHitComesFromTheContactsAngleAroundTheUpAxis) {
   const std::pair<float, int> table[] = {
-      {0.f, 0},    {9.9f, 0},     {-9.9f, 0},  {10.5f, 1},    {90.f, 1},     {134.f, 1},
-      {136.f, -2}, {180.f, -2},   {-11.f, -1}, {-134.f, -1},  {-136.f, -2},
+      {0.f, 0},    {9.9f, 0},   {-9.9f, 0},  {10.5f, 1},   {90.f, 1},    {134.f, 1},
+      {136.f, -2}, {180.f, -2}, {-11.f, -1}, {-134.f, -1}, {-136.f, -2},
   };
   for (const auto& [degrees, side] : table)
     EXPECT_EQ(bike->ComputeCollsionSideHit(PointAt(degrees)), side) << degrees;
@@ -205,8 +204,8 @@ TEST_F(ContactsTest, ShieldsSmashCarsAndObstaclesOffTheRoadAndACarGivesANitro) {
 
   // An obstacle is thrown as a whole and gives no nitro; no nitro either while one runs;
   // a rival is not smashed.
-  platform::GameObject* cone = Obstacle("Cone_Orange_1", BikePos() + Vector3(30.f, 0.f, 0.f), "Obstacle", 50.f,
-                                        Health::Type::Obstacle, Vector3(1.f), false);
+  platform::GameObject* cone = Obstacle("Cone_Orange_1", BikePos() + Vector3(30.f, 0.f, 0.f), "Obstacle",
+                                        50.f, Health::Type::Obstacle, Vector3(1.f), false);
   Touch(cone, 0.f);
   EXPECT_EQ(cone->transform()->parent()->gameObject()->name, "Carrier");
   bike->nitroState = true;
@@ -254,8 +253,8 @@ TEST_F(ContactsTest, TheSameObjectInsideTheCollisionWindowCostsNothing) {
 }
 
 TEST_F(ContactsTest, TouchingAWallPushesTheBikeAwayAndLocksThatSide) {
-  platform::GameObject* rail = Obstacle("GuardRail_Right_1", BikePos() + Vector3(1.f, 0.f, 0.f), "GuardRail", 0.f,
-                                        Health::Type::None, Vector3(1.f), false);
+  platform::GameObject* rail = Obstacle("GuardRail_Right_1", BikePos() + Vector3(1.f, 0.f, 0.f), "GuardRail",
+                                        0.f, Health::Type::None, Vector3(1.f), false);
   bike->collidedHitHealth.Reset();
   bike->gameSpeed = 125.f;
   const float x = BikePos().x;

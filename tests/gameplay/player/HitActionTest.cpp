@@ -1,6 +1,8 @@
 // The melee hit action in a running time trial (rivals entering the bike's trigger zone,
 // the swing on the rider's animator, the strike's reach and side line, kills), hits on
 // other riders' bikes, and the combo counters and cool-downs.
+#include <functional>
+
 #include "BikeFixture.h"
 
 namespace game::testing_bike {
@@ -30,6 +32,7 @@ class HitActionTest : public BikeTest {
     platform::GameObject* go = Obstacle("Rival_Biker_1", BikePos() + offset, "Enemy", hp, Health::Type::Enemy,
                                         Vector3(0.6f, 1.4f, 1.6f), false);
     go->layer = platform::LayerMask::NameToLayer("Enemy");
+    go->GetComponent<Health>()->obstacleDestroy = false;  // a dead rival stays to be looked at
     return go;
   }
 
@@ -87,7 +90,8 @@ TEST_F(HitActionTest, ATargetThatCrossesTheSideLineOrLeavesTheReachBeforeTheStri
     SCOPED_TRACE(testing::Message() << "to " << c.atStrike.x << ", " << c.atStrike.z);
     platform::GameObject* target = Rival(c.start);
     Health* health = target->GetComponent<Health>();
-    ASSERT_TRUE(engine->RunUntil([&] { return bike->hitActionState && bike->targetEnemy.get() == health; }, 120));
+    ASSERT_TRUE(
+        engine->RunUntil([&] { return bike->hitActionState && bike->targetEnemy.get() == health; }, 120));
     target->transform()->set_position(BikePos() + c.atStrike);
     // Past the strike point of the swing and its wind-down.
     engine->RunFor(1.0);
@@ -148,33 +152,34 @@ TEST_F(HitActionTest, ARemoteRidersHitCostsThisBikeItsOwnShareAndCanKillItSidewa
 
 TEST_F(HitActionTest, CombosCountWithinTheirRatesAndFallBackToZero) {
   struct Combo {
-    void (PlayerManager::*add)();
-    int PlayerManager::TimerClass::*counter;
-    std::string (PlayerManager::TimerClass::*msg)() const;
+    std::function<void()> add;
+    std::function<int()> counter;
+    std::function<std::string()> msg;
   };
+  PlayerManager::TimerClass& t = bike->timer;
   const Combo combos[] = {
-      {&PlayerManager::AddOverTakeCombo, &PlayerManager::TimerClass::counterOverTake,
-       &PlayerManager::TimerClass::msgOverTake},
-      {&PlayerManager::AddRampSlidingCombo, &PlayerManager::TimerClass::counterRampSliding,
-       &PlayerManager::TimerClass::msgRamp},
-      {&PlayerManager::AddDestroyCombo, &PlayerManager::TimerClass::counterDestroy,
-       &PlayerManager::TimerClass::msgDestroy},
-      {&PlayerManager::AddNitroCombo, &PlayerManager::TimerClass::counterNitro, nullptr},
+      {[&] { bike->AddOverTakeCombo(); }, [&] { return t.counterOverTake; }, [&] { return t.msgOverTake(); }},
+      {[&] { bike->AddRampSlidingCombo(); }, [&] { return t.counterRampSliding; },
+       [&] { return t.msgRamp(); }},
+      {[&] { bike->AddDestroyCombo(); }, [&] { return t.counterDestroy; }, [&] { return t.msgDestroy(); }},
+      {[&] { bike->AddNitroCombo(); }, [&] { return t.counterNitro; }, nullptr},
   };
   int movements = manager->comboMovemments;
   for (const Combo& c : combos) {
-    (bike->*c.add)();
+    c.add();
     engine->RunFor(1.5);
-    (bike->*c.add)();
-    (bike->*c.add)();
-    EXPECT_EQ(bike->timer.*c.counter, 3);
-    if (c.msg) EXPECT_EQ((bike->timer.*c.msg)(), "3X");
+    c.add();
+    c.add();
+    EXPECT_EQ(c.counter(), 3);
+    if (c.msg) {
+      EXPECT_EQ(c.msg(), "3X");
+    }
     movements += 3;
     EXPECT_EQ(manager->comboMovemments, movements);
     engine->RunFor(1.9);
-    EXPECT_EQ(bike->timer.*c.counter, 3);
+    EXPECT_EQ(c.counter(), 3);
     engine->RunFor(0.2);  // 2 s after the last one
-    EXPECT_EQ(bike->timer.*c.counter, 0);
+    EXPECT_EQ(c.counter(), 0);
   }
   EXPECT_EQ(manager->overTake, 3);
 

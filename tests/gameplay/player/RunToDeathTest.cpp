@@ -44,16 +44,19 @@ TEST_F(RunToDeathTest, AThrottleHeldTimeTrialEndsInTrafficAndCreditsTheCoins) {
 
   bool died = false;
   int coins = 0;
+  float fastest = 0.f;
   for (int frame = 0; frame < 60 * 60 * 5 && !died; ++frame) {
     KeepLane();
     engine->RunFrames(1);
     coins = manager->earnedCoins;
     died = bike->isDead();
-    if (frame == 600) {
+    fastest = std::max(fastest, bike->gameSpeed);
+    if (frame == 60) {
       EXPECT_TRUE(bike->inputAcceleration);  // the adapter holds the throttle
-      EXPECT_GT(bike->gameSpeed, 60.f);
     }
   }
+  // Above half the top speed: only the throttle gets it there.
+  EXPECT_GT(fastest, bike->palyerSpeedMaxConst * 0.5f + 1.f);
   ASSERT_TRUE(died) << "no death in five minutes of traffic";
   EXPECT_TRUE(manager->finishedGame);
   EXPECT_TRUE(bike->deathKind == "head-on" || bike->deathKind == "side") << bike->deathKind;
@@ -67,6 +70,11 @@ TEST_F(RunToDeathTest, AThrottleHeldTimeTrialEndsInTrafficAndCreditsTheCoins) {
   engine->RunFor(1.2);
   EXPECT_EQ(record.CoinsAll, coinsBefore + coins);
   EXPECT_EQ(platform::PlayerPrefs::GetInt(record.keyCoins(), -1), coinsBefore + coins);
+  // The run is cleared; the bike still tells how it ended (until the next run's init).
+  engine->RunFrames(2);
+  std::string afterClear;
+  AppendBikeSummary(afterClear);
+  EXPECT_EQ(afterClear, line);
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ TEST_F(SteeringTest, HoldingADirectionRampsTheSideSpeedToDoubleOverTenSecondsAnd
   const Step steps[] = {
       {1.f, 4.0, 1.f + 0.1f * (4.f - 1.f / 60.f)},
       {1.f, 2.0, 1.f + 0.1f * (6.f - 1.f / 60.f)},
-      {1.f, 6.0, 2.f},                               // capped at double
-      {0.f, 0.1, 1.f},                               // no input resets
-      {0.5f, 2.0, 1.f + 0.1f * (2.f - 1.f / 60.f)},  // a half drag ramps like a full press
-      {-0.5f, 1.0, 1.f + 0.1f * (3.f - 1.f / 60.f)}, // same whole part (0): no reset
-      {-1.f, 0.5, 1.f + 0.1f * (0.5f - 1.f / 60.f)}, // a new whole part resets
+      {1.f, 6.0, 2.f},                                // capped at double
+      {0.f, 0.1, 1.f},                                // no input resets
+      {0.5f, 2.0, 1.f + 0.1f * (2.f - 1.f / 60.f)},   // a half drag ramps like a full press
+      {-0.5f, 1.0, 1.f + 0.1f * (3.f - 1.f / 60.f)},  // same whole part (0): no reset
+      {-1.f, 0.5, 1.f + 0.1f * (0.5f - 1.f / 60.f)},  // a new whole part resets
   };
   for (const Step& s : steps) {
     steering->dirValue = s.input;
@@ -124,18 +124,20 @@ TEST_F(SteeringTest, ASideLockFreezesSteeringIntoItUntilTheCollisionWindowFallsB
 
 TEST_F(SteeringTest, TheButtonsReleaseOnlyTheirOwnDirection) {
   struct Press {
-    void (PlayerControllerSmooth::*button)(bool);
+    bool left;  // the left button, else the right one
     bool down;
     float dir;
   };
   const Press presses[] = {
-      {&PlayerControllerSmooth::LeftMove, true, -1.f},   {&PlayerControllerSmooth::RightMove, true, 1.f},
-      {&PlayerControllerSmooth::LeftMove, false, 1.f},   // right pressed later: stays +1
-      {&PlayerControllerSmooth::RightMove, false, 0.f},  {&PlayerControllerSmooth::LeftMove, true, -1.f},
-      {&PlayerControllerSmooth::LeftMove, false, 0.f},
+      {true, true, -1.f},  {false, true, 1.f}, {true, false, 1.f},  // right pressed later: stays +1
+      {false, false, 0.f}, {true, true, -1.f}, {true, false, 0.f},
   };
   for (const Press& p : presses) {
-    (steering->*p.button)(p.down);
+    if (p.left) {
+      steering->LeftMove(p.down);
+    } else {
+      steering->RightMove(p.down);
+    }
     EXPECT_FLOAT_EQ(steering->dirValue, p.dir);
   }
   steering->AnalogDirection(0.3f);
@@ -154,11 +156,12 @@ TEST_F(SteeringTest, LeanFollowsTheSpeedShareYawTheInputAndFourWheelsDoubleTheYa
   };
   const float r = steering->rotateMaxDegree;
   const Case cases[] = {
-      {150.f, 1.f, false, r, -15.f},     {75.f, 1.f, false, r, -7.5f}, {10.f, -1.f, false, -r, 5.f},
+      {150.f, 1.f, false, r, -15.f},         {75.f, 1.f, false, r, -7.5f},     {10.f, -1.f, false, -r, 5.f},
       {150.f, 0.5f, false, r * 0.5f, -7.5f}, {150.f, 1.f, true, 2.f * r, 0.f}, {150.f, 0.f, false, 0.f, 0.f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " input " << c.input << " four " << c.fourWheel);
+    SCOPED_TRACE(testing::Message() << "speed " << c.speed << " input " << c.input << " four "
+                                    << c.fourWheel);
     steering->FourWheel = c.fourWheel;
     steering->dirValue = c.input;
     bike->playerMaxSpeed = 150.f;
