@@ -38,14 +38,16 @@ void WreckCar(GameObject* car) {
 }  // namespace
 
 GameObject* DeadCollider::Vehicle() const {
-  if (ObstacleProperty* vehicle = gameObject()->GetComponentInParent<ObstacleProperty>()) return vehicle->gameObject();
+  if (ObstacleProperty* vehicle = gameObject()->GetComponentInParent<ObstacleProperty>())
+    return vehicle->gameObject();
   return gameObject()->parentObject() ? gameObject()->parentObject() : gameObject();
 }
 
 void DeadCollider::OnTriggerStay(platform::Collider& other) {
   Manager* manager = Manager::Instance();
   if (!manager) return;
-  PlayerManager* bike = Manager::MultiPlayerMode ? WorldHooks::MP_RiderOfCollider(other) : manager->player.get();
+  PlayerManager* bike =
+      Manager::MultiPlayerMode ? WorldHooks::MP_RiderOfCollider(other) : manager->player.get();
   if (!bike || bike->GhostMode || manager->finishedGame) return;
 
   GameObject* touching = other.gameObject();
@@ -77,7 +79,8 @@ void DeadCollider::OnCollisionEnter(const platform::Collision& collision) {
 }
 
 void CarHitAnimateSyncSpeed::Start() {
-  if (platform::Animator* a = animator.get()) a->SetInteger(RandomAnim, platform::UnseededRandom::Range(0, 4));
+  if (platform::Animator* a = animator.get())
+    a->SetInteger(RandomAnim, platform::UnseededRandom::Range(0, 4));
 }
 
 void CarHitAnimateSyncSpeed::Update() {

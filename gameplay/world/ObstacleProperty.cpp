@@ -55,7 +55,8 @@ void ObstacleProperty::Awake() {
     const int n = static_cast<int>(CarColor.size());
     const int paint = std::clamp(MuRandom::Range(0, n), 0, n - 1);
     for (const auto& body : mainColor)
-      if (platform::MeshRenderer* r = body.get()) r->material()->SetColor("_Color", CarColor[static_cast<size_t>(paint)]);
+      if (platform::MeshRenderer* r = body.get())
+        r->material()->SetColor("_Color", CarColor[static_cast<size_t>(paint)]);
     speedMax = targetSpeed = MuRandom::Range(moveSpeed.x, moveSpeed.y);
     checkingSideSign = true;
   }
@@ -181,7 +182,8 @@ bool ObstacleProperty::CheckingMovementStep() {
       currentSpeed = 0.f;
     }
     if (hit.distance < static_cast<float>(lenght / 2)) {
-      hittedObstacle.Reset(hit.collider ? hit.collider->gameObject()->GetComponentInParent<ObstacleProperty>() : nullptr);
+      hittedObstacle.Reset(hit.collider ? hit.collider->gameObject()->GetComponentInParent<ObstacleProperty>()
+                                        : nullptr);
       if (hittedObstacle && hittedObstacle->speedMax == 0.f)
         tr->set_position(tr->position() - tr->forward() * static_cast<float>(lenght));
     }

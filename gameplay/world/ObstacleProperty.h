@@ -22,7 +22,7 @@ class MeshRenderer;
 class Animator;
 class Collider;
 struct Collision;
-}
+}  // namespace platform
 
 namespace game {
 

@@ -57,7 +57,8 @@ struct Checker {
 
   void Set(const RoadPackManager::RoadPackClass& set, const std::string& where) {
     if (!HasAny(set.start)) errors.push_back(where + " '" + set.name + "': no start piece");
-    if (set.countOfMiddleRoad < 0) errors.push_back(where + " '" + set.name + "': negative countOfMiddleRoad");
+    if (set.countOfMiddleRoad < 0)
+      errors.push_back(where + " '" + set.name + "': negative countOfMiddleRoad");
     const Type start = Type::Start, middle = Type::Middle, end = Type::End;
     Pieces(set.start, where + ".start", &start);
     Pieces(set.middle, where + ".middle", &middle);
@@ -65,8 +66,8 @@ struct Checker {
   }
 };
 
-void CheckTemplates(std::vector<std::string>& errors, const std::vector<Prefab>& templates, const std::string& where,
-                    bool vehicle) {
+void CheckTemplates(std::vector<std::string>& errors, const std::vector<Prefab>& templates,
+                    const std::string& where, bool vehicle) {
   for (size_t i = 0; i < templates.size(); ++i) {
     const Prefab& t = templates[i];
     const std::string at = where + "[" + std::to_string(i) + "]";
@@ -94,7 +95,8 @@ void CheckTemplates(std::vector<std::string>& errors, const std::vector<Prefab>&
 
 }  // namespace
 
-std::vector<std::string> RoadContentCheck::CheckSequencer(const RoadPackManager& s, const std::string& where) {
+std::vector<std::string> RoadContentCheck::CheckSequencer(const RoadPackManager& s,
+                                                          const std::string& where) {
   Checker c;
   if (s.roadPackGroups.empty()) c.errors.push_back(where + ": no difficulty tier");
   size_t flattened = 0;
@@ -114,8 +116,7 @@ std::vector<std::string> RoadContentCheck::CheckSequencer(const RoadPackManager&
   } else {
     c.Pieces({s.menuPacks}, where + ".menuPacks", nullptr);
   }
-  if (s.middleChance < 0.f || s.middleChance > 1.f)
-    c.errors.push_back(where + ": middleChance outside 0..1");
+  if (s.middleChance < 0.f || s.middleChance > 1.f) c.errors.push_back(where + ": middleChance outside 0..1");
 
   for (size_t i = 0; i < s.RoadSenario.size(); ++i) {
     const auto& e = s.RoadSenario[i];
@@ -138,7 +139,8 @@ std::vector<std::string> RoadContentCheck::CheckSequencer(const RoadPackManager&
     if (!set) continue;
     const int n = static_cast<int>(set->GetRoadPacksByType(e.typeIndex).size());
     if (e.itemIndex < 0 || e.itemIndex > n)
-      c.errors.push_back(at + ": itemIndex " + std::to_string(e.itemIndex) + " outside 0.." + std::to_string(n));
+      c.errors.push_back(at + ": itemIndex " + std::to_string(e.itemIndex) + " outside 0.." +
+                         std::to_string(n));
   }
   return c.errors;
 }

@@ -17,7 +17,9 @@ namespace game {
 
 using platform::GameObject;
 
-void RoadLocationManager::Awake() { instance.Reset(this); }
+void RoadLocationManager::Awake() {
+  instance.Reset(this);
+}
 
 const platform::Prefab* RoadLocationManager::SelectedTemplate() {
   if (roadPackes.empty()) {

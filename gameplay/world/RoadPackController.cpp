@@ -27,9 +27,13 @@ using platform::Vector3;
 
 // ---------------------------------------------------------------- derived values
 
-int RoadPackController::coloumn() const { return static_cast<int>(std::nearbyint(width) / 3.f); }
+int RoadPackController::coloumn() const {
+  return static_cast<int>(std::nearbyint(width) / 3.f);
+}
 
-int RoadPackController::row() const { return static_cast<int>(length); }
+int RoadPackController::row() const {
+  return static_cast<int>(length);
+}
 
 float RoadPackController::difficulity() const {
   Manager* manager = Manager::Instance();
@@ -37,7 +41,8 @@ float RoadPackController::difficulity() const {
 }
 
 int RoadPackController::maxObstacleCounter() const {
-  const float v = (difficulity() / 10.f + 1.f) * (static_cast<float>(coloumn()) * 0.25f * static_cast<float>(row()) / 200.f);
+  const float v = (difficulity() / 10.f + 1.f) *
+                  (static_cast<float>(coloumn()) * 0.25f * static_cast<float>(row()) / 200.f);
   return static_cast<int>(std::clamp(v, 1.f, 5.f));
 }
 
@@ -46,7 +51,9 @@ int RoadPackController::maxCarCounter() const {
   return maxObstacleCounter();
 }
 
-float RoadPackController::powerUpDifficaultyChance() const { return 110.f - std::clamp(difficulity(), 0.f, 100.f); }
+float RoadPackController::powerUpDifficaultyChance() const {
+  return 110.f - std::clamp(difficulity(), 0.f, 100.f);
+}
 
 float RoadPackController::LaneX(int f) const {
   return static_cast<float>((f - coloumn() / 2) * sign() * 3 + deflectionFromBase);
@@ -178,9 +185,11 @@ void RoadPackController::ObstacleInitProcces() {
 
     bool dropped = false;
     if (match && match->CustomSetting &&
-        ((match->NoRamp && info.ramp) || (match->NoSegment && info.segment) || (match->NoTruck && info.lenght > 10)))
+        ((match->NoRamp && info.ramp) || (match->NoSegment && info.segment) ||
+         (match->NoTruck && info.lenght > 10)))
       dropped = true;
-    if (info.segment && manager && platform::Time::time() - manager->lastSegmentTime < segmentGap) dropped = true;
+    if (info.segment && manager && platform::Time::time() - manager->lastSegmentTime < segmentGap)
+      dropped = true;
     if (bossMode && (info.segment || info.moveSpeed.x == 0.f)) dropped = true;
     if (info.segment && f != 0) dropped = true;
     const int z = h - rows / 2;
@@ -229,7 +238,8 @@ bool RoadPackController::Occupied(const ObstacleTemplateInfo& candidate, float x
   return false;
 }
 
-GameObject* RoadPackController::SpawnObstacle(const Prefab& templ, float x, float y, float z, bool forwarDirection) {
+GameObject* RoadPackController::SpawnObstacle(const Prefab& templ, float x, float y, float z,
+                                              bool forwarDirection) {
   if (templ.empty()) return nullptr;
   GameObject* go = platform::Resources::Instantiate(templ.path, transform());
   if (!go) return nullptr;
@@ -357,7 +367,8 @@ void RoadPackController::SpawnCoin(const Prefab& templ, int rowStart, int column
   Manager* manager = Manager::Instance();
   const float lowest = length * boundryMin * -0.5f;
   const float highest = length * boundryMax * 0.5f;
-  const float x = static_cast<float>((column - coloumn() / 2) * sign() * 3) + 1.5f + static_cast<float>(deflectionFromBase);
+  const float x = static_cast<float>((column - coloumn() / 2) * sign() * 3) + 1.5f +
+                  static_cast<float>(deflectionFromBase);
   bool laid = false;
   int current = rowStart;
   for (int k = 0; k < maxCoinInRow; ++k, current += coinGapDistance) {

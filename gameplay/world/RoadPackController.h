@@ -115,7 +115,8 @@ class RoadPackController : public platform::Behaviour {
   // False while a placed car still exists ahead of the bike (world z > 0).
   bool CheckCarsPassed() const;
 
-  platform::GameObject* SpawnObstacle(const platform::Prefab& templ, float x, float y, float z, bool forwarDirection);
+  platform::GameObject* SpawnObstacle(const platform::Prefab& templ, float x, float y, float z,
+                                      bool forwarDirection);
   // Places a pick-up on a free point; the placed object or null.
   platform::GameObject* SpawnPickup(const platform::Prefab& templ);
   void SpawnCoin(const platform::Prefab& templ, int row, int column);

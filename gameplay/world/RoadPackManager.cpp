@@ -50,9 +50,15 @@ constexpr int kSetRedraws = 100;
 
 // ---------------------------------------------------------------- records
 
-Prefab RoadPackManager::RoadPackClass::Start() const { return Pick(start); }
-Prefab RoadPackManager::RoadPackClass::Middle() const { return Pick(middle); }
-Prefab RoadPackManager::RoadPackClass::End() const { return Pick(end); }
+Prefab RoadPackManager::RoadPackClass::Start() const {
+  return Pick(start);
+}
+Prefab RoadPackManager::RoadPackClass::Middle() const {
+  return Pick(middle);
+}
+Prefab RoadPackManager::RoadPackClass::End() const {
+  return Pick(end);
+}
 
 const std::vector<Prefab>& RoadPackManager::RoadPackClass::GetRoadPacksByType(int type) const {
   if (type == 1) return middle;
@@ -99,7 +105,8 @@ void RoadPackManager::ResetCounters() {
 
 void RoadPackManager::Awake() {
   instance.Reset(this);
-  contentErrors = RoadContentCheck::CheckSequencer(*this, gameObject() ? gameObject()->name : "RoadPackManager");
+  contentErrors =
+      RoadContentCheck::CheckSequencer(*this, gameObject() ? gameObject()->name : "RoadPackManager");
   for (const std::string& e : contentErrors) platform::Log::Error("Road content: " + e);
   BuildLists();
 }
@@ -126,8 +133,8 @@ std::shared_ptr<platform::Material> RoadPackManager::SkyMaterial() {
   if (!skyResolved_) {
     skyResolved_ = true;
     if (!backgropundSky.is_null())
-      sky_ = platform::Material::FromReference(backgropundSky, (gameObject() ? gameObject()->name : "") +
-                                                                   ".RoadPackManager.backgropundSky");
+      sky_ = platform::Material::FromReference(
+          backgropundSky, (gameObject() ? gameObject()->name : "") + ".RoadPackManager.backgropundSky");
   }
   return sky_;
 }
@@ -164,8 +171,9 @@ bool RoadPackManager::BossMatch() const {
 }
 
 RoadPackManager::Piece RoadPackManager::GetRoadPack(bool StartPack, bool spawn) {
-  newRoad = (!AllList.empty() && !AllList[0].empty() && !AllList[0][0]->start.empty()) ? AllList[0][0]->start[0]
-                                                                                       : Piece{};
+  newRoad = (!AllList.empty() && !AllList[0].empty() && !AllList[0][0]->start.empty())
+                ? AllList[0][0]->start[0]
+                : Piece{};
 
   // 1. The online route, computed in advance.
   if (Manager::MultiPlayerMode && spawn) {
@@ -227,7 +235,8 @@ RoadPackManager::Piece RoadPackManager::GetRoadPack(bool StartPack, bool spawn) 
 
   // 5. The open set: another middle piece, or its end.
   if (currentRoadPack) {
-    if (!currentRoadPack->Middle().empty() && !endGame && !checkPoint && MuRandom::Value() < currentMiddleChance) {
+    if (!currentRoadPack->Middle().empty() && !endGame && !checkPoint &&
+        MuRandom::Value() < currentMiddleChance) {
       Piece middle = currentRoadPack->Middle();
       for (int i = 0; i < kMiddleRedraws && middle == lastMiddlePack; ++i) middle = currentRoadPack->Middle();
       if (BossMatch()) {
@@ -279,11 +288,14 @@ void RoadPackManager::SetRandomSenario() {
   checkPoint = false;
   const int count = std::max(0, static_cast<int>(Difficulty() / 10.f * 4.f) + 21);
   RoadMultiplayerSenario.assign(static_cast<size_t>(count) + 2, Piece{});
-  RoadMultiplayerSenario[0] =
-      (!AllList.empty() && !AllList[0].empty() && !AllList[0][0]->start.empty()) ? AllList[0][0]->start[0] : Piece{};
-  for (int i = 1; i <= count + 1; ++i) RoadMultiplayerSenario[static_cast<size_t>(i)] = GetRoadPack(false, false);
+  RoadMultiplayerSenario[0] = (!AllList.empty() && !AllList[0].empty() && !AllList[0][0]->start.empty())
+                                  ? AllList[0][0]->start[0]
+                                  : Piece{};
+  for (int i = 1; i <= count + 1; ++i)
+    RoadMultiplayerSenario[static_cast<size_t>(i)] = GetRoadPack(false, false);
   if (currentRoadPack) {
-    RoadMultiplayerSenario[static_cast<size_t>(count)] = currentRoadPack->end.empty() ? Piece{} : currentRoadPack->end[0];
+    RoadMultiplayerSenario[static_cast<size_t>(count)] =
+        currentRoadPack->end.empty() ? Piece{} : currentRoadPack->end[0];
   } else {
     RoadMultiplayerSenario[static_cast<size_t>(count)] = newRoad;
   }

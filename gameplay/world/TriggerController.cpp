@@ -72,7 +72,8 @@ void TriggerController::Start() {
     }
   }
   if (shield || coin || nitro || collectItem) {
-    if (platform::Renderer* r = gameObject()->GetComponentInChildren<platform::Renderer>()) WorldHooks::Blur_AddToMask(r);
+    if (platform::Renderer* r = gameObject()->GetComponentInChildren<platform::Renderer>())
+      WorldHooks::Blur_AddToMask(r);
   }
 }
 
@@ -89,7 +90,8 @@ void TriggerController::OnTriggerEnter(platform::Collider& other) {
     player.Reset(bike);
     isPlayer = bike && bike->PStatus == PlayerStatus::Player;
     if (!reUsable && !roadWidthChange && !endPackRoad) {
-      for (platform::Collider* own : gameObject()->GetComponents<platform::Collider>()) own->set_enabled(false);
+      for (platform::Collider* own : gameObject()->GetComponents<platform::Collider>())
+        own->set_enabled(false);
       WorldHooks::Effects_DisableBentWorldOffset(gameObject());
     }
     if (shield) {
@@ -273,11 +275,13 @@ void TriggerController::EndMultiPlayerGameRaceGroup() {
     WorldHooks::MP_RemoteFinished(player.get());
   }
   const int passed = WorldHooks::RaceGroup_AddMultiPlayersPassed();
-  platform::LogLine(platform::LogLevel::Info, "New player passed '", player ? player->gameObject()->name : "", "' ",
-                    passed);
+  platform::LogLine(platform::LogLevel::Info, "New player passed '", player ? player->gameObject()->name : "",
+                    "' ", passed);
 }
 
-void TriggerController::EndGameRaceGroup() { WorldHooks::RaceGroup_EndRaceGroup(player.get()); }
+void TriggerController::EndGameRaceGroup() {
+  WorldHooks::RaceGroup_EndRaceGroup(player.get());
+}
 
 void TriggerController::SlowProcces() {
   PlayerManager* bike = player.get();
@@ -366,8 +370,12 @@ GameObject* TriggerController::InstansiateVFX(const platform::Prefab& vfx, platf
   return go;
 }
 
-void TriggerController::DestroyMe() { platform::Destroy(gameObject()); }
+void TriggerController::DestroyMe() {
+  platform::Destroy(gameObject());
+}
 
-void TriggerController::EventCatchAnimator() { WorldHooks::Bike_CatchAnimation(player.get()); }
+void TriggerController::EventCatchAnimator() {
+  WorldHooks::Bike_CatchAnimation(player.get());
+}
 
 }  // namespace game

@@ -60,7 +60,7 @@ class TriggerController : public platform::Behaviour {
   platform::Prefab gemRecieveVfx;
   int gemAmount = 0;
   bool roadWidthChange = false;
-  platform::Ref<RoadPackController> newRoadPack;        // run time: the piece of this zone
+  platform::Ref<RoadPackController> newRoadPack;         // run time: the piece of this zone
   platform::Vector3 previousRoadPackParameter{0, 0, 0};  // run time: limits at entry
   float roadLoclZscale = 1.f;                            // run time
   bool roadWidthFlag = false;                            // run time: the local bike is inside
@@ -74,10 +74,10 @@ class TriggerController : public platform::Behaviour {
   bool slowMotion = false;
   float timerStart = 0.f, timerEnd = 0.f, slowValue = 1.f;
   bool overTake = false;
-  platform::Ref<PlayerManager> player;                // run time
+  platform::Ref<PlayerManager> player;                 // run time
   platform::Ref<platform::Transform> playerTransform;  // run time
   platform::Ref<platform::BoxCollider> colliderBox;    // run time
-  bool isPlayer = false;                              // run time
+  bool isPlayer = false;                               // run time
 
   void OnEnable() override;
   void Start() override;

@@ -8,8 +8,10 @@ namespace {
 struct Defaults {
   decltype(WorldHooks::RaceGroup_Match) RaceGroup_Match = WorldHooks::RaceGroup_Match;
   decltype(WorldHooks::RaceGroup_EndRaceGroup) RaceGroup_EndRaceGroup = WorldHooks::RaceGroup_EndRaceGroup;
-  decltype(WorldHooks::RaceGroup_EnemyPassRaceEnding) RaceGroup_EnemyPassRaceEnding = WorldHooks::RaceGroup_EnemyPassRaceEnding;
-  decltype(WorldHooks::RaceGroup_AddMultiPlayersPassed) RaceGroup_AddMultiPlayersPassed = WorldHooks::RaceGroup_AddMultiPlayersPassed;
+  decltype(WorldHooks::RaceGroup_EnemyPassRaceEnding) RaceGroup_EnemyPassRaceEnding =
+      WorldHooks::RaceGroup_EnemyPassRaceEnding;
+  decltype(WorldHooks::RaceGroup_AddMultiPlayersPassed) RaceGroup_AddMultiPlayersPassed =
+      WorldHooks::RaceGroup_AddMultiPlayersPassed;
   decltype(WorldHooks::Online_Exists) Online_Exists = WorldHooks::Online_Exists;
   decltype(WorldHooks::Online_GameEnd) Online_GameEnd = WorldHooks::Online_GameEnd;
   decltype(WorldHooks::Online_EndRaceGroup) Online_EndRaceGroup = WorldHooks::Online_EndRaceGroup;
@@ -20,14 +22,16 @@ struct Defaults {
   decltype(WorldHooks::Rival_HealthProcces) Rival_HealthProcces = WorldHooks::Rival_HealthProcces;
   decltype(WorldHooks::Rival_ShieldProcces) Rival_ShieldProcces = WorldHooks::Rival_ShieldProcces;
   decltype(WorldHooks::Rival_EndRace) Rival_EndRace = WorldHooks::Rival_EndRace;
-  decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss = WorldHooks::Rival_FrontDeadUnlessBoss;
+  decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss =
+      WorldHooks::Rival_FrontDeadUnlessBoss;
   decltype(WorldHooks::Bike_HealthSpell) Bike_HealthSpell = WorldHooks::Bike_HealthSpell;
   decltype(WorldHooks::Bike_HealthVisualEffect) Bike_HealthVisualEffect = WorldHooks::Bike_HealthVisualEffect;
   decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
   decltype(WorldHooks::Bike_TollAnimation) Bike_TollAnimation = WorldHooks::Bike_TollAnimation;
   decltype(WorldHooks::Bike_NitroParticleColor) Bike_NitroParticleColor = WorldHooks::Bike_NitroParticleColor;
   decltype(WorldHooks::Manager_SlowMoation) Manager_SlowMoation = WorldHooks::Manager_SlowMoation;
-  decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset = WorldHooks::Effects_DisableBentWorldOffset;
+  decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset =
+      WorldHooks::Effects_DisableBentWorldOffset;
   decltype(WorldHooks::Effects_SkyCurveInit) Effects_SkyCurveInit = WorldHooks::Effects_SkyCurveInit;
   decltype(WorldHooks::Blur_AddToMask) Blur_AddToMask = WorldHooks::Blur_AddToMask;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;

@@ -27,7 +27,9 @@ struct WorldHooks {
   // The running race controller's match record, or null when no race controller runs.
   // Road pieces read traffic density, segment gap, the custom rules and the collect item
   // template; the sequencer reads the match type (Boss).
-  static inline std::function<const MatchBase*()> RaceGroup_Match = []() -> const MatchBase* { return nullptr; };
+  static inline std::function<const MatchBase*()> RaceGroup_Match = []() -> const MatchBase* {
+    return nullptr;
+  };
   // The race controller's EndRaceGroup(bike): the finish line outside online races.
   static inline std::function<void(PlayerManager*)> RaceGroup_EndRaceGroup = [](PlayerManager*) {};
   // The race controller's EnemyPassRaceEnding(rival): a rival crossed the finish line.
@@ -72,11 +74,13 @@ struct WorldHooks {
   static inline std::function<void(PlayerManager*)> Bike_CatchAnimation = [](PlayerManager*) {};
   static inline std::function<void(PlayerManager*)> Bike_TollAnimation = [](PlayerManager*) {};
   // The colour of the bike's nitro particles (the feedback overlay's nitro timer).
-  static inline std::function<platform::Color(PlayerManager*)> Bike_NitroParticleColor =
-      [](PlayerManager*) { return platform::Color::white(); };
+  static inline std::function<platform::Color(PlayerManager*)> Bike_NitroParticleColor = [](PlayerManager*) {
+    return platform::Color::white();
+  };
 
   // ---- game manager parts that come later: slow motion (SlowMoation)
-  static inline std::function<void(float, float, float, bool)> Manager_SlowMoation = [](float, float, float, bool) {};
+  static inline std::function<void(float, float, float, bool)> Manager_SlowMoation = [](float, float, float,
+                                                                                        bool) {};
 
   // ---- world effects
   // The world-bending offset keeper on a trigger object (BentWorldOffsetController) is

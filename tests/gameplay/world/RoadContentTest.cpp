@@ -79,11 +79,12 @@ TEST_F(RoadContentTest, FaultsAreReported) {
     const char* fragment;
   } cases[] = {
       {"no tier", Sequencer(json::array()), "no difficulty tier"},
-      {"empty tier", Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({GoodSet()})}},
-                                            {{"name", "Hollow"}, {"roadPacks", json::array()}}})),
+      {"empty tier",
+       Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({GoodSet()})}},
+                              {{"name", "Hollow"}, {"roadPacks", json::array()}}})),
        "'Hollow': empty tier"},
-      {"set without a start", Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({noStart})}}})),
-       "no start piece"},
+      {"set without a start",
+       Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({noStart})}}})), "no start piece"},
       {"piece in the wrong slot",
        Sequencer(json::array({{{"name", "Easy"},
                                {"roadPacks", json::array({{{"name", "S"},
@@ -93,7 +94,8 @@ TEST_F(RoadContentTest, FaultsAreReported) {
   };
   for (const auto& c : cases) EXPECT_TRUE(Has(Check(c.fields), c.fragment)) << c.what;
 
-  json good = Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({GoodSet(), GoodSet()})}}}));
+  json good =
+      Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({GoodSet(), GoodSet()})}}}));
   EXPECT_TRUE(Check(good).empty());
 
   json noFinish = good;
@@ -104,11 +106,12 @@ TEST_F(RoadContentTest, FaultsAreReported) {
   const struct {
     int set, type, item;
     bool ok;
-  } routes[] = {{0, 0, 0, true}, {1, 1, 1, true}, {2, 0, 0, false}, {-1, 0, 0, false}, {0, 0, -1, false},
-                {0, 2, 2, false}};
+  } routes[] = {{0, 0, 0, true},   {1, 1, 1, true},   {2, 0, 0, false},
+                {-1, 0, 0, false}, {0, 0, -1, false}, {0, 2, 2, false}};
   for (const auto& r : routes) {
     json j = good;
-    j["RoadSenario"] = json::array({{{"roadPackIndex", r.set}, {"typeIndex", r.type}, {"itemIndex", r.item}}});
+    j["RoadSenario"] =
+        json::array({{{"roadPackIndex", r.set}, {"typeIndex", r.type}, {"itemIndex", r.item}}});
     EXPECT_EQ(Check(j).empty(), r.ok) << r.set << "," << r.type << "," << r.item;
   }
 }

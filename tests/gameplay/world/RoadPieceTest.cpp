@@ -15,16 +15,18 @@ namespace {
 json Vehicle(const std::string& name, json fields, bool car) {
   json comp = {{"type", "ObstacleProperty"}, {"trigger", 4096}};
   for (auto& [k, v] : fields.items()) comp[k] = v;
-  json comps = json::array({comp, {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}, {"center", {0, 0.8, 0}}}});
+  json comps =
+      json::array({comp, {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}, {"center", {0, 0.8, 0}}}});
   if (car) comps.push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
-  return json{{"name", name},
-              {"tag", "Car"},
-              {"layer", 10},
-              {"components", comps},
-              {"children", json::array({{{"name", "Body"},
-                                         {"components", json::array({{{"type", "MeshRenderer"},
-                                                                      {"mesh", {{"shape", "box"}}},
-                                                                      {"material", {{"shader", "Standard"}}}}})}}})}};
+  return json{
+      {"name", name},
+      {"tag", "Car"},
+      {"layer", 10},
+      {"components", comps},
+      {"children", json::array({{{"name", "Body"},
+                                 {"components", json::array({{{"type", "MeshRenderer"},
+                                                              {"mesh", {{"shape", "box"}}},
+                                                              {"material", {{"shader", "Standard"}}}}})}}})}};
 }
 
 json Pickup(const std::string& name, json fields) {
@@ -35,7 +37,9 @@ json Pickup(const std::string& name, json fields) {
               {"components", json::array({comp, {{"type", "SphereCollider"}, {"isTrigger", true}}})}};
 }
 
-json Res(const std::string& p) { return json{{"$res", "TP/" + p}}; }
+json Res(const std::string& p) {
+  return json{{"$res", "TP/" + p}};
+}
 
 class RoadPieceTest : public WorldTest {
  protected:
@@ -50,9 +54,10 @@ class RoadPieceTest : public WorldTest {
                                      {"mainColor", json::array({{{"$ref", "Body"}}})}},
                                     true));
     WriteTemplate("TP/Cone", Vehicle("TP_Cone", {{"lenght", 2}, {"weight", 2}}, false));
-    WriteTemplate("TP/Segment", Vehicle("TP_Segment", {{"lenght", 4}, {"weight", 1}, {"segment", true}}, false));
-    json ramp = Vehicle("TP_Ramp", {{"lenght", 6}, {"weight", 1}, {"ramp", true}, {"rampNitro", {{"$ref", "Nitro"}}}},
-                        false);
+    WriteTemplate("TP/Segment",
+                  Vehicle("TP_Segment", {{"lenght", 4}, {"weight", 1}, {"segment", true}}, false));
+    json ramp = Vehicle(
+        "TP_Ramp", {{"lenght", 6}, {"weight", 1}, {"ramp", true}, {"rampNitro", {{"$ref", "Nitro"}}}}, false);
     ramp["tag"] = "Ramp";
     ramp["children"].push_back({{"$res", "TP/Nitro"}, {"name", "Nitro"}, {"position", {0, 1, 2}}});
     WriteTemplate("TP/Nitro", Pickup("TP_Nitro", {{"nitro", true}, {"weight", 2}}));
@@ -70,9 +75,10 @@ class RoadPieceTest : public WorldTest {
     json flat = pools;
     flat["boundryMin"] = 0;
     WriteTemplate("TP/Unpopulated", PieceJson("TP_Unpopulated", "Middle", 100, flat));
-    WriteTemplate("TP/SegmentOnly",
-                  PieceJson("TP_SegmentOnly", "Middle", 100,
-                            {{"boundryMin", 1}, {"offset", 3}, {"obstacleTemplates", json::array({Res("Segment")})}}));
+    WriteTemplate(
+        "TP/SegmentOnly",
+        PieceJson("TP_SegmentOnly", "Middle", 100,
+                  {{"boundryMin", 1}, {"offset", 3}, {"obstacleTemplates", json::array({Res("Segment")})}}));
   }
 
   RoadPackController* PlacePiece(const std::string& name, float z = 100.f) {
@@ -80,7 +86,8 @@ class RoadPieceTest : public WorldTest {
     return go ? go->GetComponent<RoadPackController>() : nullptr;
   }
 
-  static std::vector<platform::GameObject*> ChildrenWith(RoadPackController* piece, const std::string& prefix) {
+  static std::vector<platform::GameObject*> ChildrenWith(RoadPackController* piece,
+                                                         const std::string& prefix) {
     std::vector<platform::GameObject*> out;
     for (auto& ch : piece->gameObject()->children())
       if (!ch->destroyRequested() && ch->name.rfind(prefix, 0) == 0) out.push_back(ch.get());
@@ -140,12 +147,11 @@ TEST_F(RoadPieceTest, LaneGridFromWidthOffsetAndDeflection) {
     std::vector<float> xs;
     float half;
   } cases[] = {
-      {12, 0, 0, 4, {-6, -3, 0, 3}, 1.5f},
-      {18, 0, 0, 6, {-9, -6, -3, 0, 3, 6}, 1.5f},
-      {9, 1.5f, 0, 3, {3, 0, -3}, 1.5f},        // offset > 0 numbers the lanes the other way
-      {12, -2, 1, 4, {-5, -2, 1, 4}, -1.5f},    // a negative offset shifts the other half lane
-      {10.5f, 0, 0, 3, {-3, 0, 3}, 1.5f},       // 10.5 rounds to the even 10
-      {13.5f, 0, 0, 4, {-6, -3, 0, 3}, 1.5f},   // 13.5 rounds to 14
+      {12, 0, 0, 4, {-6, -3, 0, 3}, 1.5f},    {18, 0, 0, 6, {-9, -6, -3, 0, 3, 6}, 1.5f},
+      {9, 1.5f, 0, 3, {3, 0, -3}, 1.5f},       // offset > 0 numbers the lanes the other way
+      {12, -2, 1, 4, {-5, -2, 1, 4}, -1.5f},   // a negative offset shifts the other half lane
+      {10.5f, 0, 0, 3, {-3, 0, 3}, 1.5f},      // 10.5 rounds to the even 10
+      {13.5f, 0, 0, 4, {-6, -3, 0, 3}, 1.5f},  // 13.5 rounds to 14
   };
   platform::GameObject* go = platform::GameObject::Create("Grid");
   RoadPackController* piece = go->AddComponent<RoadPackController>();
@@ -154,7 +160,8 @@ TEST_F(RoadPieceTest, LaneGridFromWidthOffsetAndDeflection) {
     piece->offset = c.offset;
     piece->deflectionFromBase = c.deflection;
     ASSERT_EQ(piece->coloumn(), c.lanes) << c.width;
-    for (int f = 0; f < c.lanes; ++f) EXPECT_FLOAT_EQ(piece->LaneX(f), c.xs[static_cast<size_t>(f)]) << c.width;
+    for (int f = 0; f < c.lanes; ++f)
+      EXPECT_FLOAT_EQ(piece->LaneX(f), c.xs[static_cast<size_t>(f)]) << c.width;
     EXPECT_FLOAT_EQ(piece->HalfLane(), c.half);
   }
 }
@@ -187,7 +194,9 @@ TEST_F(RoadPieceTest, PoolsTakeEachTemplateByItsWeight) {
   RoadPackController* easy = PlacePiece("Straight");
   ASSERT_NE(easy, nullptr);
   EXPECT_EQ(easy->ListOfObstacle.size(), 5u);  // car 3, cone 2, in array order
-  EXPECT_EQ(std::count(easy->ListOfObstacle.begin(), easy->ListOfObstacle.begin() + 3, platform::Prefab{"TP/Car"}), 3);
+  EXPECT_EQ(
+      std::count(easy->ListOfObstacle.begin(), easy->ListOfObstacle.begin() + 3, platform::Prefab{"TP/Car"}),
+      3);
   EXPECT_EQ(easy->ListOfPowerUp.size(), 3u);  // nitro 2, shield 1
   EXPECT_TRUE(easy->ListOfcoinGem.empty());
   EXPECT_EQ(easy->endBoundry, 50);
@@ -272,16 +281,13 @@ TEST_F(RoadPieceTest, OccupancyRuleAsWritten) {
     int z;
     bool blocked;
   } cases[] = {
-      {&car, -6, 9, true},       // same lane: |9 - 0| < 2 x 5 (the placed entry's length)
-      {&car, -6, 10, false},     // ... and 10 is not
-      {&car, -6, -9, true},
-      {&car, -3, 0, false},      // another lane
-      {&car, -6.5f, 0, true},    // the integer part of x (towards zero) is the lane
-      {&segment, 3, 9, true},    // a segment tests every entry whatever its lane
-      {&segment, 3, 10, false},
-      {&car, 3, 18, true},       // its front (18 + 2) touches the segment's stretch
-      {&car, 3, 17, false},
-      {&car, 3, 26, true},       // its back (26 - 2) touches it
+      {&car, -6, 9, true},    // same lane: |9 - 0| < 2 x 5 (the placed entry's length)
+      {&car, -6, 10, false},  // ... and 10 is not
+      {&car, -6, -9, true},     {&car, -3, 0, false},  // another lane
+      {&car, -6.5f, 0, true},                          // the integer part of x (towards zero) is the lane
+      {&segment, 3, 9, true},                          // a segment tests every entry whatever its lane
+      {&segment, 3, 10, false}, {&car, 3, 18, true},   // its front (18 + 2) touches the segment's stretch
+      {&car, 3, 17, false},     {&car, 3, 26, true},   // its back (26 - 2) touches it
       {&car, 3, 27, false},
   };
   for (const auto& c : cases)
@@ -305,7 +311,8 @@ TEST_F(RoadPieceTest, SegmentIsPlacedFromLaneZeroAndEntersEveryLaneFromThere) {
   EXPECT_EQ(std::vector<RoadPackController::OccupiedObstacle>(piece->occupiedObstacles.begin(),
                                                               piece->occupiedObstacles.begin() + 5),
             expected);
-  EXPECT_EQ(piece->occupiedSegment[0], platform::Vector2(static_cast<float>(z - 2), static_cast<float>(z + 2)));
+  EXPECT_EQ(piece->occupiedSegment[0],
+            platform::Vector2(static_cast<float>(z - 2), static_cast<float>(z + 2)));
   // A segment stands at the road's centre line.
   for (platform::GameObject* seg : ChildrenWith(piece, "TP_Segment"))
     EXPECT_FLOAT_EQ(seg->transform()->localPosition().x, 3.f);

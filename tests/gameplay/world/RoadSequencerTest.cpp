@@ -11,9 +11,13 @@ namespace {
 
 // Piece names: "T<tier>S<set>_<kind>" (kinds Start, M0, M1, End), "CP_<kind>", "Finish",
 // "Junction".
-std::string PiecePath(const std::string& name) { return "TestSeq/" + name; }
+std::string PiecePath(const std::string& name) {
+  return "TestSeq/" + name;
+}
 
-json Res(const std::string& name) { return json{{"$res", PiecePath(name)}}; }
+json Res(const std::string& name) {
+  return json{{"$res", PiecePath(name)}};
+}
 
 json Set(const std::string& prefix, int middles, int count) {
   json middle = json::array();
@@ -53,7 +57,8 @@ class SequencerTest : public WorldTest {
     json tiers = json::array();
     for (int t = 0; t < kTiers; ++t) {
       json sets = json::array();
-      for (int s = 0; s < kSets; ++s) sets.push_back(Set("T" + std::to_string(t) + "S" + std::to_string(s), 2, countOfMiddle));
+      for (int s = 0; s < kSets; ++s)
+        sets.push_back(Set("T" + std::to_string(t) + "S" + std::to_string(s), 2, countOfMiddle));
       tiers.push_back({{"name", "Tier" + std::to_string(t)}, {"roadPacks", sets}});
     }
     return json{{"name", "TestLocation"},
@@ -206,6 +211,34 @@ TEST_F(SequencerTest, OnlineRouteHasCountPlusTwoEntriesAndRepeatsItsFinish) {
   EXPECT_EQ(peer->RoadMultiplayerSenario, route);
 }
 
+TEST_F(SequencerTest, OnlineRouteArrivesEveryPointTwoSecondsOfRealTime) {
+  RoadPackManager* seq = Build(SequencerJson(5));
+  ASSERT_NE(seq, nullptr);
+  Manager::MultiPlayerMode = true;
+  Manager::MultiPlayerGameReady = true;
+  GameHooks::multiPlayerMode = [] { return true; };
+  bool ended = false;
+  WorldHooks::Online_Exists = [] { return true; };
+  WorldHooks::Online_GameEnd = [&] { return ended; };
+  manager->gameMode = Manager::GameType::Multiplayer;
+  MuRandom::Init(5);
+  seq->SetRandomSenario();
+  ASSERT_EQ(LaidNames().size(), 1u);
+  platform::RoutineHandle route = seq->StartCoroutine(seq->IeMultiplayerGenerateRoadPack());
+  platform::Time::set_timeScale(0.f);  // real time: a paused game still gets its road
+  engine->RunFor(1.1);
+  EXPECT_EQ(LaidNames().size(), 1u);
+  engine->RunFor(0.2);
+  EXPECT_EQ(LaidNames().size(), 2u);
+  engine->RunFor(1.2);
+  EXPECT_EQ(LaidNames().size(), 3u);
+  ended = true;  // the race's end stops the route
+  engine->RunFor(2.5);
+  EXPECT_LE(LaidNames().size(), 4u);
+  EXPECT_TRUE(route.done());
+  platform::Time::set_timeScale(1.f);
+}
+
 TEST_F(SequencerTest, ScriptedRouteWithAndWithoutLoop) {
   json j = SequencerJson(5);
   auto& comp = j["components"][0];
@@ -219,8 +252,8 @@ TEST_F(SequencerTest, ScriptedRouteWithAndWithoutLoop) {
   ASSERT_NE(seq, nullptr);
   std::vector<std::string> got;
   for (int i = 0; i < 7; ++i) got.push_back(Name(seq->GetRoadPack(false, false)));
-  EXPECT_EQ(got, (std::vector<std::string>{"T0S0_Start", "T0S1_M1", "T0S1_End", "T0S1_M1", "T0S1_End", "T0S1_M1",
-                                           "T0S1_End"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"T0S0_Start", "T0S1_M1", "T0S1_End", "T0S1_M1", "T0S1_End",
+                                           "T0S1_M1", "T0S1_End"}));
 
   seq->roadSenarioLoop = false;
   seq->senarioCounter = 0;
@@ -243,9 +276,10 @@ TEST_F(SequencerTest, SelectorResolvesOrRejectsItsIndices) {
     Sel sel;
     const char* expected;  // "" none, "*" any middle of set 1
   } cases[] = {
-      {{0, 0, 0}, "T0S0_Start"}, {{1, 2, 0}, "T0S1_End"}, {{5, 1, 1}, "T2S1_M1"}, {{0, 7, 0}, "T0S0_Start"},
-      {{1, 1, 2}, "*"},          {{6, 0, 0}, ""},         {{-1, 0, 0}, ""},        {{0, 0, -1}, ""},
-      {{0, 0, 2}, ""},           {{0, -3, 0}, "T0S0_Start"},
+      {{0, 0, 0}, "T0S0_Start"},  {{1, 2, 0}, "T0S1_End"}, {{5, 1, 1}, "T2S1_M1"},
+      {{0, 7, 0}, "T0S0_Start"},  {{1, 1, 2}, "*"},        {{6, 0, 0}, ""},
+      {{-1, 0, 0}, ""},           {{0, 0, -1}, ""},        {{0, 0, 2}, ""},
+      {{0, -3, 0}, "T0S0_Start"},
   };
   for (const auto& c : cases) {
     const std::string got = Name(c.sel.Get());

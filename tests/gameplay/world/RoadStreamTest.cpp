@@ -43,7 +43,7 @@ TEST_F(RoadStreamTest, PiecesComeAheadAndGoBehindOnEveryLocation) {
     OpenTimeTrial(location, 180.f);
     ASSERT_FALSE(manager->finishedGame);
     const float stride = manager->getRealSpeed() * 5.f / 60.f;  // the road moves this far per check
-    engine->RunFor(5.0);  // the road fills up to the spawn point
+    engine->RunFor(5.0);                                        // the road fills up to the spawn point
     int64_t maxLive = 0;
     int passedFrames = 0;  // frames the first piece's cars have all been behind the bike
     platform::Ref<RoadPackController> watched;

@@ -16,20 +16,24 @@ class TrafficTest : public WorldTest {
  protected:
   void WriteTemplates() override {
     auto car = [](const std::string& name, json extra) {
-      json comp = {{"type", "ObstacleProperty"}, {"moveSpeed", {10, 10}}, {"lenght", 5}, {"weight", 1},
+      json comp = {{"type", "ObstacleProperty"}, {"moveSpeed", {10, 10}}, {"lenght", 5},      {"weight", 1},
                    {"directional", true},        {"trigger", 4096},       {"minMaxOffset", 0}};
       for (auto& [k, v] : extra.items()) comp[k] = v;
-      return json{{"name", name},
-                  {"tag", "Car"},
-                  {"layer", 10},
-                  {"components", json::array({comp,
-                                              {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                                              {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}, {"center", {0, 0.8, 0}}}})},
-                  {"children", json::array({{{"name", "Arrow"}}})}};
+      return json{
+          {"name", name},
+          {"tag", "Car"},
+          {"layer", 10},
+          {"components",
+           json::array({comp,
+                        {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                        {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}, {"center", {0, 0.8, 0}}}})},
+          {"children", json::array({{{"name", "Arrow"}}})}};
     };
     WriteTemplate("TT/Car", car("TT_Car", json::object()));
-    WriteTemplate("TT/Sync", car("TT_Sync", {{"syncSpeed", true}, {"moveSpeed", {10, 12}}, {"directional", false}}));
-    WriteTemplate("TT/Arrowed", car("TT_Arrowed", {{"arrowGuide", {{"$ref", "Arrow"}}}, {"directional", false}}));
+    WriteTemplate("TT/Sync",
+                  car("TT_Sync", {{"syncSpeed", true}, {"moveSpeed", {10, 12}}, {"directional", false}}));
+    WriteTemplate("TT/Arrowed",
+                  car("TT_Arrowed", {{"arrowGuide", {{"$ref", "Arrow"}}}, {"directional", false}}));
     json painted = platform::json::parse(R"({"name":"Arrow","components":[{"type":"MeshRenderer",
         "mesh":{"shape":"box"},"material":{"shader":"Standard"}}]})");
     json p = car("TT_Painted", {{"moveSpeed", {4, 20}},
@@ -39,9 +43,10 @@ class TrafficTest : public WorldTest {
                                 {"minMaxOffset", 0.4}});
     p["children"] = json::array({painted});
     WriteTemplate("TT/Painted", p);
-    WriteTemplate("TT/Block", json{{"name", "TT_Block"},
-                                   {"layer", 10},
-                                   {"components", json::array({{{"type", "BoxCollider"}, {"size", {3, 2, 1}}}})}});
+    WriteTemplate("TT/Block",
+                  json{{"name", "TT_Block"},
+                       {"layer", 10},
+                       {"components", json::array({{{"type", "BoxCollider"}, {"size", {3, 2, 1}}}})}});
     WriteTemplate("TT/Piece", PieceJson("TT_Piece", "Middle", 100));
     WriteTemplate("TT/Narrow", PieceJson("TT_Narrow", "Middle", 100, {{"width", 6}, {"offset", 6}}));
   }
@@ -63,7 +68,8 @@ TEST_F(TrafficTest, ShippedTemplatesBuildCleanlyWithTheirTagsLayersAndZones) {
   std::vector<std::string> paths;
   for (const char* folder : {"Traffic", "Pickups", "Roads"})
     for (const auto& e : fs::recursive_directory_iterator(res / folder))
-      if (e.path().extension() == ".json") paths.push_back(fs::relative(e.path(), res).replace_extension().string());
+      if (e.path().extension() == ".json")
+        paths.push_back(fs::relative(e.path(), res).replace_extension().string());
   ASSERT_GT(paths.size(), 50u);
   const int car = platform::LayerMask::NameToLayer("Car");
   const int trigger = platform::LayerMask::NameToLayer("Trigger");
@@ -276,6 +282,21 @@ TEST_F(TrafficTest, DirectionalVehiclesFaceTheBikeLeftOfTheCentreLine) {
   piece->doubleSide = false;
   platform::GameObject* oneWay = piece->SpawnObstacle(car, -6.f, 0, 30, true);
   EXPECT_NEAR(oneWay->transform()->forward().z, 1.f, 1e-4);
+}
+
+TEST_F(TrafficTest, WreckRollsOnForASecondAtHalfTheScrollSpeed) {
+  Speed(100.f);  // the world scrolls at 24 a second
+  platform::GameObject* wreck = platform::Resources::Instantiate("Traffic/Wreck_Car", Root());
+  ASSERT_NE(wreck, nullptr);
+  wreck->transform()->set_localPosition({0.f, 0.f, 50.f});
+  engine->RunFrames(1);
+  const float z0 = wreck->transform()->localPosition().z;
+  engine->RunFor(0.5);
+  EXPECT_NEAR(wreck->transform()->localPosition().z - z0, 12.f * 0.5f, 0.3f);
+  engine->RunFor(1.0);
+  const float stopped = wreck->transform()->localPosition().z;
+  engine->RunFor(0.5);
+  EXPECT_FLOAT_EQ(wreck->transform()->localPosition().z, stopped);
 }
 
 TEST_F(TrafficTest, WarningArrowGrowsAsTheVehicleNears) {

@@ -16,26 +16,30 @@ namespace {
 json TriggerJson(const std::string& name, json fields, json size = {2, 2, 2}) {
   json comp = {{"type", "TriggerController"}};
   for (auto& [k, v] : fields.items()) comp[k] = v;
-  return json{{"name", name},
-              {"layer", 12},
-              {"components", json::array({comp, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}}})}};
+  return json{
+      {"name", name},
+      {"layer", 12},
+      {"components", json::array({comp, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", size}}})}};
 }
 
 json CarJson(const std::string& name, bool withZone) {
   json children = json::array();
   if (withZone)
-    children.push_back({{"name", "DeadZone"},
-                        {"layer", 12},
-                        {"components", json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1.6, 1.2, 3.6}}},
-                                                    {{"type", "DeadCollider"}}})}});
-  return json{{"name", name},
-              {"tag", "Car"},
-              {"layer", 10},
-              {"components", json::array({{{"type", "ObstacleProperty"}, {"lenght", 5}, {"trigger", 4096}},
-                                          {{"type", "Health"}, {"health", 100}, {"obstacleDestroy", true}},
-                                          {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                                          {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}}})},
-              {"children", children}};
+    children.push_back(
+        {{"name", "DeadZone"},
+         {"layer", 12},
+         {"components",
+          json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1.6, 1.2, 3.6}}},
+                       {{"type", "DeadCollider"}}})}});
+  return json{
+      {"name", name},
+      {"tag", "Car"},
+      {"layer", 10},
+      {"components", json::array({{{"type", "ObstacleProperty"}, {"lenght", 5}, {"trigger", 4096}},
+                                  {{"type", "Health"}, {"health", 100}, {"obstacleDestroy", true}},
+                                  {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                  {{"type", "BoxCollider"}, {"size", {1.8, 1.4, 4}}}})},
+      {"children", children}};
 }
 
 class TriggerTest : public WorldTest {
@@ -45,8 +49,10 @@ class TriggerTest : public WorldTest {
   void WriteTemplates() override {
     WriteTemplate("TG/Coin", TriggerJson("TG_Coin", {{"coin", true}, {"coinAmount", 3}}));
     WriteTemplate("TG/Shield", TriggerJson("TG_Shield", {{"shield", true}}));
-    WriteTemplate("TG/Nitro", TriggerJson("TG_Nitro", {{"nitro", true}, {"nitroPower", 12}, {"nitroTime", 6}}));
-    WriteTemplate("TG/RandomNitro", TriggerJson("TG_RandomNitro", {{"nitro", true}, {"randomEnabled", true}}));
+    WriteTemplate("TG/Nitro",
+                  TriggerJson("TG_Nitro", {{"nitro", true}, {"nitroPower", 12}, {"nitroTime", 6}}));
+    WriteTemplate("TG/RandomNitro",
+                  TriggerJson("TG_RandomNitro", {{"nitro", true}, {"randomEnabled", true}}));
     WriteTemplate("TG/SyncNitro", TriggerJson("TG_SyncNitro", {{"nitro", true}, {"syncRaceEnabled", true}}));
     WriteTemplate("TG/Health", TriggerJson("TG_Health", {{"health", true}, {"healthAmount", 25}}));
     WriteTemplate("TG/Move", TriggerJson("TG_Move", {{"specialMovement", true}}));
@@ -59,12 +65,13 @@ class TriggerTest : public WorldTest {
                                                      {"timerEnd", 2},
                                                      {"slowValue", 0.3},
                                                      {"reUsable", true}}));
-    WriteTemplate("TG/OverTake", TriggerJson("TG_OverTake", {{"overTake", true}, {"reUsable", true}}, {6, 2, 4}));
+    WriteTemplate("TG/OverTake",
+                  TriggerJson("TG_OverTake", {{"overTake", true}, {"reUsable", true}}, {6, 2, 4}));
     json narrow = PieceJson("TG_Narrow", "Middle", 100, {{"width", 6}, {"offset", 3}});
-    narrow["children"] = json::array(
-        {{{"$res", "TG/WidthZone"}, {"name", "WidthZone"}, {"position", {0, 1, -40}}}});
-    WriteTemplate("TG/WidthZone", TriggerJson("TG_WidthZone", {{"roadWidthChange", true}, {"reUsable", true}},
-                                              {14, 4, 20}));
+    narrow["children"] =
+        json::array({{{"$res", "TG/WidthZone"}, {"name", "WidthZone"}, {"position", {0, 1, -40}}}});
+    WriteTemplate("TG/WidthZone",
+                  TriggerJson("TG_WidthZone", {{"roadWidthChange", true}, {"reUsable", true}}, {14, 4, 20}));
     WriteTemplate("TG/Narrow", narrow);
     WriteTemplate("TG/Car", CarJson("Traffic_TG", true));
     WriteTemplate("TG/Truck", CarJson("Truck_TG", true));
@@ -187,7 +194,8 @@ TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {
   manager->previousRoadPackParam = {12.f, 0.f, 0.f};
   platform::GameObject* piece = Place("TG/Narrow", 100.f);  // zone spans world z 50 .. 70
   engine->RunFrames(1);
-  TriggerController* zone = piece->transform()->Find("WidthZone")->gameObject()->GetComponent<TriggerController>();
+  TriggerController* zone =
+      piece->transform()->Find("WidthZone")->gameObject()->GetComponent<TriggerController>();
   ASSERT_NE(zone->newRoadPack, nullptr);
   zone->OnTriggerEnter(*touch);
   EXPECT_TRUE(zone->roadWidthFlag);
@@ -195,7 +203,8 @@ TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {
   EXPECT_TRUE(zone->GetComponent<platform::Collider>()->enabled());  // width zones stay armed
   const struct {
     float bikeZ, limit, offset;
-  } cases[] = {{45.f, 6.f, 0.f}, {50.f, 6.f, 0.f}, {55.f, 5.25f, 0.75f}, {60.f, 4.5f, 1.5f}, {70.f, 3.f, 3.f}};
+  } cases[] = {
+      {45.f, 6.f, 0.f}, {50.f, 6.f, 0.f}, {55.f, 5.25f, 0.75f}, {60.f, 4.5f, 1.5f}, {70.f, 3.f, 3.f}};
   for (const auto& c : cases) {
     bike->transform()->set_position({0.f, 0.f, c.bikeZ});
     engine->RunFrames(1);
@@ -342,7 +351,8 @@ TEST_F(TriggerTest, RivalsTakeNearNitrosAndShieldsAndCrossTheFinish) {
 TEST_F(TriggerTest, NitrosThatComeAndGo) {
   int active = 0;
   MuRandom::Init(77);
-  for (int i = 0; i < 200; ++i) active += At("RandomNitro", 20.f + static_cast<float>(i))->gameObject()->activeSelf();
+  for (int i = 0; i < 200; ++i)
+    active += At("RandomNitro", 20.f + static_cast<float>(i))->gameObject()->activeSelf();
   EXPECT_GT(active, 70);
   EXPECT_LT(active, 130);
 

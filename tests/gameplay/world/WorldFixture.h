@@ -43,8 +43,12 @@ using platform::json;
 
 // A bare road piece template (no scenery, no population unless asked).
 inline json PieceJson(const std::string& name, const char* type, float length, json extra = json::object()) {
-  json comp = {{"type", "RoadPackController"}, {"packType", type}, {"length", length}, {"width", 12},
-               {"offset", 0},                  {"boundryMin", 0}};
+  json comp = {{"type", "RoadPackController"},
+               {"packType", type},
+               {"length", length},
+               {"width", 12},
+               {"offset", 0},
+               {"boundryMin", 0}};
   for (auto& [k, v] : extra.items()) comp[k] = v;
   return json{{"name", name}, {"components", json::array({comp})}};
 }
