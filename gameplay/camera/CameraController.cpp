@@ -31,9 +31,15 @@ namespace {
 constexpr float kSpeedScale = 250.f;  // the visual speed that counts as full speed
 constexpr float kHitYaw = 35.f;
 
-Vector3 Ease(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * math::Clamp01(t); }
-float Ease(float a, float b, float t) { return a + (b - a) * math::Clamp01(t); }
-Quaternion Ease(const Quaternion& a, const Quaternion& b, float t) { return math::Slerp(a, b, math::Clamp01(t)); }
+Vector3 Ease(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * math::Clamp01(t);
+}
+float Ease(float a, float b, float t) {
+  return a + (b - a) * math::Clamp01(t);
+}
+Quaternion Ease(const Quaternion& a, const Quaternion& b, float t) {
+  return math::Slerp(a, b, math::Clamp01(t));
+}
 
 bool QuickPlay() {
   DatabaseManager* db = DatabaseManager::Instance();
@@ -49,7 +55,9 @@ bool HyperCasual() {
 
 // ---------------------------------------------------------------------------- derived
 
-bool CameraController::fpsMode() const { return Manager::FpsMode && !Manager::MultiPlayerMode; }
+bool CameraController::fpsMode() const {
+  return Manager::FpsMode && !Manager::MultiPlayerMode;
+}
 
 VehicleVisualSettingController* CameraController::visuals() const {
   if (manager && manager->motorVisual) return manager->motorVisual.get();
@@ -62,7 +70,9 @@ Transform* CameraController::fpsPos() const {
   return v ? v->VehicleSetting.fpsCameraTransforms.get() : nullptr;
 }
 
-float CameraController::fieldOfView() const { return mainCamera ? mainCamera->fieldOfView() : 0.f; }
+float CameraController::fieldOfView() const {
+  return mainCamera ? mainCamera->fieldOfView() : 0.f;
+}
 
 void CameraController::SetFieldOfView(float fov) {
   if (!mainCamera) return;
@@ -314,7 +324,9 @@ void CameraController::CameraNitroShakeFinish() {
   if (shakeAnimator) shakeAnimator->SetLayerWeight(static_cast<int>(ShakeLayerNitro), 0.f);
 }
 
-void CameraController::SetIntroStopCamera() { JumpTo(introStopCameraPos.get()); }
+void CameraController::SetIntroStopCamera() {
+  JumpTo(introStopCameraPos.get());
+}
 
 void CameraController::GameOver() {
   allowUpdate = false;

@@ -85,8 +85,8 @@ class CameraController : public SceneSingleton<CameraController> {
   platform::Vector3 refrancePlayerPos{0.f, 0.f, 0.f};
   cameraPosition currentState = cameraPosition::startCamera;
   platform::Ref<platform::Transform> targetpos;
-  bool longCameraState = false, rampCameraState = false, jumpingCameraState = false, slidingCameraState = false,
-       checkpointCameraState = false;
+  bool longCameraState = false, rampCameraState = false, jumpingCameraState = false,
+       slidingCameraState = false, checkpointCameraState = false;
   bool hitActionEnemy = false;  // cleared by every position change; nothing sets it
   platform::Vector3 closePosOffset{0.f, 0.f, 0.f}, longPosOffset{0.f, 0.f, 0.f}, TopPosOffset{0.f, 0.f, 0.f},
       introStopPosOffset{0.f, 0.f, 0.f};

@@ -48,7 +48,9 @@ void LightCone_Motors::Awake() {
   localScale_ = t->localScale();
 }
 
-void LightCone_Motors::Start() { gameObject()->SetActive(false); }
+void LightCone_Motors::Start() {
+  gameObject()->SetActive(false);
+}
 
 void LightCone_Motors::Reset() {
   platform::Transform* t = transform();

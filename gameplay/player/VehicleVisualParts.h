@@ -59,7 +59,7 @@ class LightCone_Motors : public platform::Behaviour {
 class NitroFXController : public platform::Behaviour {
  public:
   static inline platform::Ref<NitroFXController> instance;  // the local bike's streak
-  platform::Ref<PlayerManager> Controller;  // set on a mirror's copy: the bike it follows
+  platform::Ref<PlayerManager> Controller;                  // set on a mirror's copy: the bike it follows
   platform::Ref<platform::Transform> tr;
   platform::Ref<platform::Transform> player;  // followed transform
   float BaseParticleOverTime = 200.f;

@@ -75,8 +75,9 @@ void VV::CharacterSettingClass::Init(const platform::Prefab& body, const platfor
   rootTr.Reset(FindHelper::FindChild(bikeModel, rootName));
   Transform* handRoot = FindHelper::FindChild(bikeModel, handRootName);
   if (!rootTr) {
-    if (bikeModel) platform::LogLine(platform::LogLevel::Error, "Bike visuals: the model '", bikeModel->name(),
-                                     "' has no rider mount '", rootName, "'");
+    if (bikeModel)
+      platform::LogLine(platform::LogLevel::Error, "Bike visuals: the model '", bikeModel->name(),
+                        "' has no rider mount '", rootName, "'");
     return;
   }
   if (body.empty()) return;
@@ -108,15 +109,16 @@ void VV::WeaponSettingClass::Destroy() {
   trail.Reset();
 }
 
-void VV::WeaponSettingClass::Init(const platform::Prefab& weaponTemplate, GameObject* body, bool inGame, int index,
-                                  const platform::Color& trailColor) {
+void VV::WeaponSettingClass::Init(const platform::Prefab& weaponTemplate, GameObject* body, bool inGame,
+                                  int index, const platform::Color& trailColor) {
   (void)inGame;
   Destroy();
   if (index == 0) return;  // the first catalogue entry stands for "no weapon"
   rootTr.Reset(body ? FindHelper::FindChild(body->transform(), handRootName) : nullptr);
   if (!rootTr) {
-    if (body) platform::LogLine(platform::LogLevel::Error, "Bike visuals: the rider '", body->name, "' has no bone '",
-                                handRootName, "'");
+    if (body)
+      platform::LogLine(platform::LogLevel::Error, "Bike visuals: the rider '", body->name, "' has no bone '",
+                        handRootName, "'");
     return;
   }
   if (weaponTemplate.empty()) return;
@@ -150,11 +152,17 @@ void VV::WeaponSettingClass::ChangeParentLink(Transform* link) {
 
 // ============================================================================ controller
 
-void VV::Awake() { playerManager.Reset(GetComponent<PlayerManager>()); }
+void VV::Awake() {
+  playerManager.Reset(GetComponent<PlayerManager>());
+}
 
-bool VV::isMirror() const { return playerManager && playerManager->isMirror(); }
+bool VV::isMirror() const {
+  return playerManager && playerManager->isMirror();
+}
 
-PlayerControllerSmooth* VV::steering() const { return GetComponent<PlayerControllerSmooth>(); }
+PlayerControllerSmooth* VV::steering() const {
+  return GetComponent<PlayerControllerSmooth>();
+}
 
 bool VV::QuickPlayCampaign() const {
   DatabaseManager* db = DatabaseManager::Instance();
@@ -239,7 +247,8 @@ void VV::BuildMotor() {
     if (item) model = item->Item();
   }
   if (model.empty()) {
-    platform::LogLine(platform::LogLevel::Error, "Bike visuals on '", gameObject()->name, "': no motorbike model");
+    platform::LogLine(platform::LogLevel::Error, "Bike visuals on '", gameObject()->name,
+                      "': no motorbike model");
     return;
   }
   GameObject* instance = platform::Resources::Instantiate(model, s.parentTr.get());
@@ -434,7 +443,9 @@ void VV::LateUpdate() {
     VehicleSetting.fpsCameraTransforms->set_position(CharacterMainSetting.characterHead->position());
 }
 
-void VV::OnDestroy() { weaponMainSetting.Destroy(); }
+void VV::OnDestroy() {
+  weaponMainSetting.Destroy();
+}
 
 // ---------------------------------------------------------------------------- switches
 
@@ -538,7 +549,8 @@ void VV::SetMaskObjectMBlur() {
   if (isMirror() || !playerManager || !CameraHooks::Blur_UsesMask()) return;
   Transform* model = VehicleSetting.rootTr.get();
   if (model && model->childCount() > 0 && model->GetChild(0)->childCount() > 0) {
-    for (auto* r : model->GetChild(0)->GetChild(0)->gameObject()->GetComponentsInChildren<platform::Renderer>(true))
+    for (auto* r :
+         model->GetChild(0)->GetChild(0)->gameObject()->GetComponentsInChildren<platform::Renderer>(true))
       CameraHooks::Blur_AddToMask(r);
   }
   if (GameObject* body = CharacterMainSetting.character.get())

@@ -88,7 +88,7 @@ class VehicleVisualSettingController : public platform::Behaviour {
   class CharacterSettingClass {
    public:
     platform::Vector3 ch1OffsetPosInit{0.f, 0.f, 0.f}, ch1OffsetRotInit{0.f, 0.f, 0.f};
-    std::string rootName = "CharacterRoot";         // rider mount in the bike model
+    std::string rootName = "CharacterRoot";          // rider mount in the bike model
     std::string handRootName = "CharacterHandRoot";  // hands mount in the bike model
     platform::Ref<platform::Transform> rootTr;
     platform::Vector3 rootPos{0.f, 0.f, 0.f}, rootEuler{0.f, 0.f, 0.f};

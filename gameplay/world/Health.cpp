@@ -31,7 +31,9 @@ constexpr int kSmokeFrameStride = 27;
 constexpr float kSmokeMaxRate = 40.f;
 constexpr float kEffectLifetime = 2.f;
 
-PlayerManager* LocalBike() { return PlayerManager::Instance(); }
+PlayerManager* LocalBike() {
+  return PlayerManager::Instance();
+}
 
 bool LocalBikeAllowsSlowMotion() {
   PlayerManager* bike = LocalBike();
@@ -48,7 +50,9 @@ bool WithinCountRange(const platform::Vector3& position) {
 
 // ---------------------------------------------------------------------------- derived
 
-float Health::healthRemainPercent() const { return initDefaultHealth > 0.f ? health / initDefaultHealth : 0.f; }
+float Health::healthRemainPercent() const {
+  return initDefaultHealth > 0.f ? health / initDefaultHealth : 0.f;
+}
 
 float Health::healthLostPercent() const {
   return initDefaultHealth > 0.f ? (initDefaultHealth - health) / initDefaultHealth : 1.f;
@@ -67,8 +71,12 @@ std::string Health::AmountText(float amount) {
   return std::string(buf, res.ptr);
 }
 
-bool Health::IsRemoteRider() const { return controller && controller->isMirror(); }
-bool Health::IsLocalRider() const { return controller && !controller->isMirror(); }
+bool Health::IsRemoteRider() const {
+  return controller && controller->isMirror();
+}
+bool Health::IsLocalRider() const {
+  return controller && !controller->isMirror();
+}
 
 // ---------------------------------------------------------------------------- life
 
@@ -77,7 +85,9 @@ void Health::OnEnable() {
   if (shadowRoot) shadowRoot->SetActive(true);
 }
 
-void Health::Start() { FirstFrame(); }
+void Health::Start() {
+  FirstFrame();
+}
 
 void Health::FirstFrame() {
   if (firstFrameDone_) return;
@@ -94,7 +104,8 @@ void Health::FirstFrame() {
       fx->transform()->set_localPosition(p);
       damageParticle_.Reset(fx->GetComponentInChildren<platform::ParticleSystem>(true));
       damageParticles.clear();
-      for (platform::ParticleSystem* ps : gameObject()->GetComponentsInChildren<platform::ParticleSystem>(true))
+      for (platform::ParticleSystem* ps :
+           gameObject()->GetComponentsInChildren<platform::ParticleSystem>(true))
         damageParticles.emplace_back(ps);
     }
   } else if (damageParticle.child) {
@@ -166,7 +177,8 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
 
   if (health <= 0.f) {
     Dead();
-    if (deadSlowMotion && LocalBikeAllowsSlowMotion()) WorldHooks::Manager_SlowMoation(0.05f, 0.5f, 0.2f, false);
+    if (deadSlowMotion && LocalBikeAllowsSlowMotion())
+      WorldHooks::Manager_SlowMoation(0.05f, 0.5f, 0.2f, false);
     return;
   }
   if (enemy) {
@@ -191,7 +203,8 @@ void Health::SpawnEffect(const platform::Prefab& effect) {
   Manager* manager = Manager::Instance();
   platform::Transform* root = manager ? manager->root.get() : nullptr;
   const platform::Vector3 position = transform()->position() + platform::Vector3(0.f, 0.f, 2.f);
-  platform::GameObject* fx = platform::Resources::Instantiate(effect.path, position, transform()->rotation(), root);
+  platform::GameObject* fx =
+      platform::Resources::Instantiate(effect.path, position, transform()->rotation(), root);
   if (!fx) return;
   platform::Vector3 p = fx->transform()->position();
   if (p.z < 10.f) {
@@ -224,10 +237,17 @@ void Health::DestroyObstacle(bool full) {
     AddForce = true;
     if (audio) {
       switch (destrouAudioFX) {
-        case DestroySFX::explosionHeavy: audio->SFX.destroyFX.PlayExplosionHeavy(); break;
-        case DestroySFX::explosionNormal: audio->SFX.destroyFX.PlayExplosionNormal(); break;
-        case DestroySFX::explosionLight: audio->SFX.destroyFX.PlayExplosionLight(); break;
-        case DestroySFX::None: break;
+        case DestroySFX::explosionHeavy:
+          audio->SFX.destroyFX.PlayExplosionHeavy();
+          break;
+        case DestroySFX::explosionNormal:
+          audio->SFX.destroyFX.PlayExplosionNormal();
+          break;
+        case DestroySFX::explosionLight:
+          audio->SFX.destroyFX.PlayExplosionLight();
+          break;
+        case DestroySFX::None:
+          break;
       }
     }
     platform::Destroy(gameObject());

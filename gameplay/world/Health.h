@@ -70,7 +70,7 @@ class Health : public platform::Behaviour {
   // The rider this object belongs to (bikes only). Its PStatus tells the local rider from
   // a remote one's mirror.
   platform::Ref<PlayerManager> controller;
-  bool AddForce = false;  // knocked away by a full destruction; cleared when enabled
+  bool AddForce = false;      // knocked away by a full destruction; cleared when enabled
   float playerhitSign = 0.f;  // side of the bike's last hit (written by the bike)
   ChildOrTemplate<platform::ParticleSystem> damageParticle;
   std::vector<platform::Ref<platform::ParticleSystem>> damageParticles;

@@ -87,18 +87,19 @@ TEST_P(CameraPositions, EachRequestFollowsItsNamedPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CameraPositions,
-    ::testing::Values(PositionCase{Pos::closeCamera, false, "CloseCameraPos", nullptr},
-                      PositionCase{Pos::closeCamera, true, "CloseHeliCameraPos", nullptr},
-                      PositionCase{Pos::longCamera, false, "LongCameraPos", &CameraController::longCameraState},
-                      PositionCase{Pos::longCamera, true, "LongHeliCameraPos", &CameraController::longCameraState},
-                      PositionCase{Pos::Top, false, "TopCameraPos", nullptr},
-                      PositionCase{Pos::startCameraStop, false, "IntroStopCameraPos", nullptr},
-                      PositionCase{Pos::slidingCamera, false, "SlidePoint", &CameraController::slidingCameraState},
-                      PositionCase{Pos::checkPoint, false, "CheckPoint", &CameraController::checkpointCameraState},
-                      PositionCase{Pos::ramp, false, "RampPoint", &CameraController::rampCameraState},
-                      PositionCase{Pos::jumpingNormal, false, "JumpPoint", &CameraController::jumpingCameraState},
-                      PositionCase{Pos::HitActionEnemyR, false, "HitRight", &CameraController::rampCameraState},
-                      PositionCase{Pos::HitActionEnemyL, false, "HitLeft", &CameraController::rampCameraState}));
+    ::testing::Values(
+        PositionCase{Pos::closeCamera, false, "CloseCameraPos", nullptr},
+        PositionCase{Pos::closeCamera, true, "CloseHeliCameraPos", nullptr},
+        PositionCase{Pos::longCamera, false, "LongCameraPos", &CameraController::longCameraState},
+        PositionCase{Pos::longCamera, true, "LongHeliCameraPos", &CameraController::longCameraState},
+        PositionCase{Pos::Top, false, "TopCameraPos", nullptr},
+        PositionCase{Pos::startCameraStop, false, "IntroStopCameraPos", nullptr},
+        PositionCase{Pos::slidingCamera, false, "SlidePoint", &CameraController::slidingCameraState},
+        PositionCase{Pos::checkPoint, false, "CheckPoint", &CameraController::checkpointCameraState},
+        PositionCase{Pos::ramp, false, "RampPoint", &CameraController::rampCameraState},
+        PositionCase{Pos::jumpingNormal, false, "JumpPoint", &CameraController::jumpingCameraState},
+        PositionCase{Pos::HitActionEnemyR, false, "HitRight", &CameraController::rampCameraState},
+        PositionCase{Pos::HitActionEnemyL, false, "HitLeft", &CameraController::rampCameraState}));
 
 TEST_F(CameraTest, ASlideOrATollKeepsTheCameraAfterClearingTheFlags) {
   camera->ChangeCamera(Pos::slidingCamera);
@@ -223,8 +224,11 @@ TEST_F(CameraTest, HitShakesFollowSpeedAndTimeAndDoNotOverlap) {
 TEST_F(CameraTest, NitroShakeAndGameOverLayers) {
   bike->gameSpeed = 250.f;
   camera->NitroShake();
-  EXPECT_NEAR(Layer(2), 1.f * (std::clamp((manager->getRealSpeed() - manager->getRealPlayerMaxSpeed()) / 20.f,
-                                          0.f, 1.f) + 0.5f), 1e-4f);
+  EXPECT_NEAR(
+      Layer(2),
+      1.f *
+          (std::clamp((manager->getRealSpeed() - manager->getRealPlayerMaxSpeed()) / 20.f, 0.f, 1.f) + 0.5f),
+      1e-4f);
   camera->CameraNitroShakeFinish();
   EXPECT_FLOAT_EQ(Layer(2), 0.f);
   camera->CameraHitShake(1.f, 5.f);

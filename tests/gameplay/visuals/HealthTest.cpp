@@ -82,8 +82,10 @@ TEST_P(HealthDestruction, ExplodesOrWrecksAndCountsNearTheBike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HealthDestruction,
-                         ::testing::Values(DestructionCase{true, 8.f, true}, DestructionCase{true, 20.f, false},
-                                           DestructionCase{false, 8.f, true}, DestructionCase{false, 20.f, false}));
+                         ::testing::Values(DestructionCase{true, 8.f, true},
+                                           DestructionCase{true, 20.f, false},
+                                           DestructionCase{false, 8.f, true},
+                                           DestructionCase{false, 20.f, false}));
 
 TEST_F(HealthTest, DeathRunsOnceSoASecondHitOnAWreckCountsNothing) {
   Health* h = Target("Traffic_Taxi_1", Ahead(6.f), 100.f, false);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "VisualsFixture.h"
-#include "platform/render/GLBackend.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GLBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 

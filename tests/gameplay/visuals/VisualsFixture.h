@@ -44,20 +44,21 @@ using platform::json;
 using platform::Vector3;
 
 inline json Piece(const char* type, float length) {
-  return json{{"name", std::string("TestPiece_") + type},
-              {"components", json::array({{{"type", "RoadPackController"},
-                                           {"packType", type},
-                                           {"length", length},
-                                           {"width", 12},
-                                           {"offset", 0},
-                                           {"boundryMin", 0}}})},
-              {"children", json::array({{{"name", "Road"},
-                                         {"components", json::array({{{"type", "MeshRenderer"},
-                                                                      {"mesh",
-                                                                       {{"shape", "box"},
-                                                                        {"size", {12, 0.2, length}},
-                                                                        {"position", {0, 0, length / 2}}}},
-                                                                      {"material", "render/Materials/Road"}}})}}})}};
+  return json{
+      {"name", std::string("TestPiece_") + type},
+      {"components", json::array({{{"type", "RoadPackController"},
+                                   {"packType", type},
+                                   {"length", length},
+                                   {"width", 12},
+                                   {"offset", 0},
+                                   {"boundryMin", 0}}})},
+      {"children", json::array({{{"name", "Road"},
+                                 {"components", json::array({{{"type", "MeshRenderer"},
+                                                              {"mesh",
+                                                               {{"shape", "box"},
+                                                                {"size", {12, 0.2, length}},
+                                                                {"position", {0, 0, length / 2}}}},
+                                                              {"material", "render/Materials/Road"}}})}}})}};
 }
 
 inline json Location(const std::string& name) {
@@ -68,14 +69,15 @@ inline json Location(const std::string& name) {
                 {"end", json::array({{{"$res", end}}})},
                 {"countOfMiddleRoad", 2}};
   };
-  json tier = {{"name", "Tier0"}, {"roadPacks", json::array({set("VisTest/Start", "VisTest/Middle", "VisTest/End")})}};
-  return json{{"name", name},
-              {"components",
-               json::array({{{"type", "RoadPackManager"},
-                             {"roadPackGroups", json::array({tier})},
-                             {"checkPointPacks", set("VisTest/Start", "VisTest/Middle", "VisTest/End")},
-                             {"endPacks", json::array({{{"$res", "VisTest/End"}}})},
-                             {"menuPacks", {{"$res", "VisTest/Start"}}}}})}};
+  json tier = {{"name", "Tier0"},
+               {"roadPacks", json::array({set("VisTest/Start", "VisTest/Middle", "VisTest/End")})}};
+  return json{
+      {"name", name},
+      {"components", json::array({{{"type", "RoadPackManager"},
+                                   {"roadPackGroups", json::array({tier})},
+                                   {"checkPointPacks", set("VisTest/Start", "VisTest/Middle", "VisTest/End")},
+                                   {"endPacks", json::array({{{"$res", "VisTest/End"}}})},
+                                   {"menuPacks", {{"$res", "VisTest/Start"}}}}})}};
 }
 
 // What the health tests record of the hooks they look at.
@@ -210,12 +212,14 @@ class VisualsTest : public ::testing::Test {
     bool hasRig = false;
     for (auto& obj : scene["objects"]) {
       if (obj.value("$res", "") == "Cameras/ChaseCamera") hasRig = true;
-      if (obj.value("name", "") == "Main Camera" && !obj.contains("$res")) continue;  // the rig brings its own
+      if (obj.value("name", "") == "Main Camera" && !obj.contains("$res"))
+        continue;  // the rig brings its own
       if (UseTestRoad() && obj.contains("components"))
         for (auto& comp : obj["components"])
           if (comp.value("type", "") == "RoadLocationManager") {
             comp["roadPackes"] = json::array();
-            for (int i = 0; i < 4; ++i) comp["roadPackes"].push_back({{"$res", "VisTest/Loc" + std::to_string(i)}});
+            for (int i = 0; i < 4; ++i)
+              comp["roadPackes"].push_back({{"$res", "VisTest/Loc" + std::to_string(i)}});
           }
       objects.push_back(obj);
     }

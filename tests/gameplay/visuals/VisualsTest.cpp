@@ -225,7 +225,8 @@ TEST_F(BikeVisualsTest, TheShadowRidesOnTheBodyAndOutlivesARebuild) {
   engine->RunFrames(1);
   ASSERT_TRUE(shadow) << "parked before the old model went";
   EXPECT_EQ(shadow->transform()->parent(), visuals->VehicleSetting.bodyTr.get());
-  EXPECT_EQ(bike->gameObject()->GetComponentsInChildren<platform::Projector>(true).size(), 1u) << "one shadow";
+  EXPECT_EQ(bike->gameObject()->GetComponentsInChildren<platform::Projector>(true).size(), 1u)
+      << "one shadow";
   visuals->DestroyAll();
   engine->RunFrames(1);
   ASSERT_TRUE(shadow);
@@ -245,9 +246,9 @@ TEST_F(BikeVisualsTest, ShippedContentHasEveryNamedPart) {
       GameObject* m = platform::Resources::Instantiate(VehiclesClass::Folder + t.nameInResource);
       ASSERT_NE(m, nullptr) << t.nameInResource;
       Transform* r = m->transform();
-      for (const std::string& part : {s.frontName, s.BodyName, s.wheelBackname, s.wheelFrontname, s.fpsCameraPoint,
-                                      s.nameExhaust, visuals->CharacterMainSetting.rootName,
-                                      visuals->CharacterMainSetting.handRootName})
+      for (const std::string& part :
+           {s.frontName, s.BodyName, s.wheelBackname, s.wheelFrontname, s.fpsCameraPoint, s.nameExhaust,
+            visuals->CharacterMainSetting.rootName, visuals->CharacterMainSetting.handRootName})
         EXPECT_NE(FindHelper::FindChild(r, part), nullptr) << t.nameInResource << " lacks " << part;
       Transform* body = FindHelper::FindChild(r, s.BodyName);
       int wheels = 0;
@@ -264,12 +265,43 @@ TEST_F(BikeVisualsTest, ShippedContentHasEveryNamedPart) {
     auto controller = platform::AnimatorController::Load(item.vehicleAnimator);
     ASSERT_NE(controller, nullptr) << item.name;
     EXPECT_EQ(controller->errorCount(), 0) << item.vehicleAnimator;
-    for (const char* p : {"Special_Movement", "Idle", "IdleFast", "IdleRand", "TurnLeft", "TurnRight", "Nitro_A",
-                          "Nitro_B", "Shield", "Brake", "FastBrake", "Damage", "Shake", "Event", "Simple_jump",
-                          "Special_Jump", "Special_Jump_Index", "CheckPoint", "CheckPoint_Index", "EndStop",
-                          "EndChapter", "EndPoint_Index", "Success", "Dead_Front", "Dead_Side", "IsDead", "Broken",
-                          "SlideLeft", "SlideRight", "Sliding", "Hit", "HitIndex", "HitLeftSide", "INGAMEVICTORY",
-                          "INGAMEVICTORYID", "GarageIdle", "Continue"})
+    for (const char* p : {"Special_Movement",
+                          "Idle",
+                          "IdleFast",
+                          "IdleRand",
+                          "TurnLeft",
+                          "TurnRight",
+                          "Nitro_A",
+                          "Nitro_B",
+                          "Shield",
+                          "Brake",
+                          "FastBrake",
+                          "Damage",
+                          "Shake",
+                          "Event",
+                          "Simple_jump",
+                          "Special_Jump",
+                          "Special_Jump_Index",
+                          "CheckPoint",
+                          "CheckPoint_Index",
+                          "EndStop",
+                          "EndChapter",
+                          "EndPoint_Index",
+                          "Success",
+                          "Dead_Front",
+                          "Dead_Side",
+                          "IsDead",
+                          "Broken",
+                          "SlideLeft",
+                          "SlideRight",
+                          "Sliding",
+                          "Hit",
+                          "HitIndex",
+                          "HitLeftSide",
+                          "INGAMEVICTORY",
+                          "INGAMEVICTORYID",
+                          "GarageIdle",
+                          "Continue"})
       EXPECT_GE(controller->FindParameter(p), 0) << item.vehicleAnimator << " lacks " << p;
     for (const auto& t : item.types) {
       for (const std::string& path : {t.nameInResource, t.nameHandInResource}) {
@@ -361,11 +393,12 @@ TEST_P(HairSwing, FollowsTheHeadsRollWithinItsRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HairSwing,
-                         ::testing::Values(HairCase{0.f, 0.f, 360.f},     // 360 - (0 - 20) x 0.6, held at 360
-                                           HairCase{0.f, 40.f, 348.f},    // 360 - (40 - 20) x 0.6
-                                           HairCase{0.f, 200.f, 360.f},   // a roll past 180 counts as none
-                                           HairCase{0.f, 150.f, 310.f},   // 282, held at 310
-                                           HairCase{75.f, 40.f, 310.f})); // pitched away: eased to 0, held at 310
+                         ::testing::Values(HairCase{0.f, 0.f, 360.f},    // 360 - (0 - 20) x 0.6, held at 360
+                                           HairCase{0.f, 40.f, 348.f},   // 360 - (40 - 20) x 0.6
+                                           HairCase{0.f, 200.f, 360.f},  // a roll past 180 counts as none
+                                           HairCase{0.f, 150.f, 310.f},  // 282, held at 310
+                                           HairCase{75.f, 40.f,
+                                                    310.f}));  // pitched away: eased to 0, held at 310
 
 TEST_F(BikeVisualsTest, TheNitroStreakFollowsTheBikeAndEmitsWithItsSpeed) {
   OpenTimeTrial();
