@@ -1,10 +1,13 @@
 #include "gameplay/run/HeadlessRun.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/data/DatabaseManager.h"
+#include "gameplay/player/BikeRunReport.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/RunHooks.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -25,6 +28,15 @@ namespace {
 
 constexpr const char* kGameScene = "Scenes/Game";
 constexpr int kBootWaitFrames = 600;  // 10 s of the fixed step for the boot loader's scenes
+constexpr float kRestartDelay = 2.f;  // real seconds between a run's end and the next one
+
+// What the last ended run handed to the results page.
+struct EndedRun {
+  bool ended = false;
+  int coins = 0;
+  float distance = 0.f;
+};
+EndedRun g_endedRun;
 
 // Opens the run over the first frames and then holds the stand-in bike at its speed.
 class HeadlessRunDriver : public platform::Behaviour {
@@ -69,7 +81,31 @@ class HeadlessRunDriver : public platform::Behaviour {
       collider->set_enabled(false);
   }
 
+  // There is no results page yet: the runner does what it does with a run's coins and
+  // reward, crediting them to the profile, and remembers them for the summary line.
+  void InstallResultsStandIn() {
+    platform::Ref<HeadlessRunDriver> self(this);
+    RunHooks::Results_Show = [self](const StatisticsClass& stats) {
+      int coins = std::max(0, stats.earnedCoins) + std::max(0, stats.raceRewardCoin);
+      if (DatabaseManager* db = DatabaseManager::Instance()) db->CurrencyProfile.Coin.AddValue(coins);
+      g_endedRun.ended = true;
+      g_endedRun.coins = coins;
+      g_endedRun.distance = stats.distance;
+      LogLine(LogLevel::Info, "headless: run ended; ", coins, " coins credited to the profile");
+      if (HeadlessRunDriver* d = self.get(); d && d->options.restartAfterEnd) d->StartCoroutine(d->Reopen());
+    };
+  }
+
+  platform::Routine Reopen() {
+    co_await platform::WaitForSecondsRealtime(kRestartDelay);
+    if (Manager* manager = Manager::Instance()) {
+      manager->gameMode = Manager::GameType::TimeTrial;
+      manager->OpenGame();
+    }
+  }
+
   platform::Routine Open() {
+    InstallResultsStandIn();
     for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
     if (!BootScenesLoaded())
       Log::Error("headless: the boot loader's scenes did not load; opening the run anyway");
@@ -140,12 +176,19 @@ void AppendRunSummary(std::string& line) {
   std::snprintf(
       buf, sizeof buf,
       " distance=%.3f pieces_spawned=%lld pieces_removed=%lld cars_spawned=%lld cars_destroyed=%lld",
-      manager ? static_cast<double>(manager->distance) : 0.0,
+      // A run that ended was cleared: its distance is the one it handed over.
+      g_endedRun.ended && (!manager || manager->finishedGame) ? static_cast<double>(g_endedRun.distance)
+      : manager                                               ? static_cast<double>(manager->distance)
+                                                              : 0.0,
       static_cast<long long>(RoadPackManager::piecesSpawned),
       static_cast<long long>(RoadPackManager::piecesRemoved),
       static_cast<long long>(RoadPackManager::carsSpawned),
       static_cast<long long>(RoadPackManager::carsDestroyed));
   line += buf;
+  AppendBikeSummary(line);
+  DatabaseManager* db = DatabaseManager::Instance();
+  line += " coins=" + std::to_string(g_endedRun.ended ? g_endedRun.coins : 0);
+  line += " coins_total=" + std::to_string(db ? db->CurrencyProfile.Coin.Value() : 0);
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ struct HeadlessRunOptions {
   // and contacts are off: it stands in for a rider at a steady speed. 0 lets the bike ride
   // by itself.
   float standInSpeed = 120.f;
+  // Opens the next time trial once a run has ended (the window, while there are no menus).
+  bool restartAfterEnd = false;
 };
 
 // Checks the options and arranges the run: call it after the first scene is loaded and
@@ -22,7 +24,8 @@ struct HeadlessRunOptions {
 bool StartHeadlessRun(const HeadlessRunOptions& options);
 
 // Appends " distance=... pieces_spawned=... pieces_removed=... cars_spawned=...
-// cars_destroyed=..." to the summary line.
+// cars_destroyed=... died=... [death=... cause=...] coins=... coins_total=..." to the
+// summary line: coins is what the last ended run earned, coins_total the profile's coins.
 void AppendRunSummary(std::string& line);
 
 }  // namespace game
