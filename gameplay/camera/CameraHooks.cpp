@@ -6,7 +6,6 @@ void CameraHooks::Reset() {
   Blur_AddToMask = [](platform::Renderer*) {};
   Blur_UsesMask = [] { return false; };
   MP_RemoteRiderLook = [](PlayerManager*, RemoteRiderLook&) { return false; };
-  MP_FXRoot = []() -> platform::Transform* { return nullptr; };
 }
 
 }  // namespace game

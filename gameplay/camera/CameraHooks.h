@@ -34,10 +34,7 @@ struct CameraHooks {
   // given; false when there is none.
   static inline std::function<bool(PlayerManager*, RemoteRiderLook&)> MP_RemoteRiderLook =
       [](PlayerManager*, RemoteRiderLook&) { return false; };
-  // The scene object "FX" that holds the mirrors' nitro streaks (null until it exists).
-  static inline std::function<platform::Transform*()> MP_FXRoot = []() -> platform::Transform* {
-    return nullptr;
-  };
+
 
   static void Reset();
 };
