@@ -35,7 +35,6 @@ struct CameraHooks {
   static inline std::function<bool(PlayerManager*, RemoteRiderLook&)> MP_RemoteRiderLook =
       [](PlayerManager*, RemoteRiderLook&) { return false; };
 
-
   static void Reset();
 };
 
