@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/input/InputSystem.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -26,19 +28,23 @@ std::string MakeTempDir() {
   return tmpl;
 }
 
+// range(0): location; range(1): 1 rides the real bike (throttle held, its speed model,
+// steering, physics body and contact checks running, kept in the continue's ghost mode so
+// it rides through traffic instead of dying), 0 holds the stand-in at a steady speed.
 void BM_TimeTrialFrame(benchmark::State& state) {
   platform::Log::SetStderrLevel(platform::LogLevel::Error);
   const std::string dir = MakeTempDir();
   platform::PlayerPrefs::Open(dir);
   {
     auto engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
-    platform::AddStandardSystems(*engine);
+    platform::StandardSystems systems = platform::AddStandardSystems(*engine);
     engine->scenes().LoadBuildList();
     engine->scenes().LoadScene("Scenes/Game");
     game::HeadlessRunOptions options;
     options.mode = "timetrial";
     options.location = static_cast<int>(state.range(0));
-    options.standInSpeed = 150.f;
+    const bool realBike = state.range(1) != 0;
+    options.standInSpeed = realBike ? 0.f : 150.f;
     if (!game::StartHeadlessRun(options)) {
       state.SkipWithError("the time trial did not start");
       return;
@@ -49,11 +55,34 @@ void BM_TimeTrialFrame(benchmark::State& state) {
       state.SkipWithError("no time trial runs");
       return;
     }
+    game::PlayerManager* bike = game::PlayerManager::Instance();
+    auto keepRiding = [&] {
+      if (!realBike || !bike) return;
+      bike->GhostMode = true;
+      bike->playerHealth = 100.f;
+    };
     // Top difficulty from here on; then the road ahead is renewed at it.
     manager->gameTime = manager->maxDifficultyTime * 60.f;
-    engine->RunFor(30.0);
-
-    for (auto _ : state) engine->RunFrames(1);
+    // The throttle is held the way a player holds it: the Up key, through the input adapter.
+    if (realBike) systems.input->Queue(platform::InputEvent::Key(platform::KeyCode::UpArrow, true));
+    keepRiding();
+    engine->RunUntil([&] {
+      keepRiding();
+      return false;
+    }, 1800);
+    if (manager->finishedGame) {
+      state.SkipWithError("the run ended before the measurement");
+      return;
+    }
+    for (auto _ : state) {
+      keepRiding();
+      engine->RunFrames(1);
+    }
+    if (realBike && bike) {
+      state.counters["bike_speed"] = bike->gameSpeed;
+      state.counters["bike_top"] = bike->playerMaxSpeed;
+      state.counters["throttle"] = bike->inputAcceleration ? 1 : 0;
+    }
 
     state.counters["live_pieces"] =
         static_cast<double>(game::RoadPackManager::piecesSpawned - game::RoadPackManager::piecesRemoved);
@@ -64,7 +93,8 @@ void BM_TimeTrialFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TimeTrialFrame)
-    ->Arg(0)
+    ->Args({0, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000)
     ->Repetitions(5)
