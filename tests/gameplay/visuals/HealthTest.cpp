@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "VisualsFixture.h"
+#include "support/ParamNames.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthDestruction,
                          ::testing::Values(DestructionCase{true, 8.f, true},
                                            DestructionCase{true, 20.f, false},
                                            DestructionCase{false, 8.f, true},
-                                           DestructionCase{false, 20.f, false}));
+                                           DestructionCase{false, 20.f, false}), testsupport::CaseIndexName());
 
 TEST_F(HealthTest, DeathRunsOnceSoASecondHitOnAWreckCountsNothing) {
   Health* h = Target("Traffic_Taxi_1", Ahead(6.f), 100.f, false);

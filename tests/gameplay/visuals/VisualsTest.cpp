@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "VisualsFixture.h"
+#include "support/ParamNames.h"
 #include "foundation/utility/FindHelper.h"
 #include "gameplay/player/VehicleVisualParts.h"
 #include "platform/anim/Animator.h"
@@ -398,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HairSwing,
                                            HairCase{0.f, 200.f, 360.f},  // a roll past 180 counts as none
                                            HairCase{0.f, 150.f, 310.f},  // 282, held at 310
                                            HairCase{75.f, 40.f,
-                                                    310.f}));  // pitched away: eased to 0, held at 310
+                                                    310.f}), testsupport::CaseIndexName());  // pitched away: eased to 0, held at 310
 
 TEST_F(BikeVisualsTest, TheNitroStreakFollowsTheBikeAndEmitsWithItsSpeed) {
   OpenTimeTrial();
