@@ -75,13 +75,13 @@ GLuint BuildProgram(const char* vs, const char* fs, const char* name, std::strin
 }
 
 bool GLBackend::Impl::Init() {
-  struct Spec {
+  struct Attrib {
     GLProgram* prog;
     const char* vs;
     const char* fs;
     const char* name;
   };
-  Spec specs[] = {
+  Attrib attribs[] = {
       {&surface, glsl::kSurfaceVS, glsl::kSurfaceFS, "surface"},
       {&skybox, glsl::kFullscreenVS, glsl::kSkyboxFS, "skybox"},
       {&copy, glsl::kFullscreenVS, glsl::kCopyFS, "copy"},
@@ -91,7 +91,7 @@ bool GLBackend::Impl::Init() {
       {&motionBlur, glsl::kFullscreenVS, glsl::kMotionBlurFS, "motion blur"},
       {&overlay, glsl::kOverlayVS, glsl::kOverlayFS, "overlay"},
   };
-  for (auto& s : specs) {
+  for (auto& s : attribs) {
     std::string err;
     s.prog->id = BuildProgram(s.vs, s.fs, s.name, err);
     if (!s.prog->id) {

@@ -126,8 +126,8 @@ def wheel(name, pos, radius, width, colour_rim):
     return node(name, pos, components=[mesh_renderer(parts)])
 
 
-def bike_model(name, colour_name, spec):
-    style, wr, wb, seat_h, exhausts = spec
+def bike_model(name, colour_name, build):
+    style, wr, wb, seat_h, exhausts = build
     main = COLOURS[colour_name]
     trim = DARK if colour_name != "Black" else [0.35, 0.35, 0.37]
     seat_y = GROUND + seat_h  # seat top in model space
@@ -755,8 +755,8 @@ ENGINE = {
 
 def engine_clips():
     clips = {}
-    for name, spec in BIKES.items():
-        cyl_count, rpm_normal, rpm_max, rough = ENGINE[spec[0]]
+    for name, build in BIKES.items():
+        cyl_count, rpm_normal, rpm_max, rough = ENGINE[build[0]]
         base = {"kind": "engine", "cylinders": cyl_count, "duration": 2, "rmsDb": -20, "roughness": rough}
         clips["Engine_%s_Normal" % name] = dict(base, rpm=rpm_normal, lowpass=3500)
         clips["Engine_%s_Max" % name] = dict(base, rpm=rpm_max, lowpass=6000, rmsDb=-18)
@@ -806,11 +806,11 @@ def main():
     vehicles = comp["VehiclesProfile"]["Items"]
     for item in vehicles:
         base = item["types"][0]["nameInResource"].split("_")[0]
-        spec = BIKES[base]
+        build = BIKES[base]
         for k, t in enumerate(item["types"]):
             colour = t["name"] if t["name"] in COLOURS else "Red"
             vname = variant_name(base, colour, k)
-            write("Models/Bikes/%s.json" % vname, bike_model(vname, colour, spec))
+            write("Models/Bikes/%s.json" % vname, bike_model(vname, colour, build))
             write("Vehicles/%s.json" % vname,
                   {"name": vname, "children": [{"$res": "Models/Bikes/%s" % vname, "name": "Model"}]})
     write("Models/Bikes/HeadLight.json", headlight())
