@@ -91,7 +91,7 @@ class HeadlessRunDriver : public platform::Behaviour {
       g_endedRun.ended = true;
       g_endedRun.coins = coins;
       g_endedRun.distance = stats.distance;
-      LogLine(LogLevel::Info, "headless: run ended; ", coins, " coins credited to the profile");
+      LogLine(LogLevel::Info, "run start: run ended; ", coins, " coins credited to the profile");
       if (HeadlessRunDriver* d = self.get(); d && d->options.restartAfterEnd) d->StartCoroutine(d->Reopen());
     };
   }
@@ -108,34 +108,34 @@ class HeadlessRunDriver : public platform::Behaviour {
     InstallResultsStandIn();
     for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
     if (!BootScenesLoaded())
-      Log::Error("headless: the boot loader's scenes did not load; opening the run anyway");
+      Log::Error("run start: the boot loader's scenes did not load; opening the run anyway");
     if (!DatabaseManager::Instance()) {
-      Log::Error("headless: no player database; no run opens");
+      Log::Error("run start: no player database; no run opens");
       co_return;
     }
     Engine* engine = Engine::Current();
     if (!Manager::Instance()) {
       if (!engine || !engine->scenes().LoadScene(kGameScene, platform::LoadSceneMode::Additive)) {
-        Log::Error(std::string("headless: the game scene \"") + kGameScene + "\" could not be loaded");
+        Log::Error(std::string("run start: the game scene \"") + kGameScene + "\" could not be loaded");
         co_return;
       }
       for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
     }
     Manager* manager = Manager::Instance();
     if (!manager) {
-      Log::Error("headless: no run manager in the game scene");
+      Log::Error("run start: no run manager in the game scene");
       co_return;
     }
     RoadLocationManager* locations = RoadLocationManager::Instance();
     if (!locations) {
-      Log::Error("headless: no location selector in the game scene");
+      Log::Error("run start: no location selector in the game scene");
       co_return;
     }
     locations->currentLocationIndex = options.location;
     manager->gameMode = Manager::GameType::TimeTrial;
     manager->OpenGame();
     opened_ = true;
-    LogLine(LogLevel::Info, "headless: time trial opened at location ", options.location);
+    LogLine(LogLevel::Info, "run start: time trial opened at location ", options.location);
   }
 
   bool opened_ = false;
@@ -145,23 +145,23 @@ class HeadlessRunDriver : public platform::Behaviour {
 
 bool StartHeadlessRun(const HeadlessRunOptions& options) {
   if (options.mode == "race") {
-    Log::Error("headless: --mode race is not available yet (races come with the race controller)");
+    Log::Error("run start: --mode race is not available yet (races come with the race controller)");
     return false;
   }
   if (options.mode != "timetrial") {
-    Log::Error("headless: unknown --mode \"" + options.mode + "\" (expected timetrial)");
+    Log::Error("run start: unknown --mode \"" + options.mode + "\" (expected timetrial)");
     return false;
   }
   if (options.location < 0 || options.location > 3) {
-    LogLine(LogLevel::Error, "headless: --location ", options.location, " is not a location (0 to 3)");
+    LogLine(LogLevel::Error, "run start: --location ", options.location, " is not a location (0 to 3)");
     return false;
   }
   if (!(options.standInSpeed >= 0.f) || options.standInSpeed > Manager::HIGHESTSPEED * 2.f) {
-    LogLine(LogLevel::Error, "headless: stand-in speed ", options.standInSpeed, " is out of range");
+    LogLine(LogLevel::Error, "run start: stand-in speed ", options.standInSpeed, " is out of range");
     return false;
   }
   if (!Engine::Current()) {
-    Log::Error("headless: no engine runs");
+    Log::Error("run start: no engine runs");
     return false;
   }
   platform::GameObject* go = platform::GameObject::Create("HeadlessRun");
