@@ -41,40 +41,17 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/GameFixture.h"
 
 namespace game::testing_bike {
 
 using platform::json;
 using platform::Vector3;
 
-inline json Piece(const char* type, float length) {
-  return json{{"name", std::string("TestPiece_") + type},
-              {"components", json::array({{{"type", "RoadPackController"},
-                                           {"packType", type},
-                                           {"length", length},
-                                           {"width", 12},
-                                           {"offset", 0},
-                                           {"boundryMin", 0}}})}};
-}
+using fixture::Piece;
 
 inline json Location(const std::string& name) {
-  auto set = [](const std::string& start, const std::string& middle, const std::string& end) {
-    return json{{"name", "Set"},
-                {"start", json::array({{{"$res", start}}})},
-                {"middle", json::array({{{"$res", middle}}})},
-                {"end", json::array({{{"$res", end}}})},
-                {"countOfMiddleRoad", 2}};
-  };
-  json tier = {{"name", "Tier0"},
-               {"roadPacks", json::array({set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")})}};
-  return json{{"name", name},
-              {"components",
-               json::array({{{"type", "RoadPackManager"},
-                             {"roadPackGroups", json::array({tier})},
-                             {"checkPointPacks", set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")},
-                             {"endPacks", json::array({{{"$res", "TestRoads/End"}}})},
-                             {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
+  return fixture::Location(name, "TestRoads/Start", "TestRoads/End");
 }
 
 // A rider animator: idle, and swing states tagged "Hit" entered on the "Hit" trigger.
@@ -113,13 +90,8 @@ struct HookLog {
   std::vector<std::pair<platform::GameObject*, bool>> rivalSideDead;
 };
 
-class BikeTest : public ::testing::Test {
+class BikeTest : public fixture::GameFixture {
  protected:
-  testsupport::TempDir prefsDir;
-  testsupport::TempDir resDir;
-  std::unique_ptr<platform::Engine> engine;
-  Manager* manager = nullptr;
-  PlayerManager* bike = nullptr;
   PlayerControllerSmooth* steering = nullptr;
   DatabaseManager* db = nullptr;
   HookLog log;
@@ -127,20 +99,14 @@ class BikeTest : public ::testing::Test {
 
   void SetUp() override {
     ResetStatics();
-    ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
-    MirrorResources();
+    ASSERT_NO_FATAL_FAILURE(OpenPrefs());
+    MirrorResources({"TestRoads"});
     WriteTestRoad();
     WriteTestScene();
-    engine = std::make_unique<platform::Engine>(resDir.path());
-    platform::AddStandardSystems(*engine);
+    StartEngine();
     RecordHooks();
-    engine->scenes().SetBuildList({"Scenes/BikeTest"});
-    ASSERT_TRUE(engine->scenes().LoadScene(0));
-    manager = Manager::Instance();
-    bike = PlayerManager::Instance();
+    ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/BikeTest"));
     db = DatabaseManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_NE(bike, nullptr);
     ASSERT_NE(db, nullptr);
     steering = bike->controllerSmooth.get();
     ASSERT_NE(steering, nullptr);
@@ -149,26 +115,11 @@ class BikeTest : public ::testing::Test {
     engine->RunFrames(1);  // first frames: the manager's and the bike's start routines
   }
 
-  void TearDown() override {
-    engine.reset();
-    platform::Resources::ClearCache();
-    platform::PlayerPrefs::Close();
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    RunHooks::Reset();
-    WorldHooks::Reset();
+  void ResetStatics() override {
+    GameFixture::ResetStatics();
     BikeHooks::Reset();
     HealthHooks::Reset();
     CameraHooks::Reset();
-    GameHooks::Reset();
-    Manager::MultiPlayerMode = false;
-    Manager::MultiPlayerGameReady = false;
-    Manager::FpsMode = false;
-    Manager::slowValue = 1.f;
-    TimeManager::pauseGame = false;
-    RoadPackManager::ResetCounters();
   }
 
   void RecordHooks() {
@@ -197,17 +148,6 @@ class BikeTest : public ::testing::Test {
     };
   }
 
-  // Every entry of the shipped resources but the build list and the scenes, linked.
-  void MirrorResources() {
-    namespace fs = std::filesystem;
-    const fs::path real(NL_RESOURCES_DIR);
-    for (const auto& entry : fs::directory_iterator(real)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "scenes.json" || name == "Scenes" || name == "TestRoads") continue;
-      fs::create_symlink(entry.path(), fs::path(resDir.path()) / name);
-    }
-  }
-
   void WriteTestRoad() {
     for (const char* type : {"Start", "Middle", "End"})
       resDir.Write(std::string("TestRoads/") + type + ".json", Piece(type, 100).dump());
@@ -221,12 +161,7 @@ class BikeTest : public ::testing::Test {
   // has none yet, and the location selector pointing at the test road.
   void WriteTestScene() {
     json scene;
-    {
-      std::ifstream in(std::string(NL_RESOURCES_DIR) + "/Scenes/Game.json");
-      ASSERT_TRUE(in.good());
-      scene = json::parse(in, nullptr, false);
-      ASSERT_FALSE(scene.is_discarded());
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadShippedScene(scene));
     bool hasCamera = false;
     for (auto& obj : scene["objects"]) {
       if (obj.value("name", "") == "Player" && !obj.contains("$res")) {
@@ -236,10 +171,7 @@ class BikeTest : public ::testing::Test {
       for (auto& comp : obj["components"]) {
         const std::string type = comp.value("type", "");
         if (type == "CameraController") hasCamera = true;
-        if (type != "RoadLocationManager" || realRoads) continue;
-        comp["roadPackes"] = json::array();
-        for (int i = 0; i < 4; ++i)
-          comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
+        if (type == "RoadLocationManager" && !realRoads) PointAtTestRoad(comp);
       }
     }
     if (!hasCamera) {

@@ -34,99 +34,34 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/GameFixture.h"
 
 namespace game::testing_run {
 
 using platform::json;
 
-inline json Piece(const char* type, float length) {
-  return json{{"name", std::string("TestPiece_") + type},
-              {"components", json::array({{{"type", "RoadPackController"},
-                                           {"packType", type},
-                                           {"length", length},
-                                           {"width", 12},
-                                           {"offset", 0},
-                                           {"boundryMin", 0}}})}};
-}
+using fixture::Piece;
 
 inline json Location(const std::string& name) {
-  auto set = [](const std::string& start, const std::string& middle, const std::string& end) {
-    return json{{"name", "Set"},
-                {"start", json::array({{{"$res", start}}})},
-                {"middle", json::array({{{"$res", middle}}})},
-                {"end", json::array({{{"$res", end}}})},
-                {"countOfMiddleRoad", 2}};
-  };
-  json tier = {{"name", "Tier0"},
-               {"roadPacks", json::array({set("TestRoads/Start", "TestRoads/Middle", "TestRoads/End")})}};
-  return json{
-      {"name", name},
-      {"components",
-       json::array({{{"type", "RoadPackManager"},
-                     {"roadPackGroups", json::array({tier})},
-                     {"checkPointPacks", set("TestRoads/TollStart", "TestRoads/Middle", "TestRoads/End")},
-                     {"endPacks", json::array({{{"$res", "TestRoads/Finish"}}})},
-                     {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
+  return fixture::Location(name, "TestRoads/TollStart", "TestRoads/Finish");
 }
 
-class RunTest : public ::testing::Test {
+class RunTest : public fixture::GameFixture {
  protected:
-  testsupport::TempDir prefsDir;
-  testsupport::TempDir resDir;
-  std::unique_ptr<platform::Engine> engine;
-  Manager* manager = nullptr;
-  PlayerManager* bike = nullptr;
   DatabaseManager* db = nullptr;
 
   void SetUp() override {
     ResetStatics();
-    ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
-    MirrorResources();
+    ASSERT_NO_FATAL_FAILURE(OpenPrefs());
+    MirrorResources({"TestRoads"});
     WriteTestRoad();
     WriteTestScene();
-    engine = std::make_unique<platform::Engine>(resDir.path());
-    platform::AddStandardSystems(*engine);
-    engine->scenes().SetBuildList({"Scenes/RunTest"});
-    ASSERT_TRUE(engine->scenes().LoadScene(0));
-    manager = Manager::Instance();
-    bike = PlayerManager::Instance();
+    StartEngine();
+    ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/RunTest"));
     db = DatabaseManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_NE(bike, nullptr);
     ASSERT_NE(db, nullptr);
     StandInBike();
     engine->RunFrames(1);  // the manager's first frame (its start routine)
-  }
-
-  void TearDown() override {
-    engine.reset();
-    platform::Resources::ClearCache();
-    platform::PlayerPrefs::Close();
-    ResetStatics();
-  }
-
-  static void ResetStatics() {
-    RunHooks::Reset();
-    WorldHooks::Reset();
-    GameHooks::Reset();
-    Manager::MultiPlayerMode = false;
-    Manager::MultiPlayerGameReady = false;
-    Manager::FpsMode = false;
-    Manager::slowValue = 1.f;
-    TimeManager::pauseGame = false;
-    RoadPackManager::ResetCounters();
-  }
-
-  // Every entry of the shipped resources but the build list and the scenes, linked.
-  void MirrorResources() {
-    namespace fs = std::filesystem;
-    const fs::path real(NL_RESOURCES_DIR);
-    for (const auto& entry : fs::directory_iterator(real)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "scenes.json" || name == "Scenes" || name == "TestRoads") continue;
-      fs::create_symlink(entry.path(), fs::path(resDir.path()) / name);
-    }
   }
 
   void WriteTestRoad() {
@@ -148,35 +83,15 @@ class RunTest : public ::testing::Test {
   // The shipped game scene with the location selector pointing at the test road.
   void WriteTestScene() {
     json scene;
-    {
-      // Read the shipped scene straight from the real folder (the engine is not up yet).
-      std::ifstream in(std::string(NL_RESOURCES_DIR) + "/Scenes/Game.json");
-      ASSERT_TRUE(in.good());
-      scene = json::parse(in, nullptr, false);
-      ASSERT_FALSE(scene.is_discarded());
-    }
+    ASSERT_NO_FATAL_FAILURE(ReadShippedScene(scene));
     for (auto& obj : scene["objects"]) {
       if (!obj.contains("components")) continue;
       for (auto& comp : obj["components"]) {
-        if (comp.value("type", "") != "RoadLocationManager") continue;
-        comp["roadPackes"] = json::array();
-        for (int i = 0; i < 4; ++i)
-          comp["roadPackes"].push_back({{"$res", "TestRoads/Loc" + std::to_string(i)}});
+        if (comp.value("type", "") == "RoadLocationManager") PointAtTestRoad(comp);
       }
     }
     scene["name"] = "RunTest";
     resDir.Write("Scenes/RunTest.json", scene.dump());
-  }
-
-  // The bike's own speed model, steering and contacts off; the tests set its fields.
-  void StandInBike() {
-    for (auto& c : bike->gameObject()->components())
-      if (auto* b = dynamic_cast<platform::Behaviour*>(c.get())) b->set_enabled(false);
-  }
-
-  void Speed(float s) {
-    bike->gameSpeed = s;
-    bike->playerMaxSpeed = s;
   }
 
   // Opens a time trial at a location through OpenGame and holds the bike at `speed`.
@@ -186,8 +101,6 @@ class RunTest : public ::testing::Test {
     manager->OpenGame();
     Speed(speed);
   }
-
-  platform::Transform* Root() const { return manager->root.get(); }
 
   int LivePieces() const {
     int n = 0;

@@ -35,71 +35,34 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/GameFixture.h"
 
 namespace game::testing_world {
 
 using platform::json;
 
-// A bare road piece template (no scenery, no population unless asked).
-inline json PieceJson(const std::string& name, const char* type, float length, json extra = json::object()) {
-  json comp = {{"type", "RoadPackController"},
-               {"packType", type},
-               {"length", length},
-               {"width", 12},
-               {"offset", 0},
-               {"boundryMin", 0}};
-  for (auto& [k, v] : extra.items()) comp[k] = v;
-  return json{{"name", name}, {"components", json::array({comp})}};
-}
+using fixture::PieceJson;
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public fixture::GameFixture {
  protected:
-  testsupport::TempDir prefsDir;
-  testsupport::TempDir resDir;
-  std::unique_ptr<platform::Engine> engine;
-  Manager* manager = nullptr;
-  PlayerManager* bike = nullptr;
-
   void SetUp() override {
     ResetStatics();
-    ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
+    ASSERT_NO_FATAL_FAILURE(OpenPrefs());
     MirrorResources();
     WriteTemplates();
     WriteScene();
-    engine = std::make_unique<platform::Engine>(resDir.path());
-    platform::AddStandardSystems(*engine);
-    engine->scenes().SetBuildList({"Scenes/WorldTest"});
-    ASSERT_TRUE(engine->scenes().LoadScene(0));
-    manager = Manager::Instance();
-    bike = PlayerManager::Instance();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_NE(bike, nullptr);
-    for (auto& c : bike->gameObject()->components())
-      if (auto* b = dynamic_cast<platform::Behaviour*>(c.get())) b->set_enabled(false);
+    StartEngine();
+    ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/WorldTest"));
+    StandInBike();
     engine->RunFrames(1);  // the manager's first frame
     manager->initialDifficulty = 10.f;
   }
 
-  void TearDown() override {
-    engine.reset();
-    platform::Resources::ClearCache();
-    RoadTemplateCache::Clear();
-    platform::PlayerPrefs::Close();
-    ResetStatics();
-  }
+  void ClearCaches() override { RoadTemplateCache::Clear(); }
 
-  static void ResetStatics() {
-    RunHooks::Reset();
-    WorldHooks::Reset();
+  void ResetStatics() override {
+    GameFixture::ResetStatics();
     BikeHooks::Reset();
-    GameHooks::Reset();
-    Manager::MultiPlayerMode = false;
-    Manager::MultiPlayerGameReady = false;
-    Manager::FpsMode = false;
-    Manager::slowValue = 1.f;
-    TimeManager::pauseGame = false;
-    RoadPackManager::ResetCounters();
     MuRandom::randomSeed = 0;
   }
 
@@ -108,30 +71,11 @@ class WorldTest : public ::testing::Test {
 
   void WriteTemplate(const std::string& path, const json& j) { resDir.Write(path + ".json", j.dump()); }
 
-  void MirrorResources() {
-    namespace fs = std::filesystem;
-    const fs::path real(NL_RESOURCES_DIR);
-    for (const auto& entry : fs::directory_iterator(real)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "scenes.json" || name == "Scenes") continue;
-      fs::create_symlink(entry.path(), fs::path(resDir.path()) / name);
-    }
-  }
-
   void WriteScene() {
-    std::ifstream in(std::string(NL_RESOURCES_DIR) + "/Scenes/Game.json");
-    ASSERT_TRUE(in.good());
-    json scene = json::parse(in, nullptr, false);
-    ASSERT_FALSE(scene.is_discarded());
+    json scene;
+    ASSERT_NO_FATAL_FAILURE(ReadShippedScene(scene));
     scene["name"] = "WorldTest";
     resDir.Write("Scenes/WorldTest.json", scene.dump());
-  }
-
-  platform::Transform* Root() const { return manager->root.get(); }
-
-  void Speed(float s) {
-    bike->gameSpeed = s;
-    bike->playerMaxSpeed = s;
   }
 
   // Builds a template under the world root at (x, 0, z), as the game manager's Spawn would
