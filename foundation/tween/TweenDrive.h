@@ -3,6 +3,7 @@
 // Internal to the tween files.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
@@ -67,5 +68,97 @@ inline platform::Color ColorLerpUnclamped(const platform::Color& a, const platfo
 }
 
 inline float FloatLerpUnclamped(float a, float b, float t) { return (b - a) * t + a; }
+
+// Families over one float property. `Access` reaches the property:
+//   bool Alive() const; float Get() const; void Set(float) const.
+
+// Moves the property towards `target` by at most `speed` per second; `onChanging` sees each
+// stepped value, `action` runs at the end.
+template <class Access>
+struct FloatTowards {
+  Access access;
+  float target;
+  float speed;
+  bool scaled;
+  std::function<void()> action;
+  std::function<void(float)> onChanging;
+
+  bool Alive() const { return access.Alive(); }
+  bool Begin() {
+    Step();
+    return true;
+  }
+  void Step() {
+    access.Set(platform::math::MoveTowards(access.Get(), target, speed * Dt(scaled)));
+    if (onChanging) onChanging(access.Get());
+  }
+  bool Done() const { return access.Get() == target; }
+  void End() {
+    access.Set(target);
+    if (action) action();
+  }
+};
+
+// Lerps the property from its value at the start to `target` over `duration`; done once
+// within `nearEnough` of the target.
+template <class Access>
+struct FloatTimed {
+  Access access;
+  float target;
+  float duration;
+  bool scaled;
+  float nearEnough;
+  float start = 0;
+  float timer = 0;
+
+  bool Alive() const { return access.Alive(); }
+  bool Begin() {
+    if (NoDuration(duration)) {
+      End();
+      return false;
+    }
+    start = access.Get();
+    timer = 0;
+    Step();
+    return true;
+  }
+  void Step() {
+    timer += Dt(scaled);
+    access.Set(start + (target - start) * Clamp01(timer / duration));
+  }
+  bool Done() const { return std::fabs(access.Get() - target) < nearEnough; }
+  void End() { access.Set(target); }
+};
+
+// Hands `update` the value lerped from `start` to `target` by `lerp(start, target, timer / duration)`
+// each step, and `target` at the end.
+template <class T, T (*Lerp)(const T&, const T&, float)>
+struct CallbackTimed {
+  std::function<void(T)> update;
+  T start;
+  T target;
+  float duration;
+  bool scaled;
+  float timer = 0;
+
+  bool Alive() const { return true; }
+  bool Begin() {
+    if (NoDuration(duration)) {
+      End();
+      return false;
+    }
+    timer = 0;
+    Step();
+    return true;
+  }
+  void Step() {
+    timer += Dt(scaled);
+    if (update) update(Lerp(start, target, timer / duration));
+  }
+  bool Done() const { return timer / duration >= 1.f; }
+  void End() {
+    if (update) update(target);
+  }
+};
 
 }  // namespace game::tweening

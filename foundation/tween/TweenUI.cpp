@@ -135,55 +135,11 @@ struct FillTowards {
   }
 };
 
-struct SliderTowards {
+struct SliderAccess {
   Ref<Slider> slider;
-  float target;
-  float speed;
-  bool scaled;
-  Tween::Action action;
-  Tween::FloatAction onChanging;
-
   bool Alive() const { return static_cast<bool>(slider); }
-  bool Begin() {
-    Step();
-    return true;
-  }
-  void Step() {
-    slider->set_value(math::MoveTowards(slider->value(), target, speed * Dt(scaled)));
-    if (onChanging) onChanging(slider->value());
-  }
-  bool Done() const { return slider->value() == target; }
-  void End() {
-    slider->set_value(target);
-    if (action) action();
-  }
-};
-
-struct SliderTimed {
-  Ref<Slider> slider;
-  float target;
-  float duration;
-  bool scaled;
-  float start = 0;
-  float timer = 0;
-
-  bool Alive() const { return static_cast<bool>(slider); }
-  bool Begin() {
-    if (NoDuration(duration)) {
-      End();
-      return false;
-    }
-    start = slider->value();
-    timer = 0;
-    Step();
-    return true;
-  }
-  void Step() {
-    timer += Dt(scaled);
-    slider->set_value(start + (target - start) * Clamp01(timer / duration));
-  }
-  bool Done() const { return std::fabs(slider->value() - target) < kNear; }
-  void End() { slider->set_value(target); }
+  float Get() const { return slider->value(); }
+  void Set(float v) const { slider->set_value(v); }
 };
 
 }  // namespace
@@ -245,10 +201,11 @@ Routine Tween::FillAmountMoveTowardsRoutine(Ref<Image> img, float target, float 
 }
 Routine Tween::SliderValueMoveTowardsRoutine(Ref<Slider> slider, float target, float moveSpeed, bool scaledTime,
                                              Action action, FloatAction onChaningAction) {
-  return Drive(SliderTowards{slider, target, moveSpeed, scaledTime, std::move(action), std::move(onChaningAction)});
+  return Drive(FloatTowards<SliderAccess>{
+      {slider}, target, moveSpeed, scaledTime, std::move(action), std::move(onChaningAction)});
 }
 Routine Tween::SliderValueLerpRoutine(Ref<Slider> slider, float target, float duration, bool scaledTime) {
-  return Drive(SliderTimed{slider, target, duration, scaledTime});
+  return Drive(FloatTimed<SliderAccess>{{slider}, target, duration, scaledTime, kNear});
 }
 
 }  // namespace game

@@ -24,51 +24,11 @@ namespace {
 constexpr float kNear = 0.01f;
 const char* const kColorProperty = "_Color";
 
-struct FovTowards {
+struct FovAccess {
   Ref<Camera> cam;
-  float target;
-  float speed;
-  bool scaled;
-  Tween::Action action;
-
   bool Alive() const { return static_cast<bool>(cam); }
-  bool Begin() {
-    Step();
-    return true;
-  }
-  void Step() { cam->set_fieldOfView(math::MoveTowards(cam->fieldOfView(), target, speed * Dt(scaled))); }
-  bool Done() const { return cam->fieldOfView() == target; }
-  void End() {
-    cam->set_fieldOfView(target);
-    if (action) action();
-  }
-};
-
-struct FovTimed {
-  Ref<Camera> cam;
-  float target;
-  float duration;
-  bool scaled;
-  float start = 0;
-  float timer = 0;
-
-  bool Alive() const { return static_cast<bool>(cam); }
-  bool Begin() {
-    if (NoDuration(duration)) {
-      End();
-      return false;
-    }
-    start = cam->fieldOfView();
-    timer = 0;
-    Step();
-    return true;
-  }
-  void Step() {
-    timer += Dt(scaled);
-    cam->set_fieldOfView(start + (target - start) * Clamp01(timer / duration));
-  }
-  bool Done() const { return std::fabs(cam->fieldOfView() - target) < kNear; }
-  void End() { cam->set_fieldOfView(target); }
+  float Get() const { return cam->fieldOfView(); }
+  void Set(float v) const { cam->set_fieldOfView(v); }
 };
 
 std::string VolumeLine(float volume, float target) {
@@ -190,61 +150,8 @@ struct BloomTimed {
   void End() { Tween::SetGlintSettings(settings.lock().get(), &target); }
 };
 
-struct ColorCallbackTimed {
-  Tween::ColorAction update;
-  Color start;
-  Color target;
-  float duration;
-  bool scaled;
-  float timer = 0;
-
-  bool Alive() const { return true; }
-  bool Begin() {
-    if (NoDuration(duration)) {
-      End();
-      return false;
-    }
-    timer = 0;
-    Step();
-    return true;
-  }
-  void Step() {
-    timer += Dt(scaled);
-    if (update) update(Color::Lerp(start, target, Clamp01(timer / duration)));
-  }
-  bool Done() const { return timer / duration >= 1.f; }
-  void End() {
-    if (update) update(target);
-  }
-};
-
-struct NumberCallbackTimed {
-  Tween::FloatAction update;
-  float start;
-  float target;
-  float duration;
-  bool scaled;
-  float timer = 0;
-
-  bool Alive() const { return true; }
-  bool Begin() {
-    if (NoDuration(duration)) {
-      End();
-      return false;
-    }
-    timer = 0;
-    Step();
-    return true;
-  }
-  void Step() {
-    timer += Dt(scaled);
-    if (update) update(FloatLerpUnclamped(start, target, timer / duration));
-  }
-  bool Done() const { return timer / duration >= 1.f; }
-  void End() {
-    if (update) update(target);
-  }
-};
+Color ClampedColorLerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, Clamp01(t)); }
+float NumberLerp(const float& a, const float& b, float t) { return FloatLerpUnclamped(a, b, t); }
 
 struct TimedAction {
   Tween::Action action;
@@ -306,10 +213,10 @@ Tween::Handle Tween::LerpToEndAction(Action EndAction, float duration, bool scal
 
 Routine Tween::FOVMoveTowardsRoutine(Ref<Camera> cam, float target, float moveSpeed, bool scaledTime,
                                      Action action) {
-  return Drive(FovTowards{cam, target, moveSpeed, scaledTime, std::move(action)});
+  return Drive(FloatTowards<FovAccess>{{cam}, target, moveSpeed, scaledTime, std::move(action), {}});
 }
 Routine Tween::FOVLerpRoutine(Ref<Camera> cam, float target, float duration, bool scaledTime) {
-  return Drive(FovTimed{cam, target, duration, scaledTime});
+  return Drive(FloatTimed<FovAccess>{{cam}, target, duration, scaledTime, kNear});
 }
 Routine Tween::LerpVolumeRoutine(Ref<platform::AudioSource> AS, float volumeTarget, float duration, bool timeScale,
                                  Action endAction, FloatAction updateAction, bool print) {
@@ -326,10 +233,10 @@ Routine Tween::GlintRendrerSettingLerpToRoutine(std::shared_ptr<BloomSettings> s
   return Drive(BloomTimed{settings, std::move(target), duration, scaledTime, {}});
 }
 Routine Tween::LerpToRoutine(ColorAction update, Color start, Color target, float duration, bool scaledTime) {
-  return Drive(ColorCallbackTimed{std::move(update), start, target, duration, scaledTime});
+  return Drive(CallbackTimed<Color, ClampedColorLerp>{std::move(update), start, target, duration, scaledTime});
 }
 Routine Tween::LerpToRoutine(FloatAction update, float start, float target, float duration, bool scaledTime) {
-  return Drive(NumberCallbackTimed{std::move(update), start, target, duration, scaledTime});
+  return Drive(CallbackTimed<float, NumberLerp>{std::move(update), start, target, duration, scaledTime});
 }
 Routine Tween::LerpToEndActionRoutine(Action EndAction, float duration, bool scaledTime) {
   return Drive(TimedAction{std::move(EndAction), duration, scaledTime});
