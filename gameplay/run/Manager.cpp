@@ -75,6 +75,21 @@ Record* LocationRecord(std::vector<Record>& records, int location, const char* w
   return &records[static_cast<size_t>(location)];
 }
 
+// Builds the mode object of the location's record and returns its controller; null
+// (logged, nothing left behind) when the record, the object or its controller is missing.
+template <class Controller, class Record>
+Controller* BuildModeController(std::vector<Record>& records, int location, const char* what) {
+  Record* record = LocationRecord(records, location, what);
+  if (!record) return nullptr;
+  GameObject* go = record->InitObject();
+  Controller* controller = go ? go->GetComponent<Controller>() : nullptr;
+  if (!controller) {
+    LogLine(LogLevel::Error, "Manager: the ", what, " of location ", location, " has no controller");
+    if (go) platform::Destroy(go);
+  }
+  return controller;
+}
+
 }  // namespace
 
 bool Manager::MissionsLevelMode() {
@@ -185,15 +200,8 @@ void Manager::OpenGameTimeTrial() {
     Log::Error("Manager: no player database; the time trial cannot open");
     return;
   }
-  GameTimeTrialData* record = LocationRecord(db->gameTimeTrialData, location, "time-trial");
-  if (!record) return;
-  GameObject* go = record->InitObject();
-  GameTimeTrial* controller = go ? go->GetComponent<GameTimeTrial>() : nullptr;
-  if (!controller) {
-    LogLine(LogLevel::Error, "Manager: the time trial of location ", location, " has no controller");
-    if (go) platform::Destroy(go);
-    return;
-  }
+  GameTimeTrial* controller = BuildModeController<GameTimeTrial>(db->gameTimeTrialData, location, "time trial");
+  if (!controller) return;
   TimeTrialGame.Reset(controller);
   gameMode = GameType::TimeTrial;
   weatherProperty = controller->weather;
@@ -202,7 +210,8 @@ void Manager::OpenGameTimeTrial() {
   Init();
   RunHooks::Ads_RequestVideo(videoZoneId());
   RunHooks::Analytics_EventPlayingGame(TypeName(GameType::TimeTrial), std::to_string(location));
-  RunHooks::HUD_SetOldRecord(record->RecordDistance);
+  // The controller exists, so the location indexes a record.
+  RunHooks::HUD_SetOldRecord(db->gameTimeTrialData[static_cast<size_t>(location)].RecordDistance);
   RunHooks::HUD_HideRankBadge();
 }
 
@@ -217,15 +226,8 @@ void Manager::OpenGameRaceSenario() {
   const int location = CurrentRaceSenario.LocationIndex;
   SetSelectedLocation(location);
   selectEnvType = location;
-  GameRaceGroupData* record = LocationRecord(db->gameRaceGroupData, location, "race");
-  if (!record) return;
-  GameObject* go = record->InitObject();
-  GameRaceGroup* controller = go ? go->GetComponent<GameRaceGroup>() : nullptr;
-  if (!controller) {
-    LogLine(LogLevel::Error, "Manager: the race of location ", location, " has no controller");
-    if (go) platform::Destroy(go);
-    return;
-  }
+  GameRaceGroup* controller = BuildModeController<GameRaceGroup>(db->gameRaceGroupData, location, "race");
+  if (!controller) return;
   racHasContinue = true;
   RaceGame.Reset(controller);
   RunHooks::Ads_RequestVideo(videoZoneId());
@@ -250,15 +252,8 @@ void Manager::OpenGameRaceGroup() {
     Log::Error("Manager: no player database; the race cannot open");
     return;
   }
-  GameRaceGroupData* record = LocationRecord(db->gameRaceGroupData, location, "race");
-  if (!record) return;
-  GameObject* go = record->InitObject();
-  GameRaceGroup* controller = go ? go->GetComponent<GameRaceGroup>() : nullptr;
-  if (!controller) {
-    LogLine(LogLevel::Error, "Manager: the race of location ", location, " has no controller");
-    if (go) platform::Destroy(go);
-    return;
-  }
+  GameRaceGroup* controller = BuildModeController<GameRaceGroup>(db->gameRaceGroupData, location, "race");
+  if (!controller) return;
   racHasContinue = true;
   RaceGame.Reset(controller);
   RunHooks::Ads_RequestVideo(videoZoneId());
@@ -313,15 +308,9 @@ void Manager::OpenGameMultiplayer() {
     Log::Error("Manager: no player database; the online race cannot open");
     return;
   }
-  GameMultiplayerData* record = LocationRecord(db->gameMultiplayerGroupData, location, "online race");
-  if (!record) return;
-  GameObject* go = record->InitObject();
-  GameMultiplayerGroup* controller = go ? go->GetComponent<GameMultiplayerGroup>() : nullptr;
-  if (!controller) {
-    LogLine(LogLevel::Error, "Manager: the online race of location ", location, " has no controller");
-    if (go) platform::Destroy(go);
-    return;
-  }
+  GameMultiplayerGroup* controller =
+      BuildModeController<GameMultiplayerGroup>(db->gameMultiplayerGroupData, location, "online race");
+  if (!controller) return;
   racHasContinue = true;
   RunHooks::Ads_RequestVideo(videoZoneId());
   weatherProperty = controller->weather;
