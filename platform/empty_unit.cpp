@@ -1,2 +1,0 @@
-// Keeps a platform library that has no sources yet a valid static archive.
-namespace platform { }
