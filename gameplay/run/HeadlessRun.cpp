@@ -222,6 +222,10 @@ class StateHasher {
     h_ = z ^ (z >> 31);
   }
   void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
+  void Text(const std::string& text) {
+    Word(static_cast<uint32_t>(text.size()));
+    for (unsigned char c : text) Word(c);
+  }
   void Vec(const platform::Vector3& v) {
     Float(v.x);
     Float(v.y);
@@ -265,12 +269,14 @@ class StateHashRecorder : public platform::Behaviour {
         RoadPackController* piece = ref.get();
         if (!piece || piece->destroyRequested()) continue;
         hasher_.Word(static_cast<uint32_t>(piece->type));
+        hasher_.Text(piece->gameObject()->name);
         hasher_.Pose(*piece->transform());
       }
       hasher_.Word(0xCA25u);
       for (const auto& ref : manager->CarsObstacles) {
         platform::GameObject* car = ref.get();
         if (!car || car->destroyRequested()) continue;
+        hasher_.Text(car->name);
         hasher_.Pose(*car->transform());
         if (ObstacleProperty* o = car->GetComponent<ObstacleProperty>()) hasher_.Float(o->currentSpeed);
       }
