@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -12,7 +13,7 @@ bool ToInt(std::string_view s, int& v) {
 }
 bool ToDouble(std::string_view s, double& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 }  // namespace
 
@@ -20,9 +21,10 @@ const char* Usage() {
   return "usage: nitrolane [options]\n"
          "  (no options)            open the game window\n"
          "  --headless              run without a window at a fixed step, as fast as possible\n"
-         "  --frames N              stop after N frames (headless or screenshot)\n"
-         "  --seconds S             stop after S simulated seconds\n"
-         "  --seed N                seed the shared random generator\n"
+         "  --frames N              stop after N frames (headless or screenshot; at most 60000000)\n"
+         "  --seconds S             stop after S simulated seconds (at most 1000000; default 10)\n"
+         "                          a --mode run stops sooner when its run ends\n"
+         "  --seed N                seed the random generators: the same seed and input give the same run\n"
          "  --input FILE            feed a scripted input file (JSON events by frame)\n"
          "  --data-dir DIR          keep preferences and saved data in DIR\n"
          "  --resources DIR         read content from DIR instead of the built-in folder\n"
@@ -56,15 +58,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--frames") {
       int n;
-      if (!value(v) || !ToInt(v, n) || n < 0) {
-        if (error.empty()) error = "--frames takes a whole number >= 0";
+      if (!value(v) || !ToInt(v, n) || n < 0 || n > kMaxFrames) {
+        if (error.empty()) error = "--frames takes a whole number from 0 to " + std::to_string(kMaxFrames);
         return false;
       }
       o.frames = n;
     } else if (a == "--seconds") {
       double s;
-      if (!value(v) || !ToDouble(v, s) || s < 0) {
-        if (error.empty()) error = "--seconds takes a number >= 0";
+      if (!value(v) || !ToDouble(v, s) || s < 0 || s > kMaxSeconds) {
+        if (error.empty()) error = "--seconds takes a number from 0 to 1000000";
         return false;
       }
       o.seconds = s;
@@ -93,8 +95,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       o.width = w;
       o.height = h;
-    } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" || a == "--mode" ||
-               a == "--level" || a == "--resources") {
+    } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" ||
+               a == "--mode" || a == "--level" || a == "--resources") {
       if (!value(v)) return false;
       std::string s(v);
       if (a == "--input") o.inputFile = s;

@@ -5,6 +5,11 @@
 
 namespace app {
 
+// Ceilings of a fixed-step run: about eleven days of simulated time, and as many frames at
+// the 1/60 s step.
+inline constexpr double kMaxSeconds = 1e6;
+inline constexpr int kMaxFrames = 60'000'000;
+
 struct Options {
   bool headless = false;
   bool help = false;

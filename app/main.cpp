@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/Options.h"
@@ -42,14 +43,22 @@ bool LoadStartScene(Engine& engine, const app::Options& o) {
   return o.scene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(o.scene);
 }
 
-// Runs frames until the frame or time limit of the options (10 s by default).
+// SDL drivers that give a window nobody can see.
+bool NoDisplayDriver(const char* name) {
+  return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
+}
+
+// Runs frames until the frame or time limit of the options (10 s by default), or, for a
+// --mode run, until its run is over (the frame that ends it is the last one).
 long RunFixed(Engine& engine, const app::Options& o) {
+  const bool modeRun = !o.mode.empty();
+  auto over = [&] { return Application::quitRequested() || (modeRun && game::HeadlessRunOver()); };
   long frames = 0;
   if (o.frames) {
-    for (int i = 0; i < *o.frames && !Application::quitRequested(); ++i, ++frames) engine.Frame();
+    for (int i = 0; i < *o.frames && !over(); ++i, ++frames) engine.Frame();
   } else {
     double end = engine.time().unscaledTime + o.seconds.value_or(10.0) - 1e-9;
-    while (engine.time().unscaledTime < end && !Application::quitRequested()) {
+    while (engine.time().unscaledTime < end && !over()) {
       engine.Frame();
       ++frames;
     }
@@ -57,7 +66,30 @@ long RunFixed(Engine& engine, const app::Options& o) {
   return frames;
 }
 
+// Why a finished --mode run has failed, or empty when it has not.
+std::string ModeRunFailure() {
+  switch (game::GetHeadlessRunState()) {
+    case game::HeadlessRunState::Failed:
+      return "no run opened: " + game::HeadlessRunFailure();
+    case game::HeadlessRunState::None:
+    case game::HeadlessRunState::Opening:
+      return "no run opened before the frame or time limit";
+    case game::HeadlessRunState::Running:
+    case game::HeadlessRunState::Ended:
+      break;
+  }
+  if (Log::ErrorCount() > 0) return std::to_string(Log::ErrorCount()) + " error(s) logged during the run";
+  return "";
+}
+
 int Run(const app::Options& o, RunKind kind) {
+  // Before anything can draw: with a seed, both generators start from it.
+  if (o.seed) platform::SeedRun(*o.seed);
+  if (kind == RunKind::Window && NoDisplayDriver(std::getenv("SDL_VIDEODRIVER"))) {
+    std::fprintf(stderr, "nitrolane: no display (SDL_VIDEODRIVER=%s); use --headless or --screenshot\n",
+                 std::getenv("SDL_VIDEODRIVER"));
+    return 2;
+  }
   if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
   if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
   PlayerPrefs::Open(AppPaths::DataDir());
@@ -67,8 +99,18 @@ int Run(const app::Options& o, RunKind kind) {
   if (kind == RunKind::Window) {
     window = GameWindow::Open(o.width, o.height, o.fullscreen, "nitrolane");
     if (!window) {
-      Log::Warning("nitrolane: no window could be opened (" + GameWindow::lastError() + "); running headless");
+      Log::Warning("nitrolane: no window could be opened (" + GameWindow::lastError() +
+                   "); running headless");
       kind = RunKind::Headless;
+    } else if (const char* driver = SDL_GetCurrentVideoDriver(); NoDisplayDriver(driver)) {
+      // Without a display SDL falls back to a driver whose window nobody sees, and the game
+      // would run there until killed.
+      std::fprintf(stderr,
+                   "nitrolane: no display (SDL video driver \"%s\"); use --headless or --screenshot\n",
+                   driver);
+      window.reset();
+      PlayerPrefs::Close();
+      return 2;
     }
   } else if (kind == RunKind::Screenshot) {
     window = GameWindow::Offscreen(o.width, o.height);
@@ -85,15 +127,19 @@ int Run(const app::Options& o, RunKind kind) {
     so.audioDevice = kind == RunKind::Window;
     if (window) so.renderer = std::make_unique<GLBackend>(*window);
     StandardSystems sys = AddStandardSystems(engine, std::move(so));
-    if (o.seed) Random::InitState(*o.seed);
 
     SdlInput* sdlInput = nullptr;
     if (kind == RunKind::Window) sdlInput = sys.input->AddSource<SdlInput>();
     if (!o.inputFile.empty()) {
       auto* script = sys.input->AddSource<ScriptedInput>();
-      if (!script->LoadFile(o.inputFile)) return 1;
+      if (!script->LoadFile(o.inputFile)) {
+        std::fprintf(stderr, "nitrolane: --input %s: not a usable input script (see above)\n",
+                     o.inputFile.c_str());
+        return 2;
+      }
     }
     if (!LoadStartScene(engine, o)) return 1;
+    if (kind != RunKind::Window) game::InstallStateHash();
     // The player database builds itself from its content on first use; the game touches
     // it at start-up, so a damaged catalogue shows at once.
     game::DatabaseManager* db = game::DatabaseManager::Instance();
@@ -120,8 +166,10 @@ int Run(const app::Options& o, RunKind kind) {
           if (e.key.keysym.sym == SDLK_BACKSPACE) sys.ui->SendKey(UISystem::Key::Backspace);
           if (e.key.keysym.sym == SDLK_RETURN) sys.ui->SendKey(UISystem::Key::Return);
         }
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          engine.SendApplicationFocus(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          engine.SendApplicationFocus(true);
       });
       SDL_StartTextInput();
       while (!window->quitRequested() && !Application::quitRequested()) {
@@ -152,9 +200,16 @@ int Run(const app::Options& o, RunKind kind) {
       line += " new_user=" + std::to_string(db && db->newUser ? 1 : 0);
       line += " content_errors=" + std::to_string(db ? static_cast<int>(db->contentErrors.size()) : -1);
       if (!o.mode.empty()) game::AppendRunSummary(line);
+      game::AppendStateHash(line);
       line += " errors=" + std::to_string(Log::ErrorCount());
       std::printf("%s\n", line.c_str());
       std::fflush(stdout);
+      if (!o.mode.empty()) {
+        if (std::string failure = ModeRunFailure(); !failure.empty()) {
+          std::fprintf(stderr, "nitrolane: the --mode run failed: %s\n", failure.c_str());
+          exitCode = 1;
+        }
+      }
     }
   }
   window.reset();

@@ -38,7 +38,9 @@ void ProfileClass::SetInstallDay() {
 }
 
 void ProfileClass::SetABtesting() {
-  ABtest = platform::Random::value() > 0.5f ? "Control" : "A";
+  // The shared generator starts at the same seed every launch, so drawing from it gave every
+  // new player the same group; the unseeded one is seeded per launch (per run under --seed).
+  ABtest = platform::UnseededRandom::value() > 0.5f ? "Control" : "A";
   PlayerPrefs::SetString(ABtestStoreKey(), ABtest);
   platform::Log::Info("A/B group: " + ABtest);
 }

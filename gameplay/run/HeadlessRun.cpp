@@ -1,20 +1,24 @@
 #include "gameplay/run/HeadlessRun.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/player/BikeRunReport.h"
 #include "gameplay/player/PlayerManager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
+#include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadLocationManager.h"
+#include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -30,13 +34,22 @@ constexpr const char* kGameScene = "Scenes/Game";
 constexpr int kBootWaitFrames = 600;  // 10 s of the fixed step for the boot loader's scenes
 constexpr float kRestartDelay = 2.f;  // real seconds between a run's end and the next one
 
-// What the last ended run handed to the results page.
+// What the last ended run handed to the results page, and where the arranged run stands.
 struct EndedRun {
   bool ended = false;
   int coins = 0;
   float distance = 0.f;
+  HeadlessRunState state = HeadlessRunState::None;
+  bool restartAfterEnd = false;
+  std::string failure;
 };
 EndedRun g_endedRun;
+
+void Fail(const std::string& reason) {
+  Log::Error("run start: " + reason);
+  g_endedRun.state = HeadlessRunState::Failed;
+  g_endedRun.failure = reason;
+}
 
 // Opens the run over the first frames and then holds the stand-in bike at its speed.
 class HeadlessRunDriver : public platform::Behaviour {
@@ -91,6 +104,7 @@ class HeadlessRunDriver : public platform::Behaviour {
       g_endedRun.ended = true;
       g_endedRun.coins = coins;
       g_endedRun.distance = stats.distance;
+      g_endedRun.state = HeadlessRunState::Ended;
       LogLine(LogLevel::Info, "run start: run ended; ", coins, " coins credited to the profile");
       if (HeadlessRunDriver* d = self.get(); d && d->options.restartAfterEnd) d->StartCoroutine(d->Reopen());
     };
@@ -101,6 +115,10 @@ class HeadlessRunDriver : public platform::Behaviour {
     if (Manager* manager = Manager::Instance()) {
       manager->gameMode = Manager::GameType::TimeTrial;
       manager->OpenGame();
+      if (manager->finishedGame)
+        Fail("the next time trial did not open (see the errors above)");
+      else
+        g_endedRun.state = HeadlessRunState::Running;
     }
   }
 
@@ -110,31 +128,36 @@ class HeadlessRunDriver : public platform::Behaviour {
     if (!BootScenesLoaded())
       Log::Error("run start: the boot loader's scenes did not load; opening the run anyway");
     if (!DatabaseManager::Instance()) {
-      Log::Error("run start: no player database; no run opens");
+      Fail("no player database; no run opens");
       co_return;
     }
     Engine* engine = Engine::Current();
     if (!Manager::Instance()) {
       if (!engine || !engine->scenes().LoadScene(kGameScene, platform::LoadSceneMode::Additive)) {
-        Log::Error(std::string("run start: the game scene \"") + kGameScene + "\" could not be loaded");
+        Fail(std::string("the game scene \"") + kGameScene + "\" could not be loaded");
         co_return;
       }
       for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
     }
     Manager* manager = Manager::Instance();
     if (!manager) {
-      Log::Error("run start: no run manager in the game scene");
+      Fail("no run manager in the game scene");
       co_return;
     }
     RoadLocationManager* locations = RoadLocationManager::Instance();
     if (!locations) {
-      Log::Error("run start: no location selector in the game scene");
+      Fail("no location selector in the game scene");
       co_return;
     }
     locations->currentLocationIndex = options.location;
     manager->gameMode = Manager::GameType::TimeTrial;
     manager->OpenGame();
+    if (manager->finishedGame) {
+      Fail("the time trial did not open (see the errors above)");
+      co_return;
+    }
     opened_ = true;
+    g_endedRun.state = HeadlessRunState::Running;
     LogLine(LogLevel::Info, "run start: time trial opened at location ", options.location);
   }
 
@@ -164,10 +187,126 @@ bool StartHeadlessRun(const HeadlessRunOptions& options) {
     Log::Error("run start: no engine runs");
     return false;
   }
+  g_endedRun = EndedRun{};
+  g_endedRun.state = HeadlessRunState::Opening;
+  g_endedRun.restartAfterEnd = options.restartAfterEnd;
   platform::GameObject* go = platform::GameObject::Create("HeadlessRun");
   platform::DontDestroyOnLoad(go);
   go->AddComponent<HeadlessRunDriver>()->options = options;
   return true;
+}
+
+HeadlessRunState GetHeadlessRunState() {
+  return g_endedRun.state;
+}
+
+const std::string& HeadlessRunFailure() {
+  return g_endedRun.failure;
+}
+
+bool HeadlessRunOver() {
+  return g_endedRun.state == HeadlessRunState::Failed ||
+         (g_endedRun.state == HeadlessRunState::Ended && !g_endedRun.restartAfterEnd);
+}
+
+namespace {
+
+// Folds 32-bit words into a 64-bit state; each fold goes through the splitmix64 finaliser, so
+// a change in any bit of any word moves the whole hash.
+class StateHasher {
+ public:
+  void Word(uint32_t w) {
+    uint64_t z = (h_ ^ w) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    h_ = z ^ (z >> 31);
+  }
+  void Float(float f) { Word(std::bit_cast<uint32_t>(f)); }
+  void Text(const std::string& text) {
+    Word(static_cast<uint32_t>(text.size()));
+    for (unsigned char c : text) Word(c);
+  }
+  void Vec(const platform::Vector3& v) {
+    Float(v.x);
+    Float(v.y);
+    Float(v.z);
+  }
+  void Rot(const platform::Quaternion& q) {
+    Float(q.x);
+    Float(q.y);
+    Float(q.z);
+    Float(q.w);
+  }
+  void Pose(const platform::Transform& t) {
+    Vec(t.position());
+    Rot(t.rotation());
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  uint64_t h_ = 0x6E6974726F6C616Eull;
+};
+
+// Lives beside the runner's objects (kept across scene loads) and folds the frame's state
+// after every other Update: the frame's moves are done by then.
+class StateHashRecorder : public platform::Behaviour {
+ public:
+  static inline platform::Ref<StateHashRecorder> instance;
+
+  void Awake() override { instance.Reset(this); }
+
+  void LateUpdate() override {
+    hasher_.Word(static_cast<uint32_t>(platform::Time::frameCount()));
+    // Markers keep a missing bike or an empty road from reading as the next section.
+    if (PlayerManager* bike = PlayerManager::Instance(); bike && !bike->destroyRequested()) {
+      hasher_.Word(0xB1CEu);
+      hasher_.Pose(*bike->transform());
+      hasher_.Float(bike->gameSpeed);
+    }
+    if (Manager* manager = Manager::Instance()) {
+      hasher_.Word(0x90ADu);
+      for (const auto& ref : manager->listOfRoadpack) {
+        RoadPackController* piece = ref.get();
+        if (!piece || piece->destroyRequested()) continue;
+        hasher_.Word(static_cast<uint32_t>(piece->type));
+        hasher_.Text(piece->gameObject()->name);
+        hasher_.Pose(*piece->transform());
+      }
+      hasher_.Word(0xCA25u);
+      for (const auto& ref : manager->CarsObstacles) {
+        platform::GameObject* car = ref.get();
+        if (!car || car->destroyRequested()) continue;
+        hasher_.Text(car->name);
+        hasher_.Pose(*car->transform());
+        if (ObstacleProperty* o = car->GetComponent<ObstacleProperty>()) hasher_.Float(o->currentSpeed);
+      }
+    }
+  }
+
+  uint64_t value() const { return hasher_.value(); }
+
+ private:
+  StateHasher hasher_;
+};
+
+}  // namespace
+
+void InstallStateHash() {
+  if (!Engine::Current()) return;
+  platform::GameObject* go = platform::GameObject::Create("StateHash");
+  platform::DontDestroyOnLoad(go);
+  go->AddComponent<StateHashRecorder>();
+}
+
+uint64_t StateHash() {
+  const StateHashRecorder* r = StateHashRecorder::instance.get();
+  return r ? r->value() : 0;
+}
+
+void AppendStateHash(std::string& line) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, " state_hash=%016llx", static_cast<unsigned long long>(StateHash()));
+  line += buf;
 }
 
 void AppendRunSummary(std::string& line) {

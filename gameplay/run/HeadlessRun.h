@@ -2,6 +2,7 @@
 // The headless runner's game modes: `--mode timetrial --location L` opens the location's
 // time trial through the run manager, once the boot loader's scenes and the player database
 // are up, and the summary line gets the run's distance and what the road laid and removed.
+#include <cstdint>
 #include <string>
 
 namespace game {
@@ -22,6 +23,30 @@ struct HeadlessRunOptions {
 // before the first frame. The run opens over the next frames (the game scene is loaded
 // additively when no run manager is loaded). False, with a logged error, on bad options.
 bool StartHeadlessRun(const HeadlessRunOptions& options);
+
+// Where the run the runner arranged stands.
+enum class HeadlessRunState {
+  None,     // no run arranged
+  Opening,  // waiting for the boot scenes and the game scene
+  Running,
+  Ended,   // the run ended and was credited (with restartAfterEnd the next one opens)
+  Failed,  // no run could open; HeadlessRunFailure() says why
+};
+HeadlessRunState GetHeadlessRunState();
+const std::string& HeadlessRunFailure();
+// True once the runner has nothing more to step: the run could not open, or it ended and no
+// next one opens. The frame that credits the run is its last.
+bool HeadlessRunOver();
+
+// Folds the local bike's pose and speed, the live road pieces' poses and the live traffic
+// cars' poses and speeds (exact float bits) into a running 64-bit hash at the end of every
+// frame from now on. Two runs with the same seed and input give the same hash frame by
+// frame; the headless summary prints it as state_hash.
+void InstallStateHash();
+// The hash so far (0 when none is installed in the running engine).
+uint64_t StateHash();
+// " state_hash=<16 hex digits>".
+void AppendStateHash(std::string& line);
 
 // Appends " distance=... pieces_spawned=... pieces_removed=... cars_spawned=...
 // cars_destroyed=... died=... [death=... cause=...] coins=... coins_total=..." to the

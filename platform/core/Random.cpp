@@ -32,6 +32,10 @@ Rng::State StateFromSeed(uint64_t seed) {
   return st;
 }
 
+// Moves the unseeded generator's stream away from every stream the shared generator can
+// start on (those seeds fit in 32 bits; this sets the high ones).
+constexpr uint64_t kUnseededSalt = 0xC3A5C85C97CB3127ull;
+
 }  // namespace
 
 void Rng::InitState(int seed) {
@@ -107,6 +111,15 @@ Rng& UnseededRandom::generator() {
     return r;
   }();
   return rng;
+}
+
+void UnseededRandom::InitFromRunSeed(int runSeed) {
+  generator().SetState(StateFromSeed(static_cast<uint32_t>(runSeed) ^ kUnseededSalt));
+}
+
+void SeedRun(int seed) {
+  Random::InitState(seed);
+  UnseededRandom::InitFromRunSeed(seed);
 }
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 // Pseudo-random numbers. `Rng` is a small value-type generator (xoshiro128**, seeded through
 // splitmix64 so consecutive seeds start far apart); `Random` is the one seedable generator the
 // game shares (online riders must draw the same sequence from the same seed), and
-// `UnseededRandom` serves everything that needs no agreement.
+// `UnseededRandom` serves everything that needs no agreement. A reproducible run (--seed, the
+// test fixtures) seeds both through SeedRun: the unseeded one then draws from its own stream
+// derived from the run's seed, so the game's draws on the two never meet.
 #include <cstdint>
 
 namespace platform {
@@ -48,9 +50,13 @@ class Random {
   static Rng& generator();
 };
 
-// Seeded once from the system's entropy source; never shares state with `Random`.
+// Seeded once from the system's entropy source unless a run seeds it; never shares state
+// with `Random`.
 class UnseededRandom {
  public:
+  // Its own stream derived from a run's seed (never the one Random::InitState(seed) gives).
+  static void InitFromRunSeed(int runSeed);
+  static Rng::State GetState() { return generator().GetState(); }
   static float value() { return generator().value(); }
   static int Range(int minInclusive, int maxExclusive) {
     return generator().Range(minInclusive, maxExclusive);
@@ -58,5 +64,9 @@ class UnseededRandom {
   static float Range(float min, float max) { return generator().Range(min, max); }
   static Rng& generator();
 };
+
+// A reproducible run: the shared generator at InitState(seed) and the unseeded one on the
+// stream derived from the same seed.
+void SeedRun(int seed);
 
 }  // namespace platform

@@ -1,6 +1,12 @@
 #include "platform/input/ScriptedInput.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "platform/core/Log.h"
 
@@ -9,6 +15,9 @@ namespace {
 
 using nlohmann::json;
 
+// Scripts are small; anything larger is not one (and is not read into memory whole).
+constexpr long kMaxScriptBytes = 64L << 20;
+
 bool Number(const json& j, const char* key, double& out) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number()) return false;
@@ -16,15 +25,53 @@ bool Number(const json& j, const char* key, double& out) {
   return std::isfinite(out);
 }
 
+// Reads a whole regular file without the stream library (whose read errors surface as
+// exceptions); false with `error` set otherwise.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = "cannot be read (no such file)";
+    return false;
+  }
+  if (std::filesystem::is_directory(status)) {
+    error = "is a directory, not a script file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = "is not a regular file";
+    return false;
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!f) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+    text.append(buf, n);
+    if (static_cast<long>(text.size()) > kMaxScriptBytes) {
+      error = "is larger than 64 MiB; not an input script";
+      return false;
+    }
+  }
+  if (std::ferror(f.get())) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ScriptedInput::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    LogLine(LogLevel::Error, "input script ", path, ": cannot be read");
+  std::string text, error;
+  if (!ReadScriptFile(path, text, error)) {
+    LogLine(LogLevel::Error, "input script ", path, ": ", error);
     return false;
   }
-  json j = json::parse(in, nullptr, false);
+  json j = json::parse(text, nullptr, false);
   if (j.is_discarded()) {
     LogLine(LogLevel::Error, "input script ", path, ": not valid JSON");
     return false;
@@ -46,48 +93,90 @@ bool ScriptedInput::LoadJson(const json& script, const std::string& sourceName) 
     LogLine(LogLevel::Error, "input script ", sourceName, ": events must be a list");
     return false;
   }
-  int bad = 0;
+  // Everything is parsed before anything is kept, so a refused script adds nothing.
+  std::vector<std::pair<int, InputEvent>> parsed;
+  int bad = 0, refused = 0;
   for (size_t i = 0; i < list->size(); ++i) {
     std::string where = "input script " + sourceName + ": event " + std::to_string(i);
-    if (!ParseEvent((*list)[i], where)) ++bad;
+    switch (ParseEvent((*list)[i], where, parsed)) {
+      case Parsed::Ok:
+        break;
+      case Parsed::Skipped:
+        ++bad;
+        break;
+      case Parsed::Refused:
+        ++refused;
+        break;
+    }
+  }
+  if (refused > 0) {
+    // A value past a float's range would reach the game as infinity or NaN: the script is
+    // wrong as a whole, not one entry of it.
+    LogLine(LogLevel::Error, "input script ", sourceName, ": refused; ", refused,
+            " event(s) hold numbers out of range");
+    return false;
   }
   if (bad > 0) LogLine(LogLevel::Error, "input script ", sourceName, ": ", bad, " event(s) skipped");
+  for (const auto& [frame, ev] : parsed) Add(frame, ev);
   return true;
 }
 
-bool ScriptedInput::ParseEvent(const json& e, const std::string& where) {
+ScriptedInput::Parsed ScriptedInput::ParseEvent(const json& e, const std::string& where,
+                                                std::vector<std::pair<int, InputEvent>>& out) {
   if (!e.is_object()) {
     LogLine(LogLevel::Error, where, ": expected an object");
-    return false;
+    return Parsed::Skipped;
   }
   auto fr = e.find("frame");
   if (fr == e.end() || !fr->is_number_integer() || fr->get<long long>() < 0 ||
       fr->get<long long>() > 1'000'000'000) {
     LogLine(LogLevel::Error, where, ": \"frame\" must be a non-negative whole number");
-    return false;
+    return Parsed::Skipped;
   }
   const int frame = static_cast<int>(fr->get<long long>());
   // Parse everything first so a half-bad entry adds nothing.
   std::vector<InputEvent> parsed;
   int kinds = 0;
+  bool outOfRange = false;
   auto fail = [&](const std::string& what) {
+    if (outOfRange) return Parsed::Refused;  // the value was named already
     LogLine(LogLevel::Error, where, ": ", what);
-    return false;
+    return Parsed::Skipped;
+  };
+  // A number the game reads as a float; one past the float range is named and refuses the
+  // script (false, with `outOfRange` set), any other non-number is false.
+  auto toFloat = [&](const json& v, const std::string& field, float& f) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) {
+      LogLine(LogLevel::Error, where, ": ", field, " ", v.dump(), " is out of range for a float");
+      outOfRange = true;
+      return false;
+    }
+    f = static_cast<float>(d);
+    return true;
+  };
+  auto floatField = [&](const json& obj, const char* key, const std::string& field, float& f) {
+    auto it = obj.find(key);
+    return it != obj.end() && toFloat(*it, field, f);
   };
 
   if (auto it = e.find("touch"); it != e.end()) {
     ++kinds;
     const json& t = *it;
     if (!t.is_object()) return fail("\"touch\" must be an object");
-    double id, x, y;
+    double id;
+    float x = 0.f, y = 0.f;
     if (!Number(t, "id", id) || id < 0 || id > 1000 || id != std::floor(id))
       return fail("touch \"id\" must be a whole number 0 to 1000");
-    if (!Number(t, "x", x) || !Number(t, "y", y)) return fail("touch needs numbers \"x\" and \"y\"");
+    const bool hasX = floatField(t, "x", "touch \"x\"", x);
+    const bool hasY = floatField(t, "y", "touch \"y\"", y);
+    if (!hasX || !hasY) return fail("touch needs numbers \"x\" and \"y\"");
     auto ph = t.find("phase");
     if (ph == t.end() || !ph->is_string()) return fail("touch needs a \"phase\"");
     const std::string p = ph->get<std::string>();
     using K = InputEvent::Kind;
-    Vector2 pos(static_cast<float>(x), static_cast<float>(y));
+    Vector2 pos(x, y);
     if (p == "began") {
       parsed.push_back(InputEvent::Touch(K::TouchBegan, static_cast<int>(id), pos));
     } else if (p == "moved") {
@@ -104,11 +193,12 @@ bool ScriptedInput::ParseEvent(const json& e, const std::string& where) {
     ++kinds;
     const json& m = *it;
     if (!m.is_object()) return fail("\"mouse\" must be an object");
-    double x, y;
-    bool hasX = Number(m, "x", x), hasY = Number(m, "y", y);
+    float x = 0.f, y = 0.f;
+    const bool hasX = floatField(m, "x", "mouse \"x\"", x);
+    const bool hasY = floatField(m, "y", "mouse \"y\"", y);
     if (hasX != hasY || (m.contains("x") && !hasX) || (m.contains("y") && !hasY))
       return fail("mouse \"x\" and \"y\" must be numbers, given together");
-    if (hasX) parsed.push_back(InputEvent::MouseMove({static_cast<float>(x), static_cast<float>(y)}));
+    if (hasX) parsed.push_back(InputEvent::MouseMove({x, y}));
     if (m.contains("button")) {
       double b;
       if (!Number(m, "button", b) || b < 0 || b >= kMouseButtonCount || b != std::floor(b))
@@ -123,13 +213,17 @@ bool ScriptedInput::ParseEvent(const json& e, const std::string& where) {
   if (auto it = e.find("scroll"); it != e.end()) {
     ++kinds;
     const json& s = *it;
+    float x = 0.f, y = 0.f;
     if (s.is_number()) {
-      parsed.push_back(InputEvent::Scroll({0.f, s.get<float>()}));
-    } else if (s.is_array() && s.size() == 2 && s[0].is_number() && s[1].is_number()) {
-      parsed.push_back(InputEvent::Scroll({s[0].get<float>(), s[1].get<float>()}));
+      if (!toFloat(s, "\"scroll\"", y)) return fail("\"scroll\" must be a number or [x, y]");
+    } else if (s.is_array() && s.size() == 2) {
+      const bool okX = toFloat(s[0], "\"scroll\"[0]", x);
+      const bool okY = toFloat(s[1], "\"scroll\"[1]", y);
+      if (!okX || !okY) return fail("\"scroll\" must be a number or [x, y]");
     } else {
       return fail("\"scroll\" must be a number or [x, y]");
     }
+    parsed.push_back(InputEvent::Scroll({x, y}));
   }
   for (const char* keyField : {"keyDown", "keyUp"}) {
     auto it = e.find(keyField);
@@ -143,18 +237,22 @@ bool ScriptedInput::ParseEvent(const json& e, const std::string& where) {
   if (auto it = e.find("acceleration"); it != e.end()) {
     ++kinds;
     const json& a = *it;
-    if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number())
-      return fail("\"acceleration\" must be [x, y, z]");
-    parsed.push_back(InputEvent::Acceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()}));
+    Vector3 g;
+    bool ok = a.is_array() && a.size() == 3;
+    for (int i = 0; a.is_array() && a.size() == 3 && i < 3; ++i)
+      ok = toFloat(a[static_cast<size_t>(i)], "\"acceleration\"[" + std::to_string(i) + "]", g[i]) && ok;
+    if (!ok) return fail("\"acceleration\" must be [x, y, z]");
+    parsed.push_back(InputEvent::Acceleration(g));
   }
   if (auto it = e.find("tilt"); it != e.end()) {
     ++kinds;
-    if (!it->is_number()) return fail("\"tilt\" must be a number");
-    parsed.push_back(InputEvent::Acceleration(TiltAcceleration(it->get<float>())));
+    float x = 0.f;
+    if (!toFloat(*it, "\"tilt\"", x)) return fail("\"tilt\" must be a number");
+    parsed.push_back(InputEvent::Acceleration(TiltAcceleration(x)));
   }
   if (kinds == 0) return fail("no input in this event");
-  for (const auto& ev : parsed) Add(frame, ev);
-  return true;
+  for (const auto& ev : parsed) out.emplace_back(frame, ev);
+  return Parsed::Ok;
 }
 
 ScriptedInput& ScriptedInput::Add(int frame, const InputEvent& e) {

@@ -17,10 +17,13 @@
 //   "tilt": 0.3                                  acceleration = (x, 0, -sqrt(1 - x^2))
 // A key down and up in the same frame is one press: down this frame, up the next.
 // The headless runner's --input FILE: InputSystem::AddSource<ScriptedInput>()->LoadFile(FILE).
-// Malformed entries are logged (file and index) and skipped; the rest still play.
+// Malformed entries are logged (file and index) and skipped; the rest still play. A number
+// past a float's range (1e39 as a tilt or a position) refuses the whole script, naming the
+// field: it would reach the game as infinity or NaN. Only regular files are read.
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input/Input.h"
@@ -30,8 +33,9 @@ namespace platform {
 
 class ScriptedInput : public InputSource {
  public:
-  // False when the file cannot be read or is not a script (logged); entries that fail
-  // are skipped and reported, the others are kept.
+  // False when the file cannot be read, is not a script or holds a number out of range
+  // (logged; nothing is added then); entries that fail otherwise are skipped and reported,
+  // the others are kept.
   bool LoadFile(const std::string& path);
   bool LoadJson(const nlohmann::json& script, const std::string& sourceName);
 
@@ -53,7 +57,9 @@ class ScriptedInput : public InputSource {
   int lastFrame() const { return events_.empty() ? -1 : events_.rbegin()->first; }
 
  private:
-  bool ParseEvent(const nlohmann::json& e, const std::string& where);
+  enum class Parsed { Ok, Skipped, Refused };
+  static Parsed ParseEvent(const nlohmann::json& e, const std::string& where,
+                           std::vector<std::pair<int, InputEvent>>& out);
   std::map<int, std::vector<InputEvent>> events_;
 };
 

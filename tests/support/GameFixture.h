@@ -20,6 +20,7 @@
 #include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/runtime/StandardSystems.h"
@@ -50,7 +51,8 @@ inline json Piece(const char* type, float length) {
 
 // A test location: one tier of TestRoads/Start, Middle, End; checkpoints start on
 // `checkPointStart` and the run ends on `endPack` (template paths).
-inline json Location(const std::string& name, const std::string& checkPointStart, const std::string& endPack) {
+inline json Location(const std::string& name, const std::string& checkPointStart,
+                     const std::string& endPack) {
   auto set = [](const std::string& start, const std::string& middle, const std::string& end) {
     return json{{"name", "Set"},
                 {"start", json::array({{{"$res", start}}})},
@@ -76,6 +78,9 @@ class GameFixture : public ::testing::Test {
   std::unique_ptr<platform::Engine> engine;
   Manager* manager = nullptr;
   PlayerManager* bike = nullptr;
+  // Both random generators start from this when the engine starts, as under --seed, so a
+  // fixture's run is the same every time.
+  int seed = 1;
 
   void TearDown() override {
     engine.reset();
@@ -131,6 +136,7 @@ class GameFixture : public ::testing::Test {
   }
 
   void StartEngine() {
+    platform::SeedRun(seed);
     engine = std::make_unique<platform::Engine>(resDir.path());
     platform::AddStandardSystems(*engine);
   }
