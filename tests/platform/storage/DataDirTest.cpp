@@ -104,23 +104,33 @@ TEST_F(DataDirTest, PathTakenByAFileIsRefusedAndTheFileLeftAlone) {
   EXPECT_FALSE(PlayerPrefs::store().persistent());
   EXPECT_TRUE(PlayerPrefs::SetInt("coins", 5));  // the run goes on in memory
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
-  EXPECT_EQ(ReadFile(file), "the player's own notes\n");
+  EXPECT_TRUE(ReadFile(file) == "the player's own notes\n");
   EXPECT_EQ(OtherEntries(tmp.path(), "notes.txt"), 0);  // nothing moved aside or created
 
   // A file further up the path is refused the same way.
   EXPECT_FALSE(AppPaths::CreatePrivateDirectories(file + "/sub", error));
-  EXPECT_EQ(ReadFile(file), "the player's own notes\n");
+  EXPECT_TRUE(ReadFile(file) == "the player's own notes\n");
 }
 
-// The executable refuses a --data-dir it cannot use before anything runs.
-TEST_F(DataDirTest, GameRefusesADataDirThatIsAFile) {
+// The executable makes a missing --data-dir a folder and refuses one taken by a file before
+// anything runs.
+TEST_F(DataDirTest, GameMakesTheDataDirAFolderOrRefusesIt) {
   const std::string exe = std::string(NL_BINARY_DIR) + "/nitrolane";
   if (access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "the game executable is not built";
+  auto run = [&](const std::string& dataDir) {
+    const std::string command = exe + " --headless --frames 1 --data-dir '" + dataDir + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  const std::string missing = tmp.path() + "/fresh/nitrolane";
+  EXPECT_EQ(run(missing), 0);
+  EXPECT_TRUE(fs::is_directory(missing));
+  EXPECT_TRUE(fs::is_regular_file(missing + "/prefs.sqlite"));
+  EXPECT_EQ(Mode(missing), mode_t(0700));
+
   const std::string file = tmp.Write("prefs-here", "not a folder");
-  const std::string command = exe + " --headless --frames 1 --data-dir " + file + " >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(ReadFile(file), "not a folder");
-  EXPECT_EQ(OtherEntries(tmp.path(), "prefs-here"), 0);
+  EXPECT_EQ(run(file), 2);
+  EXPECT_TRUE(ReadFile(file) == "not a folder");
+  for (const auto& e : fs::directory_iterator(tmp.path()))
+    EXPECT_TRUE(e.path().filename() == "fresh" || e.path().filename() == "prefs-here") << e.path();
 }
