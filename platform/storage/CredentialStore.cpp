@@ -178,8 +178,9 @@ bool CredentialStore::Save(const std::string& key) {
   const std::string data = doc.dump(2) + "\n";
 
   const fs::path file(path_);
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  // A missing folder is made private like the data directory; a failure shows at mkostemp.
+  std::string folderError;
+  if (file.has_parent_path()) AppPaths::CreatePrivateDirectories(file.parent_path().string(), folderError);
   std::string tmp = path_ + ".XXXXXX";
   const int fd = mkostemp(tmp.data(), O_CLOEXEC);  // created 0600, whatever the umask
   bool ok = fd >= 0;

@@ -132,8 +132,8 @@ void PreferenceStore::Close() {
 bool PreferenceStore::Prepare() {
   const char* sqls[] = {
       "SELECT type, value FROM prefs WHERE key = ?1",
-      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      ("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"),
       "DELETE FROM prefs WHERE key = ?1",
       "DELETE FROM prefs",
   };
@@ -235,7 +235,11 @@ bool PreferenceStore::OpenImmutable(const std::string& target, std::string& why)
       readOnly_ = true;
       return true;
     }
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_ROW && !healthy) {
+      why = "integrity check failed";
+      Finalize();
+      return false;
+    }
   }
   why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
   Finalize();
