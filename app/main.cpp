@@ -92,6 +92,13 @@ int Run(const app::Options& o, RunKind kind) {
   }
   if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
   if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
+  // The data directory is always a folder; a --data-dir that cannot be one is refused, and
+  // whatever the path names is left as it is.
+  std::string dataDirError;
+  if (!AppPaths::CreateDataDir(dataDirError) && !o.dataDir.empty()) {
+    std::fprintf(stderr, "nitrolane: --data-dir: %s\n", dataDirError.c_str());
+    return 2;
+  }
   PlayerPrefs::Open(AppPaths::DataDir());
 
   // The window (or offscreen surface) must outlive the engine's render system.

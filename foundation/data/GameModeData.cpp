@@ -94,6 +94,13 @@ void GameTimeTrialData::Save() {
 void GameTimeTrialData::Load() {
   RecordDistance = PlayerPrefs::HasKey(keyDistance()) ? PlayerPrefs::GetFloat(keyDistance(), 0.f) : 0.f;
   if (PlayerPrefs::HasKey(keyCoins())) CoinsAll = PlayerPrefs::GetInt(keyCoins(), CoinsAll);
+  // No distance beats NaN or infinity, so such a record would stand for good.
+  if (!std::isfinite(RecordDistance)) {
+    platform::LogLine(platform::LogLevel::Warning, "GameTimeTrialData '", name,
+                      "': the stored distance record ", RecordDistance, " is no distance; repaired to 0");
+    RecordDistance = 0.f;
+    PlayerPrefs::SetFloat(keyDistance(), RecordDistance);
+  }
 }
 
 // ---------------------------------------------------------------- race group

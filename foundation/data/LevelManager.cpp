@@ -157,9 +157,32 @@ void LevelManager::Save() {
   PlayerPrefs::SetInt(LevelKey, recordLevelIndex);
 }
 
+void LevelManager::RepairRecord() {
+  if (chapters.empty()) return;
+  const int32_t last = static_cast<int32_t>(chapters.size()) - 1;
+  auto length = [&](int32_t c) {
+    return static_cast<int32_t>(chapters[static_cast<size_t>(c)].Levels.size());
+  };
+  int32_t c = recordChapterIndex, l = recordLevelIndex;
+  if (c < 0) c = 0, l = 0;
+  if (l < 0) l = 0;
+  if (c > last) c = last, l = length(last) - 1;
+  // SetRecord advances only from the record level itself, so a record no level can reach
+  // would lock the campaign for good: past a chapter's end is the next chapter's start.
+  while (c < last && l >= length(c)) ++c, l = 0;
+  l = std::clamp<int32_t>(l, 0, std::max<int32_t>(length(c) - 1, 0));
+  if (c == recordChapterIndex && l == recordLevelIndex) return;
+  platform::LogLine(platform::LogLevel::Warning, "LevelManager: the stored campaign record (chapter ",
+                    recordChapterIndex, ", level ", recordLevelIndex,
+                    ") lies outside the campaign; repaired to (", c, ", ", l, ")");
+  chapterIndex = recordChapterIndex = c;
+  levelIndex = recordLevelIndex = l;
+}
+
 void LevelManager::Load() {
   if (PlayerPrefs::HasKey(ChapterKey)) recordChapterIndex = chapterIndex = PlayerPrefs::GetInt(ChapterKey, 0);
   if (PlayerPrefs::HasKey(LevelKey)) recordLevelIndex = levelIndex = PlayerPrefs::GetInt(LevelKey, 0);
+  RepairRecord();  // written back by the Save below
   ClampCurrent();
   for (size_t i = 0; i < chapters.size(); ++i) {
     std::vector<Level>& levels = chapters[i].Levels;

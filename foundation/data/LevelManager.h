@@ -127,7 +127,7 @@ class LevelManager : public IDBItem {
   bool CheckUnLock(int32_t chapIndex, int32_t lveIndex) const;
   bool CheckChapterJustAcomplish() const;
   float GetAutomaticSpeed() const;
-  // True once the last level of the last chapter has been won (or a stored record lies past
+  // True once the last level of the last chapter has been won (or the record was set past
   // the last chapter), so the campaign mode can switch off.
   bool AllLevelDone() const;
   int32_t GetRecordChapterIndex() const { return recordChapterIndex; }
@@ -149,6 +149,9 @@ class LevelManager : public IDBItem {
 
  private:
   void ClampCurrent();
+  // A stored record outside the campaign: negative is the first level, a level past its
+  // chapter's end the next chapter's first level, past the last chapter its last level.
+  void RepairRecord();
   const Chapter* ChapterAt(int32_t index) const;  // clamped; null without chapters
 };
 

@@ -81,7 +81,15 @@ void ProfileClass::Load() {
   if (PlayerPrefs::HasKey(rateUsKEY)) rateUs = PlayerPrefs::GetInt(rateUsKEY, 0) == 1;
   if (PlayerPrefs::HasKey(ABtestStoreKey())) ABtest = PlayerPrefs::GetString(ABtestStoreKey(), ABtest);
   const int32_t today = Today();
-  daysInstalled = DaysInstalled(PlayerPrefs::GetInt(DayOfInstallKey, today), today);
+  int32_t installDay = PlayerPrefs::GetInt(DayOfInstallKey, today);
+  if (installDay < 1 || installDay > 366) {
+    // No day of the year: count from today rather than report a nonsense age.
+    platform::LogLine(platform::LogLevel::Warning, "ProfileClass: the stored install day ", installDay,
+                      " is no day of the year; repaired to today (", today, ")");
+    installDay = today;
+    PlayerPrefs::SetInt(DayOfInstallKey, installDay);
+  }
+  daysInstalled = DaysInstalled(installDay, today);
 }
 
 }  // namespace game

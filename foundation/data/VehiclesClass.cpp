@@ -1,5 +1,7 @@
 #include "foundation/data/VehiclesClass.h"
 
+#include <algorithm>
+
 #include "foundation/data/CatalogueIndex.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/PrefsHelper.h"
@@ -186,6 +188,15 @@ void MotorItem::Load() {
   PrefsHelper::GetInt(TypeIndexKey(), &typeIndex);
   PrefsHelper::GetInt(UpgradeIndexKey(), &upgradeIndex);
   adSeen = PlayerPrefs::GetInt(AdSeenKey(), 0);
+  // Past the price table the statistics grow without end; below it upgrades cost nothing.
+  const int32_t top = std::max(LastUpgradeLevel(), 0);
+  if (upgradeIndex < 0 || upgradeIndex > top) {
+    const int32_t repaired = std::clamp(upgradeIndex, 0, top);
+    platform::LogLine(platform::LogLevel::Warning, "Motorbike '", name, "': the stored upgrade level ",
+                      upgradeIndex, " lies outside its levels 0..", top, "; repaired to ", repaired);
+    upgradeIndex = repaired;
+    PlayerPrefs::SetInt(UpgradeIndexKey(), upgradeIndex);
+  }
 }
 
 // ---------------------------------------------------------------- catalogue

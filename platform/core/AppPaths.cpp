@@ -1,9 +1,12 @@
 #include "platform/core/AppPaths.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -70,6 +73,58 @@ std::string AppPaths::ResourcesDir() {
   std::string env = Env("NITROLANE_RESOURCES");
   if (!env.empty()) return StripTrailingSlashes(env);
   return NL_RESOURCES_DIR;
+}
+
+bool AppPaths::CreatePrivateDirectories(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = "no path given";
+    return false;
+  }
+  // Walk down from the root so that each missing component is made by us, with our mode.
+  size_t pos = path[0] == '/' ? 1 : 0;
+  int refused = 0;  // errno of the last mkdir that was refused
+  while (true) {
+    const size_t slash = path.find('/', pos);
+    const std::string part = path.substr(0, slash);
+    pos = slash == std::string::npos ? path.size() : slash + 1;
+    if (!part.empty() && part != "." && part != ".." && part.back() != '/') {
+      if (mkdir(part.c_str(), 0700) == 0) {
+        // mkdir honours the umask; a new directory must be exactly the user's.
+        if (chmod(part.c_str(), 0700) != 0) {
+          error = "cannot make " + part + " private: " + std::strerror(errno);
+          return false;
+        }
+      } else if (errno == EEXIST) {
+        struct stat st {};
+        if (stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+          error = part + " exists and is not a directory";
+          return false;
+        }
+      } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+        refused = errno;
+      } else {
+        error = "cannot create " + part + ": " + std::strerror(errno);
+        return false;
+      }
+      // EACCES and the like on a parent that already exists (a home below an unreadable
+      // root, say) are fine; the final check below tells whether the path is usable.
+    }
+    if (pos >= path.size()) break;
+  }
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    error = "cannot create " + path + ": " + std::strerror(refused ? refused : errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = path + " exists and is not a directory";
+    return false;
+  }
+  return true;
+}
+
+bool AppPaths::CreateDataDir(std::string& error) {
+  return CreatePrivateDirectories(DataDir(), error);
 }
 
 void AppPaths::SetDataDirOverride(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps its data and finds its content. Paths come back without a trailing
-// slash; nothing here creates directories (the stores create what they write into).
+// slash. The data directory is always a directory: CreateDataDir makes it (and its parents)
+// private to the user, and the stores keep their files inside it.
 #include <string>
 
 namespace platform {
@@ -13,6 +14,14 @@ class AppPaths {
   static std::string DataFile(const std::string& name) { return DataDir() + "/" + name; }
   // --resources, else $NITROLANE_RESOURCES, else the source tree's resources (set at build time).
   static std::string ResourcesDir();
+
+  // Makes DataDir() a directory, creating it and any missing parents with mode 0700 whatever
+  // the umask; an existing directory is left as it is. False, with the reason in `error`,
+  // when the path is taken by something that is not a directory or cannot be created:
+  // nothing that already exists is ever renamed or replaced.
+  static bool CreateDataDir(std::string& error);
+  // The same for any directory.
+  static bool CreatePrivateDirectories(const std::string& path, std::string& error);
 
   // Set from the command line; an empty path clears the override.
   static void SetDataDirOverride(const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -80,12 +81,41 @@ std::string MovedName(const std::string& file) {
   return name;
 }
 
+// A save killed between creating its temporary copy and renaming it leaves "<file>.XXXXXX"
+// behind: a full copy of the secrets that nothing would ever remove.
+void RemoveLeftoverCopies(const std::string& file) {
+  const fs::path path(file);
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string prefix = path.filename().string() + ".";
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  int removed = 0;
+  for (const fs::directory_entry& entry : it) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool temporary = true;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+      temporary = temporary && std::isalnum(static_cast<unsigned char>(name[i]));
+    if (!temporary || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    if (unlink(entry.path().c_str()) == 0)
+      ++removed;
+    else
+      LogLine(LogLevel::Error, "credentials: cannot remove the leftover temporary copy ",
+              entry.path().string(), " (", std::strerror(errno), ")");
+  }
+  if (removed > 0)
+    LogLine(LogLevel::Warning, "credentials: removed ", removed, " temporary copies of ", file,
+            " left by an interrupted save");
+}
+
 }  // namespace
 
 void CredentialStore::LoadIfNeeded() {
   if (loaded_) return;
   loaded_ = true;
   values_.clear();
+  RemoveLeftoverCopies(path_);
   const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0 && errno == ENOENT) return;
   std::string problem;
@@ -148,8 +178,9 @@ bool CredentialStore::Save(const std::string& key) {
   const std::string data = doc.dump(2) + "\n";
 
   const fs::path file(path_);
-  std::error_code ec;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  // A missing folder is made private like the data directory; a failure shows at mkostemp.
+  std::string folderError;
+  if (file.has_parent_path()) AppPaths::CreatePrivateDirectories(file.parent_path().string(), folderError);
   std::string tmp = path_ + ".XXXXXX";
   const int fd = mkostemp(tmp.data(), O_CLOEXEC);  // created 0600, whatever the umask
   bool ok = fd >= 0;

@@ -3,6 +3,7 @@
 // replaced atomically (temporary 0600 file, fsync, rename, fsync of the directory). Values never
 // reach the log; errors name the key or the file only.
 //
+// The first access removes temporary copies an interrupted save left beside the file.
 // A file that is not a JSON object of strings is moved aside to
 // "<file>.damaged-<yyyyMMdd-HHmmss>" (still 0600) and the store starts empty.
 #include <map>

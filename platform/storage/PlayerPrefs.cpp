@@ -1,9 +1,7 @@
 #include "platform/storage/PlayerPrefs.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/core/AppPaths.h"
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
@@ -15,14 +13,18 @@ PreferenceStore& instance() {
 
 }  // namespace
 
-bool PlayerPrefs::Open(const std::string& dirOrFile) {
-  if (dirOrFile.empty()) return instance().Open(AppPaths::DataFile("prefs.sqlite"));
-  std::error_code ec;
-  const bool isDir =
-      !dirOrFile.empty() && (dirOrFile.back() == '/' || std::filesystem::is_directory(dirOrFile, ec));
-  std::string file = dirOrFile;
-  if (isDir) file = (dirOrFile.back() == '/' ? dirOrFile : dirOrFile + "/") + "prefs.sqlite";
-  return instance().Open(file);
+bool PlayerPrefs::Open(const std::string& dir) {
+  std::string folder = dir.empty() ? AppPaths::DataDir() : dir;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string why;
+  if (!AppPaths::CreatePrivateDirectories(folder, why)) {
+    // Never take a file the player keeps there for the store (and so move it aside).
+    LogLine(LogLevel::Error, "preferences: the data directory is unusable (", why,
+            "); keeping preferences in memory for this run");
+    instance().OpenMemoryOnly(folder + "/prefs.sqlite");
+    return false;
+  }
+  return instance().Open(folder + "/prefs.sqlite");
 }
 
 void PlayerPrefs::Close() {
@@ -31,7 +33,7 @@ void PlayerPrefs::Close() {
 
 PreferenceStore& PlayerPrefs::store() {
   PreferenceStore& s = instance();
-  if (!s.isOpen()) s.Open(AppPaths::DataFile("prefs.sqlite"));
+  if (!s.isOpen()) Open(std::string());
   return s;
 }
 

@@ -10,9 +10,10 @@ namespace platform {
 
 class PlayerPrefs {
  public:
-  // A directory (existing, or given with a trailing '/') gets prefs.sqlite inside it; anything
-  // else is the file itself.
-  static bool Open(const std::string& dirOrFile);
+  // The store at `dir`/prefs.sqlite (empty: the data directory). `dir` is always a folder:
+  // a missing one is created (0700, with its parents); a path taken by a file is refused
+  // (false, logged, the file left alone) and preferences are kept in memory for the run.
+  static bool Open(const std::string& dir);
   static void Close();  // the next call opens the default file again
 
   static int GetInt(const std::string& key, int defaultValue = 0) {

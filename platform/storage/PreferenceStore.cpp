@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/AppPaths.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -21,23 +23,44 @@ constexpr const char* kInt = "int";
 constexpr const char* kFloat = "float";
 constexpr const char* kString = "string";
 
-// Codes that say the file itself is unusable (as opposed to a busy lock or a full disk, where
-// moving the player's file aside would be wrong).
+// Only SQLite's own word that the file is corrupt or no database lets us move the player's
+// file aside; anything else (no permission, a busy lock, a full disk) leaves it where it is.
 bool MeansDamaged(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Codes of a file that exists but cannot be opened for writing.
+bool MeansNotWritable(int rc) {
   switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
     case SQLITE_AUTH:
-    case SQLITE_FORMAT:
-    case SQLITE_SCHEMA:
-    case SQLITE_ERROR:
       return true;
     default:
       return false;
   }
+}
+
+bool CanWrite(const std::string& path) {
+  return access(path.c_str(), W_OK) == 0;
+}
+
+// "file:" URI of a path, for the immutable open of a database in a folder we cannot write.
+std::string FileUri(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHex[c >> 4]);
+      uri.push_back(kHex[c & 15]);
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 std::string Timestamp() {
@@ -79,6 +102,11 @@ bool PreferenceStore::persistent() const {
   return db_ != nullptr && persistent_;
 }
 
+bool PreferenceStore::readOnly() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return db_ != nullptr && readOnly_;
+}
+
 std::string PreferenceStore::path() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return path_;
@@ -92,6 +120,8 @@ void PreferenceStore::Finalize() {
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
   persistent_ = false;
+  readOnly_ = false;
+  writeFailing_ = false;
 }
 
 void PreferenceStore::Close() {
@@ -102,8 +132,8 @@ void PreferenceStore::Close() {
 bool PreferenceStore::Prepare() {
   const char* sqls[] = {
       "SELECT type, value FROM prefs WHERE key = ?1",
-      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      ("INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"),
       "DELETE FROM prefs WHERE key = ?1",
       "DELETE FROM prefs",
   };
@@ -114,42 +144,49 @@ bool PreferenceStore::Prepare() {
   return true;
 }
 
-PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, std::string& why) {
-  std::error_code ec;
+PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, bool readOnly,
+                                                  std::string& why) {
   const bool existed = Exists(target);
-  if (existed && !fs::is_regular_file(target, ec)) {
-    why = "not a regular file";
-    return Attempt::Damaged;
-  }
-  if (existed && access(target.c_str(), R_OK | W_OK) != 0) {
-    why = "cannot be read and written";
-    return Attempt::Damaged;
-  }
-  int rc = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = readOnly
+               ? sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr)
+               : sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int step = 0;  // 0: open, 1: journal mode, 2: reading
   auto fail = [&](int code) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-    const bool damaged = existed && MeansDamaged(code);
     Finalize();
-    return damaged ? Attempt::Damaged : Attempt::Failed;
+    if (existed && MeansDamaged(code)) return Attempt::Damaged;
+    if (existed && !readOnly && MeansNotWritable(code)) return Attempt::NotWritable;
+    // A write-ahead log needs its index file beside the database; in a folder we cannot
+    // write, and with no log left from a crash, the file alone is the whole store.
+    if (readOnly && step == 2 && MeansNotWritable(code) && !Exists(target + "-wal"))
+      return Attempt::Immutable;
+    return Attempt::Failed;
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
-  // Row-level reads force SQLite to look at the header and pages; quick_check walks them all.
   sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  const bool wal = rc == SQLITE_ROW &&
-                   sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal") == 0;
-  sqlite3_finalize(stmt);
-  if (rc != SQLITE_ROW) return fail(rc);
-  if (!wal) {
-    why = "cannot switch to write-ahead logging";
-    Finalize();
-    return Attempt::Failed;
+  if (!readOnly) {
+    step = 1;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const bool wal = rc == SQLITE_ROW &&
+                     sqlite3_stricmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal") == 0;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (!wal) {
+      why = "cannot switch to write-ahead logging";
+      Finalize();
+      return Attempt::Failed;
+    }
+    // With a write-ahead log, NORMAL keeps every commit that returned across a killed
+    // process (the log is written before the call returns); only a power cut or an OS crash
+    // can lose the last ones. FULL would wait for the disk on every write.
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+      return fail(rc);
   }
-  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-    return fail(rc);
+  // quick_check walks every page, so damage shows now rather than in the middle of a run.
+  step = 2;
   rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   const bool healthy =
@@ -159,25 +196,54 @@ PreferenceStore::Attempt PreferenceStore::TryOpen(const std::string& target, std
   if (!healthy) {
     why = "integrity check failed";
     Finalize();
-    return Attempt::Damaged;
-  }
-  rc = sqlite3_exec(
-      db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-      nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    why = "read-only";
-    Finalize();
     return existed ? Attempt::Damaged : Attempt::Failed;
+  }
+  if (!readOnly) {
+    rc = sqlite3_exec(
+        db_, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+        nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      why = "opened read-only";
+      Finalize();
+      return existed ? Attempt::NotWritable : Attempt::Failed;
+    }
   }
   if (!Prepare()) {
-    // A database of some other shape under our name.
+    // A database of some other shape (or a newer one of ours): not ours to move or change.
     why = std::string("unexpected contents: ") + sqlite3_errmsg(db_);
     Finalize();
-    return existed ? Attempt::Damaged : Attempt::Failed;
+    return Attempt::Failed;
   }
   persistent_ = true;
+  readOnly_ = readOnly;
   return Attempt::Ok;
+}
+
+bool PreferenceStore::OpenImmutable(const std::string& target, std::string& why) {
+  int rc = sqlite3_open_v2(FileUri(target).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    const bool healthy =
+        rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
+    sqlite3_finalize(stmt);
+    if (healthy && Prepare()) {
+      persistent_ = true;
+      readOnly_ = true;
+      return true;
+    }
+    if (rc == SQLITE_ROW && !healthy) {
+      why = "integrity check failed";
+      Finalize();
+      return false;
+    }
+  }
+  why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  Finalize();
+  return false;
 }
 
 bool PreferenceStore::OpenInMemory() {
@@ -191,6 +257,13 @@ bool PreferenceStore::OpenInMemory() {
   }
   persistent_ = false;
   return true;
+}
+
+void PreferenceStore::OpenMemoryOnly(const std::string& filePath) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Finalize();
+  path_ = filePath;
+  OpenInMemory();
 }
 
 bool PreferenceStore::MoveAside(const std::string& file, std::string& movedTo) {
@@ -211,18 +284,45 @@ bool PreferenceStore::Open(const std::string& filePath) {
   std::lock_guard<std::mutex> lock(mutex_);
   Finalize();
   path_ = filePath;
-  const fs::path parent = fs::path(filePath).parent_path();
-  std::error_code ec;
-  if (!parent.empty()) fs::create_directories(parent, ec);
-  if (ec) {
-    LogLine(LogLevel::Error, "preferences: cannot create ", parent.string(), " (", ec.message(),
-            "); keeping preferences in memory for this run");
+  const std::string parent = fs::path(filePath).parent_path().string();
+  std::string why;
+  if (!parent.empty() && !AppPaths::CreatePrivateDirectories(parent, why)) {
+    LogLine(LogLevel::Error, "preferences: ", why, "; keeping preferences in memory for this run");
     OpenInMemory();
     return false;
   }
-  std::string why;
-  Attempt attempt = TryOpen(filePath, why);
-  if (attempt == Attempt::Ok) return true;
+  std::error_code ec;
+  const bool existed = Exists(filePath);
+  if (existed && !fs::is_regular_file(filePath, ec)) {
+    LogLine(LogLevel::Error, "preferences: ", filePath,
+            " is not a regular file; leaving it alone and keeping preferences in memory for this run");
+    OpenInMemory();
+    return false;
+  }
+  if (existed && fs::file_size(filePath, ec) == 0 && !ec)
+    LogLine(LogLevel::Info, "preferences: ", filePath, " is empty; starting a fresh store in it");
+
+  // Writing needs the file, its log files and the folder they are created in.
+  const std::string folder = parent.empty() ? std::string(".") : parent;
+  bool writable = access(folder.c_str(), W_OK | X_OK) == 0;
+  for (const char* side : {"", "-wal", "-shm"})
+    if (writable && Exists(filePath + side) && !CanWrite(filePath + side)) writable = false;
+  if (!existed && !writable) {
+    LogLine(LogLevel::Error, "preferences: cannot create ", filePath, " (", folder,
+            " cannot be written); keeping preferences in memory for this run");
+    OpenInMemory();
+    return false;
+  }
+
+  Attempt attempt = TryOpen(filePath, !writable, why);
+  if (attempt == Attempt::NotWritable) attempt = TryOpen(filePath, true, why);
+  if (attempt == Attempt::Immutable) attempt = OpenImmutable(filePath, why) ? Attempt::Ok : Attempt::Failed;
+  if (attempt == Attempt::Ok) {
+    if (readOnly_)
+      LogLine(LogLevel::Warning, "preferences: ", filePath,
+              " cannot be written; the profile is kept, but progress will not be saved this run");
+    return true;
+  }
   if (attempt == Attempt::Damaged) {
     std::string movedTo;
     if (!MoveAside(filePath, movedTo)) {
@@ -233,7 +333,7 @@ bool PreferenceStore::Open(const std::string& filePath) {
     }
     LogLine(LogLevel::Error, "preferences: ", filePath, " is damaged (", why, "); moved it to ", movedTo,
             " and started a fresh store");
-    attempt = TryOpen(filePath, why);
+    attempt = TryOpen(filePath, false, why);
     if (attempt == Attempt::Ok) return true;
   }
   LogLine(LogLevel::Error, "preferences: cannot open ", filePath, " (", why,
@@ -322,8 +422,11 @@ bool PreferenceStore::HasKey(const std::string& key) {
 bool PreferenceStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, const char* what) {
   const int rc = sqlite3_step(stmt);
   const bool ok = rc == SQLITE_DONE;
-  if (!ok)
-    LogLine(LogLevel::Error, "preferences: cannot ", what, " key \"", key, "\": ", sqlite3_errmsg(db_));
+  // The run saves every few frames: one line when writes start failing, not one per write.
+  if (!ok && !writeFailing_)
+    LogLine(LogLevel::Error, "preferences: cannot ", what, " key \"", key, "\": ", sqlite3_errmsg(db_),
+            " (further failures are not logged until a write succeeds)");
+  writeFailing_ = !ok;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return ok;
@@ -332,6 +435,7 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, const
 bool PreferenceStore::SetInt(const std::string& key, int32_t value) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!db_) return NotOpen(key);
+  if (readOnly_) return false;  // said once at open
   BindKey(upsert_, key);
   sqlite3_bind_text(upsert_, 2, kInt, -1, SQLITE_STATIC);
   sqlite3_bind_int64(upsert_, 3, value);
@@ -341,6 +445,7 @@ bool PreferenceStore::SetInt(const std::string& key, int32_t value) {
 bool PreferenceStore::SetFloat(const std::string& key, float value) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!db_) return NotOpen(key);
+  if (readOnly_) return false;  // said once at open
   BindKey(upsert_, key);
   sqlite3_bind_text(upsert_, 2, kFloat, -1, SQLITE_STATIC);
   if (std::isnan(value))
@@ -353,6 +458,7 @@ bool PreferenceStore::SetFloat(const std::string& key, float value) {
 bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!db_) return NotOpen(key);
+  if (readOnly_) return false;  // said once at open
   BindKey(upsert_, key);
   sqlite3_bind_text(upsert_, 2, kString, -1, SQLITE_STATIC);
   sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -361,14 +467,14 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   BindKey(delete_, key);
   return RunWrite(delete_, key, "delete");
 }
 
 bool PreferenceStore::DeleteAll() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   return RunWrite(deleteAll_, "*", "delete");
 }
 

@@ -1,15 +1,24 @@
 #pragma once
-// Key-value preferences in one SQLite file (WAL, synchronous=FULL): every Set/Delete is one
-// statement in its own transaction and is on disk when the call returns.
+// Key-value preferences in one SQLite file (write-ahead log, synchronous=NORMAL): every
+// Set/Delete is one statement in its own transaction, and once the call returns it survives
+// the process being killed; only a power cut or an OS crash can lose the last writes.
 //
 // Each key keeps the type it was last written with. Reading a key as another type (GetInt on a
 // float key, GetString on an int key, ...) returns the given default, as a missing key does;
 // HasKey is true whatever the type. Floats are kept so that the same 32-bit value reads back.
 //
-// A file that SQLite cannot use (not a database, corrupt, unreadable, read-only) is moved aside
-// to "<file>.damaged-<yyyyMMdd-HHmmss>" with its -wal/-shm files, an error naming both paths is
-// logged, and a fresh store starts in its place. If no file can be used at all, the store keeps
-// working in memory for this run and Open returns false.
+// Opening never loses the player's file:
+// - a file SQLite reports as corrupt or as no database is moved aside to
+//   "<file>.damaged-<yyyyMMdd-HHmmss>" with its -wal/-shm files, an error naming both paths is
+//   logged, and a fresh store starts in its place;
+// - a healthy file that cannot be written (read-only file or folder) is opened read-only: the
+//   stored values read as usual, writes return false, and one warning says progress will not
+//   be saved;
+// - an empty file becomes a fresh store (logged);
+// - anything else (not a regular file, a database of another shape, a folder that cannot be
+//   created) is left alone and the store keeps working in memory for this run; Open returns
+//   false.
+// Missing folders are created private to the user (0700).
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -26,11 +35,14 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  // Creates missing directories. True when a store backed by `filePath` is open.
+  // True when a store backed by `filePath` is open (read-only included); see above.
   bool Open(const std::string& filePath);
+  // Keeps preferences in memory for this run, for a caller that knows `filePath` cannot be used.
+  void OpenMemoryOnly(const std::string& filePath);
   void Close();
   bool isOpen() const;
   bool persistent() const;  // false when running in memory after a failed Open
+  bool readOnly() const;    // backed by a file that cannot be written: writes return false
   std::string path() const;
 
   int GetInt(const std::string& key, int defaultValue = 0);
@@ -38,7 +50,8 @@ class PreferenceStore {
   std::string GetString(const std::string& key, const std::string& defaultValue = "");
   bool HasKey(const std::string& key);
 
-  // False (and an error logged) when the write did not reach the file.
+  // False when the write did not reach the file: an error is logged when writes start failing
+  // (not for every one), and nothing more for a store opened read-only.
   bool SetInt(const std::string& key, int32_t value);
   bool SetFloat(const std::string& key, float value);
   bool SetString(const std::string& key, const std::string& value);
@@ -46,8 +59,11 @@ class PreferenceStore {
   bool DeleteAll();
 
  private:
-  enum class Attempt { Ok, Damaged, Failed };
-  Attempt TryOpen(const std::string& target, std::string& why);
+  // NotWritable: try again read-only. Immutable: read-only in a folder that cannot take the
+  // log's index file.
+  enum class Attempt { Ok, Damaged, NotWritable, Immutable, Failed };
+  Attempt TryOpen(const std::string& target, bool readOnly, std::string& why);
+  bool OpenImmutable(const std::string& target, std::string& why);
   bool OpenInMemory();
   bool Prepare();
   void Finalize();
@@ -58,6 +74,8 @@ class PreferenceStore {
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;
   bool persistent_ = false;
+  bool readOnly_ = false;
+  bool writeFailing_ = false;  // the last write failed and was logged
   std::string path_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

@@ -72,7 +72,7 @@ TEST_F(DbTest, StarsAndTheRecordAdvanceOnlyFromTheRecordLevel) {
   EXPECT_TRUE(db->levelManager.AllLevelDone());
 }
 
-TEST_F(DbTest, CampaignLoadClampsTheCurrentLevelButNotTheRecord) {
+TEST_F(DbTest, CampaignLoadClampsTheCurrentLevelAndRepairsTheRecord) {
   PlayerPrefs::SetInt("chapter", 9);
   PlayerPrefs::SetInt("level", 7);
   PlayerPrefs::SetInt("level11", 2);
@@ -81,8 +81,9 @@ TEST_F(DbTest, CampaignLoadClampsTheCurrentLevelButNotTheRecord) {
   LevelManager& lm = db->levelManager;
   EXPECT_EQ(lm.chapterIndex, 1);
   EXPECT_EQ(lm.levelIndex, 1);
-  EXPECT_EQ(lm.GetRecordChapterIndex(), 9);
-  EXPECT_EQ(Int("chapter"), 9);
+  EXPECT_EQ(lm.GetRecordChapterIndex(), 1);  // past the last chapter: its last level
+  EXPECT_EQ(lm.GetRecordLevelIndex(), 1);
+  EXPECT_EQ(Int("chapter"), 1);
   const game::Level l = lm.CurrentLevel();
   EXPECT_EQ(l.rank, 2);
   EXPECT_EQ(l.chapterIndex, 1);

@@ -58,6 +58,7 @@ TEST_F(CredentialStoreTest, FileIsPrivateWhateverTheUmask) {
     }
     umask(old);
     EXPECT_EQ(Mode(file_), mode_t(0600));
+    EXPECT_EQ(Mode(dir_ + "/data"), mode_t(0700));  // the folder it made, too
     for (const auto& e : fs::directory_iterator(dir_ + "/data"))  // no temporary left behind
       EXPECT_EQ(e.path().filename(), "credentials.json");
   }
@@ -132,4 +133,28 @@ TEST_F(CredentialStoreTest, SecureStoreUsesTheGivenDirectory) {
   EXPECT_TRUE(fs::exists(file_));
   EXPECT_EQ(platform::SecureStore::Get("SERVER_KEY_ACCESSTOKEN"), "a");
   platform::SecureStore::Close();
+}
+
+TEST_F(CredentialStoreTest, TemporaryCopiesLeftByAKillAreRemovedAtTheNextOpen) {
+  { CredentialStore(file_).Set("SERVER_KEY_REFRESHTOKEN", kSecret); }
+  // What a save killed between writing its copy and renaming it leaves behind.
+  const std::string leftovers[] = {file_ + ".Ab3xY9", file_ + ".000000"};
+  for (const std::string& copy : leftovers) {
+    std::ofstream(copy) << "{\"SERVER_KEY_REFRESHTOKEN\": \"" << kSecret << "\"}\n";
+    chmod(copy.c_str(), 0600);
+  }
+  // Names that only look alike are not ours to remove.
+  const std::string kept[] = {file_ + ".damaged-20260101-120000", file_ + ".tmp", file_ + ".Ab3xY9z",
+                              dir_ + "/data/other.json.Ab3xY9"};
+  for (const std::string& other : kept) std::ofstream(other) << "keep";
+  fs::create_directories(file_ + ".dir123");
+
+  LogCapture log;
+  CredentialStore store(file_);
+  EXPECT_EQ(store.Get("SERVER_KEY_REFRESHTOKEN"), kSecret);
+  for (const std::string& copy : leftovers) EXPECT_FALSE(fs::exists(copy)) << copy;
+  for (const std::string& other : kept) EXPECT_TRUE(fs::exists(other)) << other;
+  EXPECT_TRUE(fs::is_directory(file_ + ".dir123"));
+  EXPECT_TRUE(log.Contains("left by an interrupted save", LogLevel::Warning));
+  EXPECT_FALSE(LogMentions(log, kSecret));
 }

@@ -237,6 +237,7 @@ TEST_F(PreferenceStoreTest, EmptyFileIsAFreshStoreNotDamage) {
   PreferenceStore store;
   ASSERT_TRUE(store.Open(file_));
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_TRUE(log.Contains("is empty"));
   EXPECT_TRUE(MovedAside().empty());
   EXPECT_TRUE(store.SetInt("a", 1));
 }
