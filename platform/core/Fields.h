@@ -5,8 +5,9 @@
 //   template <class V> void Fields(V& v) { v("testMode", testMode); v("speed", speed); }
 //
 // and the same declaration serves loading, validation, cloning and tests. Supported field
-// types: bool, integers, floats, strings, enums (a number, or a name where EnumNames<E> is
-// specialised), Vector2/3/4, Quaternion (Euler degrees [x,y,z] or [x,y,z,w]), Color
+// types: bool, integers (within the type's range), floats (finite, within a float's range),
+// strings, enums (a number from the lowest to the highest declared enumerator, or a name
+// where EnumNames<E> is specialised), Vector2/3/4, Quaternion (Euler degrees [x,y,z] or [x,y,z,w]), Color
 // ([r,g,b(,a)] or "#RRGGBB(AA)"), std::vector of any of these, nested records with Fields,
 // Ref<T> to objects or components of the same tree ({"$ref": "Child/Path"}, "" for the
 // root), Prefab ({"$res": "Folder/Name"}) and AnimationCurve.

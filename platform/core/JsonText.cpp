@@ -42,6 +42,10 @@ bool Parse(std::string_view text, J& out, std::string& why, bool allowComments) 
   } catch (const nlohmann::json::parse_error& e) {
     why = "not valid JSON (byte " + std::to_string(e.byte) + ")";
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ends the parse with out_of_range instead.
+    why = std::string("not valid JSON (") + e.what() + ")";
+    return false;
   }
   out = std::move(j);
   return true;

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 
 namespace {

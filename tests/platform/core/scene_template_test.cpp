@@ -227,6 +227,8 @@ TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
        "template 'Bad/Case26' includes itself (Bad/Case26 -> Bad/Case26)"},
       {R"({"name": "Outer", "children": [{"$res": "Bad/Inner"}]})",
        "template 'Bad/Case27' includes itself (Bad/Case27 -> Bad/Inner -> Bad/Case27)"},
+      {R"({"name": "R", "rotation": [-1e3990, 0, 0]})", "not valid JSON ([json.exception.out_of_range.406]",
+       true},
   };
   dir.Write("Bad/Inner.json", R"({"name": "Inner", "children": [{"$res": "Bad/Case27"}]})");
   for (size_t i = 0; i < std::size(cases); ++i) {
