@@ -9,6 +9,7 @@
 
 #include "platform/audio/ClipSynth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -115,9 +116,14 @@ void BuildIndex(ClipTables& t) {
     std::ifstream in(f, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json table = nlohmann::json::parse(ss.str(), nullptr, false);
+    nlohmann::json table;
+    std::string why;
     std::string rel = "audio/" + f.parent_path().filename().string() + "/" + f.filename().string();
-    if (table.is_discarded() || !table.is_object()) {
+    if (!ParseJsonText(ss.str(), table, why)) {
+      LogLine(LogLevel::Error, "audio clip table ", rel, ": ", why, "; skipped");
+      continue;
+    }
+    if (!table.is_object()) {
       LogLine(LogLevel::Error, "audio clip table ", rel, ": not a JSON object of clips by name; skipped");
       continue;
     }

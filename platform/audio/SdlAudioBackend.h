@@ -41,7 +41,7 @@ class SdlAudioBackend final : public AudioBackend {
   int bufferFrames_ = 1024;
   std::string driver_;
   std::unique_ptr<VoiceMixer> mixer_;
-  const MixSnapshot empty_;
+  const MixSnapshot empty_{};
   // Guarded by the device lock.
   std::shared_ptr<const MixSnapshot> current_;
   std::vector<float> tap_;

@@ -9,25 +9,33 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+  return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const char* Component::typeName() const {
   const ComponentTypeInfo* info = ComponentRegistry::Find(std::type_index(typeid(*this)));
   return info ? info->name.c_str() : "Component";
 }
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+  return gameObject_ && gameObject_->CompareTag(tag);
+}
 
 const std::string& Component::name() const {
   static const std::string empty;
   return gameObject_ ? gameObject_->name : empty;
 }
 
-bool Component::isActiveAndEnabled() const { return gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return gameObject_ && gameObject_->activeInHierarchy();
+}
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+  return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Behaviour::set_enabled(bool e) {
   if (enabled_ == e) return;
@@ -44,12 +52,12 @@ void Behaviour::set_enabled(bool e) {
 
 void Behaviour::OnActivated() {
   if (Engine* eng = Engine::Current()) eng->BehaviourActivated(this);
-  OnEnable();
+  CallHook(*this, "OnEnable", [this] { OnEnable(); });
 }
 
 void Behaviour::OnDeactivated() {
   if (Engine* eng = Engine::Current()) eng->BehaviourDeactivated(this);
-  OnDisable();
+  CallHook(*this, "OnDisable", [this] { OnDisable(); });
 }
 
 RoutineHandle Behaviour::StartCoroutine(Routine routine) {
@@ -68,6 +76,14 @@ void Behaviour::StopCoroutine(const RoutineHandle& handle) {
 void Behaviour::StopAllCoroutines() {
   if (Engine* eng = Engine::Current()) eng->StopRoutinesOf(this);
 }
+
+namespace detail {
+void ReportHookException(const Behaviour* b, const char* hook) {
+  std::string who = "a destroyed behaviour";
+  if (b && b->gameObject()) who = std::string(b->typeName()) + " on '" + b->gameObject()->name + "'";
+  Log::Error(std::string(hook) + " of " + who + " failed with an exception: " + DescribeCurrentException());
+}
+}  // namespace detail
 
 namespace {
 Routine InvokeRoutine(std::function<void()> fn, float seconds) {

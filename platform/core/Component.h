@@ -96,4 +96,22 @@ class Behaviour : public Component {
   bool pendingStart_ = false;
 };
 
+namespace detail {
+// Logs an exception that escaped `hook` of `b` (null when the hook destroyed its own
+// behaviour) as an error; called inside the catch block.
+void ReportHookException(const Behaviour* b, const char* hook);
+}  // namespace detail
+
+// Runs a behaviour's hook so that an exception escaping it costs that call only: it is
+// logged (counted as an error) and the engine goes on with the frame.
+template <class F>
+void CallHook(Behaviour& b, const char* hook, F&& call) {
+  Ref<Behaviour> alive(&b);
+  try {
+    call();
+  } catch (...) {
+    detail::ReportHookException(alive.get(), hook);
+  }
+}
+
 }  // namespace platform

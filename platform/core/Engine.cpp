@@ -41,7 +41,9 @@ Engine::~Engine() {
   if (current_ == this) current_ = nullptr;
 }
 
-Engine* Engine::Current() { return current_; }
+Engine* Engine::Current() {
+  return current_;
+}
 
 void Engine::SetClock(std::unique_ptr<Clock> clock) {
   if (clock) clock_ = std::move(clock);
@@ -70,7 +72,9 @@ void Engine::RemoveSystem(std::type_index key) {
   SortSystems();
 }
 
-void Engine::Frame() { FrameWithDelta(clock_->NextFrameDelta()); }
+void Engine::Frame() {
+  FrameWithDelta(clock_->NextFrameDelta());
+}
 
 void Engine::RunFrames(int n) {
   for (int i = 0; i < n; ++i) Frame();
@@ -120,7 +124,7 @@ void Engine::FrameWithDelta(double dt) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_) b->FixedUpdate();
+      if (b && b->started_) CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     --iterating_;
     float fdt = static_cast<float>(t.fixedDeltaTime);
@@ -136,7 +140,7 @@ void Engine::FrameWithDelta(double dt) {
   ++iterating_;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_) b->Update();
+    if (b && b->started_) CallHook(*b, "Update", [b] { b->Update(); });
   }
   --iterating_;
   ResumeRoutines(WaitKind::NextFrame);
@@ -144,7 +148,7 @@ void Engine::FrameWithDelta(double dt) {
   ++iterating_;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_) b->LateUpdate();
+    if (b && b->started_) CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
   }
   --iterating_;
   for (auto* s : sortedSystems_) s->Render();
@@ -169,7 +173,7 @@ void Engine::RunPendingStarts() {
       }
       b->started_ = true;
       b->pendingStart_ = false;
-      b->Start();
+      CallHook(*b, "Start", [b] { b->Start(); });
     }
   }
 }
@@ -236,18 +240,23 @@ RoutineHandle Engine::StartRoutine(Behaviour* host, Routine routine) {
   return RoutineHandle(state);
 }
 
+// Ends the routine's tie to its host (which may be gone already: a step can destroy it).
+void Engine::ReleaseHost(RoutineState& s) {
+  if (Behaviour* h = s.host.get()) --h->liveRoutines_;
+  s.host.Reset();
+}
+
 void Engine::Resume(const std::shared_ptr<RoutineState>& s) {
   if (!s->handle || s->finished || s->stopped) return;
-  s->running = true;
-  s->wait = WaitKind::None;
-  s->handle.resume();
-  s->running = false;
-  if (s->finished || s->stopped) {
-    s->Destroy();
-    if (s->host) {
-      --s->host->liveRoutines_;
-      s->host = nullptr;
-    }
+  // Held for the step: the step may stop, destroy or unload everything that refers to it.
+  std::shared_ptr<RoutineState> keep = s;
+  keep->running = true;
+  keep->wait = WaitKind::None;
+  keep->handle.resume();
+  keep->running = false;
+  if (keep->finished || keep->stopped) {
+    keep->Destroy();
+    ReleaseHost(*keep);
     behavioursDirty_ = true;  // compaction also drops ended routines
   }
 }
@@ -257,20 +266,17 @@ void Engine::StopRoutine(const RoutineHandle& h) {
   if (!s || s->finished || s->stopped) return;
   s->stopped = true;
   behavioursDirty_ = true;
-  if (!s->running) {
-    s->Destroy();
-    if (s->host) {
-      --s->host->liveRoutines_;
-      s->host = nullptr;
-    }
-  }
+  // A routine stopping itself (or destroying its host) finishes its step; its frame goes
+  // when the step ends.
+  if (!s->running) s->Destroy();
+  ReleaseHost(*s);
 }
 
 void Engine::StopRoutinesOf(Behaviour* host) {
   if (!host || host->liveRoutines_ <= 0) return;
   for (size_t i = 0; i < routines_.size(); ++i) {
     auto s = routines_[i];
-    if (s->host == host) StopRoutine(RoutineHandle(s));
+    if (s->host.get() == host) StopRoutine(RoutineHandle(s));
   }
 }
 
@@ -278,6 +284,18 @@ size_t Engine::liveRoutineCount() const {
   size_t n = 0;
   for (auto& s : routines_) n += (!s->finished && !s->stopped) ? 1 : 0;
   return n;
+}
+
+// A wait condition that throws ends its routine like an exception inside the routine.
+bool Engine::Holds(const std::shared_ptr<RoutineState>& s) {
+  try {
+    return s->predicate();
+  } catch (...) {
+    Log::Error("a routine's wait condition failed with an exception: " + detail::DescribeCurrentException() +
+               "; the routine ends");
+  }
+  StopRoutine(RoutineHandle(s));
+  return false;
 }
 
 void Engine::ResumeRoutines(WaitKind phase) {
@@ -302,10 +320,12 @@ void Engine::ResumeRoutines(WaitKind phase) {
         ready = phase == WaitKind::NextFrame && frame > s->suspendFrame && time_.time >= s->until - 1e-9;
         break;
       case WaitKind::RealSeconds:
-        ready = phase == WaitKind::NextFrame && frame > s->suspendFrame && time_.unscaledTime >= s->until - 1e-9;
+        ready =
+            phase == WaitKind::NextFrame && frame > s->suspendFrame && time_.unscaledTime >= s->until - 1e-9;
         break;
       case WaitKind::Until:
-        ready = phase == WaitKind::NextFrame && frame > s->suspendFrame && (!s->predicate || s->predicate());
+        ready =
+            phase == WaitKind::NextFrame && frame > s->suspendFrame && (!s->predicate || Holds(routines_[i]));
         break;
       case WaitKind::Routine:
         ready = phase == WaitKind::NextFrame &&
@@ -380,7 +400,7 @@ void Engine::DestroyTree(GameObject* go) {
       c->destroyRequested_ = true;
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         StopRoutinesOf(b);
-        if (b->awoken_) b->OnDestroy();
+        if (b->awoken_) CallHook(*b, "OnDestroy", [b] { b->OnDestroy(); });
         StopRoutinesOf(b);
         BehaviourDeactivated(b);
       }
@@ -418,7 +438,7 @@ void Engine::DestroyComponent(Component* c) {
   }
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     StopRoutinesOf(b);
-    if (b->awoken_) b->OnDestroy();
+    if (b->awoken_) CallHook(*b, "OnDestroy", [b] { b->OnDestroy(); });
     StopRoutinesOf(b);
     BehaviourDeactivated(b);
   }
@@ -502,22 +522,29 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 namespace {
 void ForEachAwokenBehaviour(const Engine& e, const std::function<void(Behaviour&)>& fn) {
   std::vector<Ref<Behaviour>> list;
-  e.ForEachObject([&](GameObject& g) {
-    for (Behaviour* b : g.GetComponents<Behaviour>()) list.emplace_back(b);
-  }, false);
+  e.ForEachObject(
+      [&](GameObject& g) {
+        for (Behaviour* b : g.GetComponents<Behaviour>()) list.emplace_back(b);
+      },
+      false);
   for (auto& r : list)
     if (Behaviour* b = r.get()) fn(*b);
 }
 }  // namespace
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachAwokenBehaviour(*this, [paused](Behaviour& b) { b.OnApplicationPause(paused); });
+  ForEachAwokenBehaviour(*this, [paused](Behaviour& b) {
+    CallHook(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
+  });
 }
 void Engine::SendApplicationFocus(bool focused) {
-  ForEachAwokenBehaviour(*this, [focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+  ForEachAwokenBehaviour(*this, [focused](Behaviour& b) {
+    CallHook(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
+  });
 }
 void Engine::SendApplicationQuit() {
-  ForEachAwokenBehaviour(*this, [](Behaviour& b) { b.OnApplicationQuit(); });
+  ForEachAwokenBehaviour(
+      *this, [](Behaviour& b) { CallHook(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
 }
 
 // ---------------------------------------------------------------- free functions

@@ -22,13 +22,13 @@ namespace platform {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void FrameStart() {}          // input
+  virtual void FrameStart() {}  // input
   virtual void NetworkPoll() {}
-  virtual void FixedStep(float /*dt*/) {}   // after FixedUpdate: simulate, contacts
+  virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate: simulate, contacts
   virtual void AfterFixedStep(float /*dt*/) {}
-  virtual void Animate() {}             // after Update and its routines
+  virtual void Animate() {}  // after Update and its routines
   virtual void Render() {}
-  virtual void FrameEnd() {}            // after end-of-frame routines, before destroys
+  virtual void FrameEnd() {}  // after end-of-frame routines, before destroys
   virtual void ObjectDestroyed(GameObject& /*go*/) {}
   // Lower runs first within each hook.
   virtual int order() const { return 0; }
@@ -73,10 +73,10 @@ class Engine {
   // --- frame driving ---
   void SetClock(std::unique_ptr<Clock> clock);
   Clock& clock() { return *clock_; }
-  void Frame();                       // one frame with the clock's delta
+  void Frame();  // one frame with the clock's delta
   void FrameWithDelta(double unscaledDelta);
   void RunFrames(int n);
-  void RunFor(double seconds);        // frames until this much unscaled time has passed
+  void RunFor(double seconds);  // frames until this much unscaled time has passed
   // Runs frames until pred() is true (checked after each frame) or maxFrames ran;
   // returns whether pred became true.
   bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
@@ -174,6 +174,8 @@ class Engine {
   void RunPendingStarts();
   void ResumeRoutines(WaitKind phase);
   void Resume(const std::shared_ptr<RoutineState>& s);
+  bool Holds(const std::shared_ptr<RoutineState>& s);
+  static void ReleaseHost(RoutineState& s);
   void ProcessDestroys();
   void CompactBehaviours();
   void DestroyTree(GameObject* go);

@@ -1,6 +1,7 @@
 #include "platform/core/Fields.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -19,6 +20,11 @@ std::string FieldContext::Where(const std::string& field) const {
 void FieldContext::Error(const std::string& field, const std::string& what) {
   ++errors;
   Log::Error(Where(field) + ": " + what + "; keeping the default");
+}
+
+void FieldContext::Omit(const std::string& field, const std::string& what) {
+  ++errors;
+  Log::Error(Where(field) + ": " + what + "; left out");
 }
 
 GameObject* FindByPath(GameObject* root, std::string_view path) {
@@ -64,6 +70,68 @@ bool ReadNumber(const json& j, double& out, bool integral, FieldContext& c, cons
   return true;
 }
 
+bool ReadInteger(const json& j, long long lo, long long hi, long long& out, FieldContext& c,
+                 const std::string& f) {
+  auto refuse = [&] {
+    c.Error(f, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                   " expected, found " + j.dump());
+    return false;
+  };
+  if (j.is_number_unsigned()) {
+    unsigned long long u = j.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi)) return refuse();
+    if (static_cast<long long>(u) < lo) return refuse();
+    out = static_cast<long long>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    long long s = j.get<long long>();
+    if (s < lo || s > hi) return refuse();
+    out = s;
+    return true;
+  }
+  double d;
+  if (!ReadNumber(j, d, true, c, f)) return false;
+  // Compare as doubles before converting: a cast of an out-of-range double is undefined.
+  if (d < static_cast<double>(lo) || d > static_cast<double>(hi) || d >= 9223372036854775808.0)
+    return refuse();
+  out = static_cast<long long>(d);
+  if (out < lo || out > hi) return refuse();
+  return true;
+}
+
+bool ReadUnsigned(const json& j, unsigned long long hi, unsigned long long& out, FieldContext& c,
+                  const std::string& f) {
+  auto refuse = [&] {
+    c.Error(f, "a whole number from 0 to " + std::to_string(hi) + " expected, found " + j.dump());
+    return false;
+  };
+  if (j.is_number_unsigned()) {
+    unsigned long long u = j.get<unsigned long long>();
+    if (u > hi) return refuse();
+    out = u;
+    return true;
+  }
+  if (j.is_number_integer()) return refuse();  // negative
+  double d;
+  if (!ReadNumber(j, d, true, c, f)) return false;
+  if (d < 0 || d >= 18446744073709551616.0 || d > static_cast<double>(hi)) return refuse();
+  out = static_cast<unsigned long long>(d);
+  if (out > hi) return refuse();
+  return true;
+}
+
+bool ReadFloat(const json& j, float& out, FieldContext& c, const std::string& f) {
+  double d;
+  if (!ReadNumber(j, d, false, c, f)) return false;
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    c.Error(f, "the number " + j.dump() + " is too large");
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadEnumName(const json& j, std::span<const char* const> names, int& out, FieldContext& c,
                   const std::string& f) {
   std::string s = j.get<std::string>();
@@ -95,16 +163,23 @@ void Read(const json& j, std::string& v, FieldContext& c, const std::string& f) 
 }
 
 namespace {
+bool FitsFloat(const json& j) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 template <int N>
 bool ReadFloats(const json& j, float (&out)[N], int minCount, FieldContext& c, const std::string& f) {
   if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N) {
-    c.Error(f, "expected a list of " + std::to_string(minCount) + (minCount == N ? "" : "-" + std::to_string(N)) +
-                   " numbers");
+    c.Error(f, "expected a list of " + std::to_string(minCount) +
+                   (minCount == N ? "" : "-" + std::to_string(N)) + " numbers");
     return false;
   }
   for (size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) {
-      c.Error(f, "expected a list of numbers");
+    if (!FitsFloat(j[i])) {
+      c.Error(f, "expected a list of numbers that fit a float, found " + j[i].dump() + " at " +
+                     std::to_string(i));
       return false;
     }
     out[i] = j[i].get<float>();
@@ -145,7 +220,8 @@ void Read(const json& j, Color& v, FieldContext& c, const std::string& f) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if ((s.size() != 6 && s.size() != 8) || s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    if ((s.size() != 6 && s.size() != 8) ||
+        s.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
       c.Error(f, "expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
       return;
     }
@@ -195,7 +271,7 @@ void Read(const json& j, AnimationCurve& v, FieldContext& c, const std::string& 
     Keyframe kf;
     if (k.is_array() && k.size() >= 2 && k.size() <= 4) {
       bool ok = true;
-      for (auto& e : k) ok = ok && e.is_number();
+      for (auto& e : k) ok = ok && FitsFloat(e);
       if (!ok) {
         c.Error(f, "a key must be [time, value, inTangent, outTangent]");
         return;
@@ -204,12 +280,13 @@ void Read(const json& j, AnimationCurve& v, FieldContext& c, const std::string& 
       kf.value = k[1].get<float>();
       if (k.size() > 2) kf.inTangent = k[2].get<float>();
       if (k.size() > 3) kf.outTangent = k[3].get<float>();
-    } else if (k.is_object() && k.contains("time") && k.contains("value") && k["time"].is_number() &&
-               k["value"].is_number()) {
+    } else if (k.is_object() && k.contains("time") && k.contains("value") && FitsFloat(k["time"]) &&
+               FitsFloat(k["value"]) && (!k.contains("inTangent") || FitsFloat(k["inTangent"])) &&
+               (!k.contains("outTangent") || FitsFloat(k["outTangent"]))) {
       kf.time = k["time"].get<float>();
       kf.value = k["value"].get<float>();
-      if (k.contains("inTangent") && k["inTangent"].is_number()) kf.inTangent = k["inTangent"].get<float>();
-      if (k.contains("outTangent") && k["outTangent"].is_number()) kf.outTangent = k["outTangent"].get<float>();
+      if (k.contains("inTangent")) kf.inTangent = k["inTangent"].get<float>();
+      if (k.contains("outTangent")) kf.outTangent = k["outTangent"].get<float>();
     } else {
       c.Error(f, "a key must be [time, value, inTangent, outTangent]");
       return;
@@ -219,7 +296,9 @@ void Read(const json& j, AnimationCurve& v, FieldContext& c, const std::string& 
   v.set_keys(std::move(out));
 }
 
-void Read(const json& j, json& v, FieldContext&, const std::string&) { v = j; }
+void Read(const json& j, json& v, FieldContext&, const std::string&) {
+  v = j;
+}
 
 void ResolveRef(const json& j, FieldContext& c, const std::string& f,
                 std::function<void(GameObject*, Object*)> assign) {
@@ -260,13 +339,27 @@ void ResolveRef(const json& j, FieldContext& c, const std::string& f,
   });
 }
 
-json Write(bool v, FieldContext&) { return v; }
-json Write(const std::string& v, FieldContext&) { return v; }
-json Write(const Vector2& v, FieldContext&) { return json::array({v.x, v.y}); }
-json Write(const Vector3& v, FieldContext&) { return json::array({v.x, v.y, v.z}); }
-json Write(const Vector4& v, FieldContext&) { return json::array({v.x, v.y, v.z, v.w}); }
-json Write(const Quaternion& v, FieldContext&) { return json::array({v.x, v.y, v.z, v.w}); }
-json Write(const Color& v, FieldContext&) { return json::array({v.r, v.g, v.b, v.a}); }
+json Write(bool v, FieldContext&) {
+  return v;
+}
+json Write(const std::string& v, FieldContext&) {
+  return v;
+}
+json Write(const Vector2& v, FieldContext&) {
+  return json::array({v.x, v.y});
+}
+json Write(const Vector3& v, FieldContext&) {
+  return json::array({v.x, v.y, v.z});
+}
+json Write(const Vector4& v, FieldContext&) {
+  return json::array({v.x, v.y, v.z, v.w});
+}
+json Write(const Quaternion& v, FieldContext&) {
+  return json::array({v.x, v.y, v.z, v.w});
+}
+json Write(const Color& v, FieldContext&) {
+  return json::array({v.r, v.g, v.b, v.a});
+}
 json Write(const Prefab& v, FieldContext&) {
   if (v.path.empty()) return nullptr;
   return json{{"$res", v.path}};
@@ -276,7 +369,9 @@ json Write(const AnimationCurve& v, FieldContext&) {
   for (auto& k : v.keys()) keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
   return json{{"keys", keys}};
 }
-json Write(const json& v, FieldContext&) { return v; }
+json Write(const json& v, FieldContext&) {
+  return v;
+}
 
 json WriteRef(const Object* target, const GameObject* targetObject, FieldContext& c) {
   std::string path;

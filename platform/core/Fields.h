@@ -5,19 +5,22 @@
 //   template <class V> void Fields(V& v) { v("testMode", testMode); v("speed", speed); }
 //
 // and the same declaration serves loading, validation, cloning and tests. Supported field
-// types: bool, integers, floats, strings, enums (a number, or a name where EnumNames<E> is
-// specialised), Vector2/3/4, Quaternion (Euler degrees [x,y,z] or [x,y,z,w]), Color
+// types: bool, integers (within the type's range), floats (finite, within a float's range),
+// strings, enums (a number from the lowest to the highest declared enumerator, or a name
+// where EnumNames<E> is specialised), Vector2/3/4, Quaternion (Euler degrees [x,y,z] or [x,y,z,w]), Color
 // ([r,g,b(,a)] or "#RRGGBB(AA)"), std::vector of any of these, nested records with Fields,
 // Ref<T> to objects or components of the same tree ({"$ref": "Child/Path"}, "" for the
 // root), Prefab ({"$res": "Folder/Name"}) and AnimationCurve.
 // Bad content logs one error naming the file, the object, the component and the field, and
 // the field keeps its default.
-#include <nlohmann/json.hpp>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Curve.h"
@@ -42,16 +45,17 @@ struct EnumNames;
 
 // Where the fields being read come from, for error lines and late references.
 struct FieldContext {
-  std::string file;       // resource path or file name
-  std::string objectPath; // "Root/Child"
-  std::string component;  // type name
+  std::string file;        // resource path or file name
+  std::string objectPath;  // "Root/Child"
+  std::string component;   // type name
   GameObject* root = nullptr;
-  std::vector<GameObject*> roots;  // scenes: references start at a root object's name
-  bool scene = false;              // building a scene: no single root
+  std::vector<GameObject*> roots;               // scenes: references start at a root object's name
+  bool scene = false;                           // building a scene: no single root
   std::vector<std::function<void()>> deferred;  // reference resolution after the tree is built
   std::vector<Ref<Object>> externals;           // cloning: references that leave the tree
   int errors = 0;
-  void Error(const std::string& field, const std::string& what);
+  void Error(const std::string& field, const std::string& what);  // "...; keeping the default"
+  void Omit(const std::string& field, const std::string& what);   // "...; left out"
   std::string Where(const std::string& field) const;
 };
 
@@ -59,7 +63,9 @@ class FieldReader;
 class FieldWriter;
 
 template <class T>
-concept HasFields = requires(T& t, FieldReader& r) { t.Fields(r); };
+concept HasFields = requires(T& t, FieldReader& r) {
+  t.Fields(r);
+};
 
 // Finds an object by a path relative to `root` ("" or "." is the root itself).
 GameObject* FindByPath(GameObject* root, std::string_view path);
@@ -110,8 +116,74 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::names(); };
+concept HasEnumNames = requires {
+  EnumNames<T>::names();
+};
 
+// A whole number within [lo, hi]; anything else is refused with the range named.
+bool ReadInteger(const json& j, long long lo, long long hi, long long& out, FieldContext& c,
+                 const std::string& f);
+bool ReadUnsigned(const json& j, unsigned long long hi, unsigned long long& out, FieldContext& c,
+                  const std::string& f);
+// A number that fits a float (1e39 would turn into infinity).
+bool ReadFloat(const json& j, float& out, FieldContext& c, const std::string& f);
+
+namespace detail {
+// Whether V is one of its enum's declared enumerators: the compiler spells an enumerator by
+// name in the signature and any other value as a cast, "(Type)5".
+template <auto V>
+constexpr bool IsEnumerator() {
+  std::string_view n = __PRETTY_FUNCTION__;
+  size_t i = n.rfind(']');
+  if (i == std::string_view::npos) return true;
+  while (i > 0 && n[i - 1] >= '0' && n[i - 1] <= '9') --i;
+  if (i > 0 && n[i - 1] == '-') --i;
+  return !(i > 0 && n[i - 1] == ')');
+}
+// Enumerators are looked for in this window; an enum with none there takes its whole
+// underlying range.
+inline constexpr int kEnumProbeLow = -128;
+inline constexpr int kEnumProbeCount = 640;
+struct EnumRange {
+  long long lo, hi;
+};
+template <class U>
+constexpr bool Representable(long long v) {
+  if constexpr (std::is_unsigned_v<U>) {
+    return v >= 0 && static_cast<unsigned long long>(v) <= std::numeric_limits<U>::max();
+  } else {
+    return v >= static_cast<long long>(std::numeric_limits<U>::min()) &&
+           v <= static_cast<long long>(std::numeric_limits<U>::max());
+  }
+}
+template <class E, int... I>
+constexpr EnumRange ProbeEnum(std::integer_sequence<int, I...>) {
+  using U = std::underlying_type_t<E>;
+  // An array, not a fold: compilers cap the nesting of fold expressions.
+  constexpr bool declared[] = {IsEnumerator<static_cast<E>(static_cast<U>(kEnumProbeLow + I))>()...};
+  bool found = false;
+  EnumRange r{0, 0};
+  for (int k = 0; k < kEnumProbeCount; ++k) {
+    long long v = kEnumProbeLow + k;
+    if (!declared[k] || !Representable<U>(v)) continue;
+    if (!found || v < r.lo) r.lo = v;
+    if (!found || v > r.hi) r.hi = v;
+    found = true;
+  }
+  if (!found) {
+    r.lo = static_cast<long long>(std::numeric_limits<U>::min());
+    if constexpr (sizeof(U) >= sizeof(long long) && std::is_unsigned_v<U>) {
+      r.hi = std::numeric_limits<long long>::max();
+    } else {
+      r.hi = static_cast<long long>(std::numeric_limits<U>::max());
+    }
+  }
+  return r;
+}
+// From the lowest to the highest declared enumerator (flag enums declare their "all").
+template <class E>
+inline constexpr EnumRange kEnumRange = ProbeEnum<E>(std::make_integer_sequence<int, kEnumProbeCount>{});
+}  // namespace detail
 }  // namespace fields
 
 class FieldReader {
@@ -171,21 +243,23 @@ void Read(const json& j, T& v, FieldContext& c, const std::string& f) {
         return;
       }
     }
+    constexpr detail::EnumRange range = detail::kEnumRange<T>;
+    long long n = 0;
+    if (ReadInteger(j, range.lo, range.hi, n, c, f))
+      v = static_cast<T>(static_cast<std::underlying_type_t<T>>(n));
+  } else if constexpr (std::is_same_v<T, float>) {
+    float x;
+    if (ReadFloat(j, x, c, f)) v = x;
+  } else if constexpr (std::is_same_v<T, double>) {
     double d;
-    if (ReadNumber(j, d, true, c, f)) v = static_cast<T>(static_cast<long long>(d));
-  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-    double d;
-    if (ReadNumber(j, d, false, c, f)) v = static_cast<T>(d);
+    if (ReadNumber(j, d, false, c, f)) v = d;
+  } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
+    long long n = 0;
+    if (ReadInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n, c, f))
+      v = static_cast<T>(n);
   } else if constexpr (std::is_integral_v<T>) {
-    double d;
-    if (ReadNumber(j, d, true, c, f)) {
-      if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-          d > static_cast<double>(std::numeric_limits<T>::max())) {
-        c.Error(f, "number out of range");
-      } else {
-        v = static_cast<T>(d);
-      }
-    }
+    unsigned long long n = 0;
+    if (ReadUnsigned(j, std::numeric_limits<T>::max(), n, c, f)) v = static_cast<T>(n);
   } else if constexpr (IsVector<T>::value) {
     if (!j.is_array()) {
       c.Error(f, "expected a list");

@@ -70,7 +70,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->awoken_ = true;
     auto* b = dynamic_cast<Behaviour*>(raw);
     Ref<Component> alive(raw);
-    if (b) b->Awake();
+    if (b) CallHook(*b, "Awake", [b] { b->Awake(); });
     if (alive && activeInHierarchy_ && raw->isActiveAndEnabled() && !raw->live_) {
       raw->live_ = true;
       raw->OnActivated();
@@ -100,7 +100,7 @@ void GameObject::RefreshActivity() {
       Ref<Component> alive(c);
       if (!c->awoken_) {
         c->awoken_ = true;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) b->Awake();
+        if (auto* b = dynamic_cast<Behaviour*>(c)) CallHook(*b, "Awake", [b] { b->Awake(); });
       }
       if (!self || !activeInHierarchy_) return;  // Awake deactivated or destroyed us
       if (alive && c->isActiveAndEnabled() && !c->live_) {

@@ -1,11 +1,13 @@
 #include "platform/core/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -51,20 +53,48 @@ void ReadPose(const json& j, GameObject* go, FieldContext& ctx) {
   t->set_localScale(s);
 }
 
+// `open` holds the template paths being built, outermost first: a template met again
+// while it is still open includes itself and would otherwise build exponentially.
 GameObject* BuildNode(const json& j, FieldContext& ctx, Transform* parent, Scene* scene, int depth,
-                      bool isRoot);
+                      bool isRoot, std::vector<std::string>& open);
 
-GameObject* BuildNested(const json& j, FieldContext& outer, Transform* parent, Scene* scene, int depth) {
-  std::string path = j["$res"].is_string() ? j["$res"].get<std::string>() : std::string();
-  const json* t = path.empty() ? nullptr : Resources::LoadJson(path);
+std::string Chain(const std::vector<std::string>& open, const std::string& last) {
+  std::string out;
+  for (auto& p : open) out += p + " -> ";
+  return out + last;
+}
+
+GameObject* BuildNested(const json& j, FieldContext& outer, Transform* parent, Scene* scene, int depth,
+                        std::vector<std::string>& open) {
+  const json& res = j["$res"];
+  if (!res.is_string()) {
+    outer.Omit("$res", std::string("expected a template path, found ") + res.type_name());
+    return nullptr;
+  }
+  std::string path = res.get<std::string>();
+  if (std::find(open.begin(), open.end(), path) != open.end()) {
+    outer.Omit("$res", "template '" + path + "' includes itself (" + Chain(open, path) + ")");
+    return nullptr;
+  }
+  if (Resources::FilePath(path).empty()) {
+    outer.Omit("$res", "'" + path + "' is not a valid resource path");
+    return nullptr;
+  }
+  const json* t = Resources::LoadJson(path);
   if (!t) {
-    outer.Error("$res", "template '" + path + "' could not be loaded");
+    outer.Omit("$res", "template '" + path + "' could not be loaded");
+    return nullptr;
+  }
+  if (!t->is_object()) {
+    outer.Omit("$res", "template '" + path + "' is not a JSON object (found " + t->type_name() + ")");
     return nullptr;
   }
   // The nested template resolves its own references against its own root.
   FieldContext inner;
   inner.file = path;
-  GameObject* go = BuildNode(*t, inner, parent, scene, depth + 1, true);
+  open.push_back(path);
+  GameObject* go = BuildNode(*t, inner, parent, scene, depth + 1, true, open);
+  open.pop_back();
   if (!go) return nullptr;
   for (auto& d : inner.deferred) d();
   outer.errors += inner.errors;
@@ -77,16 +107,65 @@ GameObject* BuildNested(const json& j, FieldContext& outer, Transform* parent, S
   return go;
 }
 
-GameObject* BuildNode(const json& j, FieldContext& ctx, Transform* parent, Scene* scene, int depth, bool isRoot) {
+void BuildComponent(const json& cj, const std::string& field, GameObject* go, FieldContext& ctx) {
+  if (!cj.is_object()) {
+    ctx.Omit(field, std::string("a component must be a JSON object, found ") + cj.type_name());
+    return;
+  }
+  auto ti = cj.find("type");
+  if (ti == cj.end()) {
+    ctx.Omit(field, "a component needs a \"type\"");
+    return;
+  }
+  if (!ti->is_string()) {
+    ctx.Omit(field + ".type", std::string("expected a component type name, found ") + ti->type_name());
+    return;
+  }
+  std::string type = ti->get<std::string>();
+  if (type == "Transform") return;  // the pose is read from the object itself
+  const ComponentTypeInfo* info = ComponentRegistry::Find(type);
+  if (!info) {
+    ctx.Omit(field, "unknown component type '" + type + "'");
+    return;
+  }
+  Component* c = go->AddComponent(info->create());
+  ctx.component = type;
+  FieldReader r(cj, ctx);
+  // The last guard for a type's own field code that reads JSON unchecked: its remaining
+  // fields keep their defaults, and the line names the component.
+  try {
+    info->read(*c, r);
+  } catch (const nlohmann::json::exception& e) {
+    ctx.Error("", std::string("unreadable fields (") + e.what() + ")");
+  }
+  // Behaviours that were disabled on the original stay disabled on the copy. The object is
+  // still asleep, so this sends no hooks.
+  auto di = cj.find("$disabled");
+  if (di != cj.end()) {
+    if (!di->is_boolean()) {
+      ctx.Error("$disabled", std::string("expected true or false, found ") + di->type_name());
+    } else if (di->get<bool>()) {
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->set_enabled(false);
+      } else {
+        ctx.Error("$disabled", "only behaviours can be disabled");
+      }
+    }
+  }
+  ctx.component.clear();
+}
+
+GameObject* BuildNode(const json& j, FieldContext& ctx, Transform* parent, Scene* scene, int depth,
+                      bool isRoot, std::vector<std::string>& open) {
   if (depth > kMaxDepth) {
-    ctx.Error("$res", "templates nest too deep (a template that includes itself?)");
+    ctx.Omit("$res", "templates nest too deep (more than " + std::to_string(kMaxDepth) + " levels)");
     return nullptr;
   }
   if (!j.is_object()) {
-    ctx.Error("", "an object entry must be a JSON object");
+    ctx.Omit("", std::string("an object entry must be a JSON object, found ") + j.type_name());
     return nullptr;
   }
-  if (j.contains("$res")) return BuildNested(j, ctx, parent, scene, depth);
+  if (j.contains("$res")) return BuildNested(j, ctx, parent, scene, depth, open);
 
   std::string name = "GameObject";
   std::string savedPath = ctx.objectPath;
@@ -110,39 +189,27 @@ GameObject* BuildNode(const json& j, FieldContext& ctx, Transform* parent, Scene
   }
   ReadPose(j, go, ctx);
 
-  if (j.contains("components")) {
-    const json& comps = j["components"];
-    if (!comps.is_array()) {
-      ctx.Error("components", "expected a list of components");
+  if (auto it = j.find("components"); it != j.end()) {
+    if (!it->is_array()) {
+      ctx.Omit("components", std::string("expected a list of components, found ") + it->type_name());
     } else {
-      for (size_t i = 0; i < comps.size(); ++i) {
-        const json& cj = comps[i];
-        std::string field = "components[" + std::to_string(i) + "]";
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-          ctx.Error(field, "a component needs a \"type\"");
-          continue;
-        }
-        std::string type = cj["type"].get<std::string>();
-        if (type == "Transform") continue;  // the pose is read above
-        const ComponentTypeInfo* info = ComponentRegistry::Find(type);
-        if (!info) {
-          ctx.Error(field, "unknown component type '" + type + "'");
-          continue;
-        }
-        Component* c = go->AddComponent(info->create());
-        ctx.component = type;
-        FieldReader r(cj, ctx);
-        info->read(*c, r);
-        ctx.component.clear();
-      }
+      for (size_t i = 0; i < it->size(); ++i)
+        BuildComponent((*it)[i], "components[" + std::to_string(i) + "]", go, ctx);
     }
   }
-  if (j.contains("children")) {
-    const json& ch = j["children"];
-    if (!ch.is_array()) {
-      ctx.Error("children", "expected a list of objects");
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) {
+      ctx.Omit("children", std::string("expected a list of objects, found ") + it->type_name());
     } else {
-      for (auto& cj : ch) BuildNode(cj, ctx, go->transform(), scene, depth + 1, false);
+      for (size_t i = 0; i < it->size(); ++i) {
+        const json& cj = (*it)[i];
+        if (!cj.is_object()) {
+          ctx.Omit("children[" + std::to_string(i) + "]",
+                   std::string("expected an object, found ") + cj.type_name());
+          continue;
+        }
+        BuildNode(cj, ctx, go->transform(), scene, depth + 1, false, open);
+      }
     }
   }
   ctx.objectPath = savedPath;
@@ -163,7 +230,8 @@ json SerializeNode(GameObject* go, FieldContext& ctx) {
   json comps = json::array();
   for (auto& c : go->components()) {
     if (c.get() == t || c->destroyRequested()) continue;
-    const ComponentTypeInfo* info = ComponentRegistry::Find(std::type_index(typeid(*c)));
+    const Component& comp = *c;
+    const ComponentTypeInfo* info = ComponentRegistry::Find(std::type_index(typeid(comp)));
     if (!info) {
       Log::Warning("Instantiate: component on '" + go->name + "' has no registered type; it is not copied");
       continue;
@@ -181,23 +249,6 @@ json SerializeNode(GameObject* go, FieldContext& ctx) {
     if (!ch->destroyRequested()) children.push_back(SerializeNode(ch.get(), ctx));
   j["children"] = std::move(children);
   return j;
-}
-
-// Behaviours that were disabled on the original stay disabled on the copy.
-void ApplyDisabled(GameObject* go, const json& j) {
-  if (!j.contains("components")) return;
-  size_t ci = 0;
-  auto& comps = go->components();
-  for (auto& cj : j["components"]) {
-    // Components in the built object follow the JSON order, after the Transform.
-    ++ci;
-    if (ci < comps.size() && cj.value("$disabled", false))
-      if (auto* b = dynamic_cast<Behaviour*>(comps[ci].get())) b->set_enabled(false);
-  }
-  if (!j.contains("children")) return;
-  size_t i = 0;
-  for (auto& cj : j["children"])
-    if (i < go->children().size()) ApplyDisabled(go->children()[i++].get(), cj);
 }
 
 }  // namespace
@@ -223,9 +274,10 @@ const json* Resources::LoadJson(const std::string& path) {
     } else {
       std::stringstream ss;
       ss << in.rdbuf();
-      json j = json::parse(ss.str(), nullptr, false, true);
-      if (j.is_discarded()) {
-        Log::Error("Resources: " + file + " is not valid JSON");
+      json j;
+      std::string why;
+      if (!ParseJsonText(ss.str(), j, why, true)) {
+        Log::Error("Resources: " + file + " is " + (why.rfind("not", 0) == 0 ? "" : "refused: ") + why);
       } else {
         parsed = std::make_unique<json>(std::move(j));
       }
@@ -243,7 +295,9 @@ bool Resources::Exists(const std::string& path) {
   return std::filesystem::is_regular_file(file, ec);
 }
 
-void Resources::ClearCache() { TheCache().entries.clear(); }
+void Resources::ClearCache() {
+  TheCache().entries.clear();
+}
 
 GameObject* Resources::Build(const json& objectJson, const std::string& file, Transform* parent, Scene* scene,
                              FieldContext* shared) {
@@ -260,16 +314,16 @@ GameObject* Resources::Build(const json& objectJson, const std::string& file, Tr
   FieldContext own;
   FieldContext& ctx = shared ? *shared : own;
   if (ctx.file.empty()) ctx.file = file;
-  GameObject* go = BuildNode(objectJson, ctx, parent, scene, 0, true);
+  std::vector<std::string> open{file};
+  GameObject* go = BuildNode(objectJson, ctx, parent, scene, 0, true, open);
   if (!shared) {
     for (auto& d : ctx.deferred) d();
     ctx.deferred.clear();
     if (go) {
-      ApplyDisabled(go, objectJson);
+      Ref<GameObject> alive(go);
       Activate(go);
+      if (!alive) return nullptr;  // its own Awake destroyed it
     }
-  } else if (go) {
-    ApplyDisabled(go, objectJson);
   }
   return go;
 }
@@ -296,7 +350,8 @@ const json* Resources::FindComponentJson(const std::string& path, const std::str
     const json* next = nullptr;
     if (node->contains("children") && (*node)["children"].is_array())
       for (auto& ch : (*node)["children"])
-        if (ch.is_object() && ch.value("name", std::string()) == part) {
+        if (ch.is_object() && ch.contains("name") && ch["name"].is_string() &&
+            ch["name"].get<std::string>() == part) {
           next = &ch;
           break;
         }
@@ -308,38 +363,48 @@ const json* Resources::FindComponentJson(const std::string& path, const std::str
   }
   if (node->contains("components") && (*node)["components"].is_array())
     for (auto& cj : (*node)["components"])
-      if (cj.is_object() && cj.value("type", std::string()) == typeName) return &cj;
+      if (cj.is_object() && cj.contains("type") && cj["type"].is_string() &&
+          cj["type"].get<std::string>() == typeName)
+        return &cj;
   Log::Error("Resources: " + path + ": no component '" + typeName + "'");
   return nullptr;
 }
 
-GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
+const json* Resources::LoadTemplate(const std::string& path) {
   const json* j = LoadJson(path);
+  if (!j) return nullptr;
+  if (!j->is_object()) {
+    Log::Error("Resources: " + path + ": a template must be a JSON object, found " + j->type_name() +
+               "; not built");
+    return nullptr;
+  }
+  return j;
+}
+
+GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
+  const json* j = LoadTemplate(path);
   if (!j) return nullptr;
   GameObject* go = Build(*j, path, parent, nullptr);
   if (go) go->name += "(Clone)";
   return go;
 }
 
-GameObject* Resources::Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent) {
-  const json* j = LoadJson(path);
+GameObject* Resources::Instantiate(const std::string& path, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent) {
+  const json* j = LoadTemplate(path);
   if (!j) return nullptr;
+  FieldContext ctx;
+  ctx.file = path;
+  GameObject* go = Build(*j, path, parent, nullptr, &ctx);
+  if (!go) return nullptr;
+  for (auto& d : ctx.deferred) d();
+  ctx.deferred.clear();
   // Place before waking, so Awake sees the final pose.
-  json placed = *j;
-  if (!parent) {
-    placed["position"] = {position.x, position.y, position.z};
-    placed["rotation"] = {rotation.x, rotation.y, rotation.z, rotation.w};
-    GameObject* go = Build(placed, path, nullptr, nullptr);
-    if (go) go->name += "(Clone)";
-    return go;
-  }
-  Vector3 lp = parent->InverseTransformPoint(position);
-  Quaternion lr = glm::inverse(parent->rotation()) * rotation;
-  placed["position"] = {lp.x, lp.y, lp.z};
-  placed["rotation"] = {lr.x, lr.y, lr.z, lr.w};
-  GameObject* go = Build(placed, path, parent, nullptr);
-  if (go) go->name += "(Clone)";
+  go->transform()->SetPositionAndRotation(position, rotation);
+  Ref<GameObject> alive(go);
+  Activate(go);
+  if (!alive) return nullptr;
+  go->name += "(Clone)";
   return go;
 }
 
@@ -361,7 +426,9 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   GameObject* go = Resources::Build(j, build.file, parent, scene, &build);
   if (!go) return nullptr;
   for (auto& d : build.deferred) d();
+  Ref<GameObject> alive(go);
   Resources::Activate(go);
+  if (!alive) return nullptr;
   go->name += "(Clone)";
   return go;
 }

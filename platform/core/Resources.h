@@ -24,12 +24,14 @@ class Resources {
  public:
   // Parsed JSON of a resource, cached; null (logged once) when missing or unreadable.
   static const json* LoadJson(const std::string& path);
+  // LoadJson for a template: also null (logged) when the root is not a JSON object.
+  static const json* LoadTemplate(const std::string& path);
   static bool Exists(const std::string& path);
   static std::string FilePath(const std::string& path);  // empty for unsafe paths
   static void ClearCache();
 
   // Builds a template; Awake/OnEnable of its components run inside the call, in
-  // pre-order. Null (logged) when the template is missing.
+  // pre-order. Null (logged) when the template is missing or its root is not an object.
   static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr);
   static GameObject* Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent = nullptr);

@@ -2,7 +2,9 @@
 
 #include <exception>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -20,17 +22,29 @@ std::suspend_always Routine::promise_type::final_suspend() noexcept {
   return {};
 }
 
+// An exception escaping a routine ends that routine only: it is logged as an error (so
+// the run's error count shows it) and the frame goes on.
 void Routine::promise_type::unhandled_exception() {
-  std::string what = "unknown exception";
+  std::string where = "a routine";
+  if (state) {
+    if (Behaviour* h = state->host.get(); h && h->gameObject())
+      where = std::string("a routine of ") + h->typeName() + " on '" + h->gameObject()->name + "'";
+  }
+  Log::Error(where + " ended by an exception: " + detail::DescribeCurrentException());
+  if (state) state->finished = true;
+}
+
+namespace detail {
+std::string DescribeCurrentException() {
   try {
     throw;
   } catch (const std::exception& e) {
-    what = e.what();
+    return e.what();
   } catch (...) {
   }
-  Log::Error("routine ended by an exception: " + what);
-  if (state) state->finished = true;
+  return "unknown exception";
 }
+}  // namespace detail
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {

@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
 
 namespace platform {
 
@@ -26,9 +29,11 @@ enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, ScaledSeconds, Rea
 
 struct RoutineState {
   std::coroutine_handle<> handle;
-  Behaviour* host = nullptr;  // cleared when the host dies
+  // Weak: a routine may destroy its own host (or unload its scene) in the middle of a step,
+  // and the scheduler looks at the host again after the step. Cleared when the routine ends.
+  Ref<Behaviour> host;
   WaitKind wait = WaitKind::None;
-  double until = 0;          // scaled or real time the wait ends
+  double until = 0;                 // scaled or real time the wait ends
   std::function<bool()> predicate;  // Until: resume when true
   std::shared_ptr<RoutineState> waitingOn;
   uint64_t suspendFrame = 0;
@@ -85,6 +90,9 @@ class Routine {
 };
 
 namespace detail {
+// what() of the exception being handled (inside a catch block).
+std::string DescribeCurrentException();
+
 // Records the wait on the state of the routine being resumed and suspends it.
 struct WaitAwaiter {
   explicit WaitAwaiter(WaitKind k, double s = 0, std::function<bool()> p = {},
@@ -105,11 +113,21 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // co_await NextFrame(): resume in the next frame, after Update (yield null).
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(WaitKind::NextFrame); }
-inline detail::WaitAwaiter WaitForEndOfFrame() { return detail::WaitAwaiter(WaitKind::EndOfFrame); }
-inline detail::WaitAwaiter WaitForFixedUpdate() { return detail::WaitAwaiter(WaitKind::FixedStep); }
-inline detail::WaitAwaiter WaitForSeconds(float s) { return detail::WaitAwaiter(WaitKind::ScaledSeconds, s); }
-inline detail::WaitAwaiter WaitForSecondsRealtime(float s) { return detail::WaitAwaiter(WaitKind::RealSeconds, s); }
+inline detail::WaitAwaiter NextFrame() {
+  return detail::WaitAwaiter(WaitKind::NextFrame);
+}
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+  return detail::WaitAwaiter(WaitKind::EndOfFrame);
+}
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+  return detail::WaitAwaiter(WaitKind::FixedStep);
+}
+inline detail::WaitAwaiter WaitForSeconds(float s) {
+  return detail::WaitAwaiter(WaitKind::ScaledSeconds, s);
+}
+inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
+  return detail::WaitAwaiter(WaitKind::RealSeconds, s);
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> pred) {
   return detail::WaitAwaiter(WaitKind::Until, 0, std::move(pred));
 }

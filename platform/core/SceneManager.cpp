@@ -24,7 +24,9 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+void SceneManager::SetBuildList(std::vector<std::string> scenePaths) {
+  buildList_ = std::move(scenePaths);
+}
 
 bool SceneManager::LoadBuildList() {
   const json* j = Resources::LoadJson("scenes");
@@ -59,8 +61,8 @@ int IndexOfName(const std::vector<std::string>& list, const std::string& name) {
 
 bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    LogLine(LogLevel::Error, "LoadScene: build index ", buildIndex, " is not in the build list (", buildList_.size(),
-            " scenes)");
+    LogLine(LogLevel::Error, "LoadScene: build index ", buildIndex, " is not in the build list (",
+            buildList_.size(), " scenes)");
     return false;
   }
   if (engine_.inFrame()) {
@@ -106,7 +108,13 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::ProcessFrameStart() {
   std::vector<Queued> q;
   q.swap(queued_);
-  for (auto& e : q) DoLoad(e.buildIndex, e.mode);
+  for (auto& e : q) {
+    if (e.unloadHandle) {
+      UnloadNowByHandle(e.unloadHandle);
+    } else {
+      DoLoad(e.buildIndex, e.mode);
+    }
+  }
   // Asynchronous loads finish one after another, in the order they were asked for.
   if (!async_.empty()) {
     auto op = async_.front();
@@ -162,8 +170,14 @@ void SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
   if (!active_ || mode == LoadSceneMode::Single) active_ = raw;
-  if (j && j->is_object() && j->contains("name") && (*j)["name"].is_string())
-    raw->name_ = (*j)["name"].get<std::string>();
+  if (j && j->is_object() && j->contains("name")) {
+    if ((*j)["name"].is_string()) {
+      raw->name_ = (*j)["name"].get<std::string>();
+    } else {
+      Log::Error("LoadScene: " + path + ": \"name\" must be a text, found " + (*j)["name"].type_name() +
+                 "; keeping '" + raw->name_ + "'");
+    }
+  }
 
   if (!j) {
     Log::Error("LoadScene: scene '" + path + "' could not be read; it loads empty");
@@ -196,7 +210,22 @@ void SceneManager::DoLoad(int buildIndex, LoadSceneMode mode) {
 bool SceneManager::UnloadScene(Scene* scene) {
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& p) { return p.get() == scene; });
   if (it == scenes_.end()) return false;
+  if (engine_.inFrame()) {
+    // By handle: a single load queued before it may have replaced the scene by then.
+    queued_.push_back({-1, LoadSceneMode::Additive, scene->handle_});
+    return true;
+  }
+  return UnloadNowByHandle(scene->handle_);
+}
+
+bool SceneManager::UnloadNowByHandle(int handle) {
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [handle](auto& p) { return p->handle_ == handle; });
+  if (it == scenes_.end()) return false;
+  Scene* scene = it->get();
   UnloadNow(scene);
+  // Hooks run by the unload may have loaded or unloaded scenes: look the scene up again.
+  it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& p) { return p.get() == scene; });
+  if (it == scenes_.end()) return true;
   std::unique_ptr<Scene> doomed = std::move(*it);
   scenes_.erase(it);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
@@ -212,7 +241,9 @@ bool SceneManager::SetActiveScene(Scene* s) {
   return false;
 }
 
-int SceneManager::sceneCount() const { return static_cast<int>(scenes_.size()); }
+int SceneManager::sceneCount() const {
+  return static_cast<int>(scenes_.size());
+}
 
 Scene* SceneManager::GetSceneAt(int i) const {
   if (i < 0 || i >= static_cast<int>(scenes_.size())) return nullptr;

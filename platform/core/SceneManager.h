@@ -68,9 +68,13 @@ class SceneManager {
   bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   // Completes over a few frames; null for a bad index (logged).
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                 LoadSceneMode mode = LoadSceneMode::Additive);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                  LoadSceneMode mode = LoadSceneMode::Additive);
+  // Like loads, an unload asked for inside a frame runs at the start of the next frame, so
+  // a routine or hook of the scene never loses its own object under its feet. False when
+  // the scene is not loaded.
   bool UnloadScene(Scene* scene);
 
   Scene* GetActiveScene() const { return active_; }
@@ -107,7 +111,9 @@ class SceneManager {
   struct Queued {
     int buildIndex;
     LoadSceneMode mode;
+    int unloadHandle = 0;  // non-zero: unload the scene with this handle instead
   };
+  bool UnloadNowByHandle(int handle);
   std::vector<Queued> queued_;
   std::vector<std::shared_ptr<AsyncOperation>> async_;
   std::vector<std::pair<int, LoadedHandler>> loaded_;

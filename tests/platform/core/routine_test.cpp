@@ -1,10 +1,12 @@
 // Routine waits, stopping and lifetime on the real frame driver.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 using namespace platform;
@@ -154,4 +156,105 @@ TEST_F(RoutineTest, StartOnInactiveHostFailsCleanly) {
   RoutineHandle h = host->StartCoroutine(Steps(&out, 1, 3));
   EXPECT_TRUE(h.done());
   EXPECT_TRUE(out.empty());
+}
+
+TEST_F(RoutineTest, ExceptionsEndTheirRoutineOrHookAndCountAsErrors) {
+  struct Thrower : Behaviour {
+    int updates = 0;
+    void Update() override {
+      ++updates;
+      throw std::runtime_error("update broke");
+    }
+  };
+  struct Counter : Behaviour {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  auto thrower = [](int* steps) -> Routine {
+    ++*steps;
+    co_await NextFrame();
+    ++*steps;
+    throw std::runtime_error("routine broke");
+  };
+  auto badWait = []() -> Routine {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("condition broke"); });
+  };
+  int steps = 0;
+  std::vector<int> out;
+  const int before = Log::ErrorCount();
+  LogCapture cap;
+  RoutineHandle h = host->StartCoroutine(thrower(&steps));
+  RoutineHandle w = host->StartCoroutine(badWait());
+  RoutineHandle ok = host->StartCoroutine(Steps(&out, 1, 5));
+  auto* t = GameObject::Create("Thrower")->AddComponent<Thrower>();
+  auto* c = GameObject::Create("Counter")->AddComponent<Counter>();
+  engine.RunFrames(3);
+  EXPECT_FALSE(engine.inFrame());
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(h.done());
+  EXPECT_TRUE(w.done());
+  EXPECT_FALSE(ok.done()) << "other routines go on";
+  EXPECT_EQ(out.size(), 4u);
+  EXPECT_EQ(t->updates, 3) << "a throwing hook is called again next frame";
+  EXPECT_EQ(c->updates, 3) << "behaviours after a throwing one still update";
+  EXPECT_TRUE(cap.Contains("routine broke", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("condition broke", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("Update of", LogLevel::Error));
+  EXPECT_TRUE(cap.Contains("update broke", LogLevel::Error));
+  EXPECT_EQ(Log::ErrorCount() - before, 2 + 3);
+  EXPECT_EQ(engine.liveRoutineCount(), 1u);
+}
+
+TEST_F(RoutineTest, RoutineThatDestroysItsOwnHostAtOnce) {
+  // Under ASan: the scheduler must not touch the host after the step that destroyed it.
+  auto selfDestruct = [](Host* h, bool waitFirst, int* after) -> Routine {
+    if (waitFirst) co_await NextFrame();
+    Engine::Current()->DestroyImmediate(h->gameObject());
+    ++*after;  // the step still completes; the routine ends at its next wait
+    co_await NextFrame();
+    ++*after;
+  };
+  int after = 0;
+  Ref<GameObject> first(host->gameObject());
+  RoutineHandle h1 = host->StartCoroutine(selfDestruct(host, false, &after));
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(h1.done());
+  auto* second = GameObject::Create("Second")->AddComponent<Host>();
+  RoutineHandle h2 = second->StartCoroutine(selfDestruct(second, true, &after));
+  engine.RunFrames(3);
+  EXPECT_TRUE(h2.done());
+  EXPECT_EQ(after, 2);
+  EXPECT_EQ(engine.liveRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatUnloadsItsOwnSceneEndsAtTheNextFrame) {
+  auto unload = [](Scene* s, int* after) -> Routine {
+    co_await NextFrame();
+    EXPECT_TRUE(Engine::Current()->scenes().UnloadScene(s));
+    ++*after;
+    co_await NextFrame();
+    ++*after;
+  };
+  Scene* scene = host->gameObject()->scene();
+  ASSERT_NE(scene, nullptr);
+  int after = 0;
+  Ref<GameObject> obj(host->gameObject());
+  RoutineHandle h = host->StartCoroutine(unload(scene, &after));
+  engine.RunFrames(1);
+  EXPECT_TRUE(obj) << "an unload inside a frame waits for the next frame";
+  EXPECT_EQ(after, 1);
+  engine.RunFrames(1);
+  EXPECT_FALSE(obj);
+  EXPECT_TRUE(h.done());
+  EXPECT_EQ(after, 1);
+  EXPECT_EQ(engine.scenes().sceneCount(), 0);
+  engine.RunFrames(2);
+  // Outside a frame the unload is immediate, and the routine dies with its host.
+  auto* again = GameObject::Create("Again")->AddComponent<Host>();
+  RoutineHandle h2 = again->StartCoroutine([](Scene* s) -> Routine {
+    Engine::Current()->scenes().UnloadScene(s);
+    co_await NextFrame();
+  }(again->gameObject()->scene()));
+  EXPECT_TRUE(h2.done());
+  EXPECT_EQ(engine.liveRoutineCount(), 0u);
 }

@@ -181,34 +181,85 @@ TEST_F(SceneTemplateTest, TemplateFieldsOfEveryKind) {
 }
 
 TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
+  // Every case is a template file instantiated at a position, the way gameplay spawns
+  // pick-ups; each logs exactly one error line naming the file, and the object is built
+  // without the bad part (or refused: null).
   struct Case {
-    const char* json;
+    std::string json;
     const char* expect;  // fragment of the error line
+    bool refused = false;
   };
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string marker = R"({"name": "R", "components": [{"type": "SceneTestMarker", )";
   const Case cases[] = {
       {R"({"name": "R", "components": [{"type": "NoSuchThing"}]})", "unknown component type 'NoSuchThing'"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "number": "many"}]})", "SceneTestMarker.number"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "number": 1.5}]})", "whole number"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "target": {"$ref": "Missing"}}]})",
-       "dangling reference 'Missing'"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "prefab": {"$res": "Things/Nope"}}]})",
-       "'Things/Nope' does not exist"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "mood": "Sleepy"}]})", "unknown value 'Sleepy'"},
-      {R"({"name": "R", "components": [{"type": "SceneTestMarker", "offset": [1, 2]}]})", "SceneTestMarker.offset"},
+      {marker + R"("number": "many"}]})", "SceneTestMarker.number"},
+      {marker + R"("number": 1.5}]})", "whole number"},
+      {marker + R"("target": {"$ref": "Missing"}}]})", "dangling reference 'Missing'"},
+      {marker + R"("prefab": {"$res": "Things/Nope"}}]})", "'Things/Nope' does not exist"},
+      {marker + R"("mood": "Sleepy"}]})", "unknown value 'Sleepy'"},
+      {marker + R"("offset": [1, 2]}]})", "SceneTestMarker.offset"},
       {R"({"name": "R", "children": [{"$res": "../../etc/passwd"}]})", "not a valid resource path"},
+      // Wrong JSON types where the loader expects structure.
+      {"5", "a template must be a JSON object, found number", true},
+      {"[1, 2]", "a template must be a JSON object, found array", true},
+      {R"({"name": "R", "components": [5]})", "components[0]: a component must be a JSON object"},
+      {R"({"name": "R", "components": [{"type": 5}]})", "components[0].type: expected a component type name"},
+      {R"({"name": "R", "components": {"type": "SceneTestMarker", "$disabled": true}})",
+       "components: expected a list of components"},
+      {marker + R"("$disabled": "yes"}]})", "SceneTestMarker.$disabled: expected true or false"},
+      {R"({"name": 5})", "name: expected a text, found number"},
+      {R"({"name": "R", "children": 5})", "children: expected a list of objects"},
+      {R"({"name": "R", "children": [5]})", "children[0]: expected an object"},
+      {R"({"name": "R", "children": [{"$res": 5}]})", "$res: expected a template path"},
+      // Numbers a field cannot hold.
+      {marker + R"("mood": 7}]})", "SceneTestMarker.mood: a whole number from 0 to 1"},
+      {marker + R"("mood": 1e300}]})", "SceneTestMarker.mood: a whole number from 0 to 1"},
+      {marker + R"("number": 3000000000}]})", "SceneTestMarker.number: a whole number from"},
+      {marker + R"("speed": 1e39}]})", "SceneTestMarker.speed: the number 1e+39 is too large"},
+      {marker + R"("offset": [0, 1e39, 0]}]})",
+       "SceneTestMarker.offset: expected a list of numbers that fit"},
+      {marker + R"("tint": [1, 1e39, 0]}]})", "SceneTestMarker.tint: expected a list of numbers that fit"},
+      {marker + R"("curve": [[0, 1e39]]}]})", "SceneTestMarker.curve: a key must be"},
+      // Too deep to copy safely, and templates that include themselves.
+      {deep, "nested deeper than 256 levels", true},
+      {R"({"name": "Loop", "children": [{"$res": "Bad/Case26"}]})",
+       "template 'Bad/Case26' includes itself (Bad/Case26 -> Bad/Case26)"},
+      {R"({"name": "Outer", "children": [{"$res": "Bad/Inner"}]})",
+       "template 'Bad/Case27' includes itself (Bad/Case27 -> Bad/Inner -> Bad/Case27)"},
+      {R"({"name": "R", "rotation": [-1e3990, 0, 0]})", "not valid JSON ([json.exception.out_of_range.406]",
+       true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.json);
+  dir.Write("Bad/Inner.json", R"({"name": "Inner", "children": [{"$res": "Bad/Case27"}]})");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string path = "Bad/Case" + std::to_string(i);
+    dir.Write(path + ".json", c.json);
+    SCOPED_TRACE(path + ": " + c.json.substr(0, 120));
     LogCapture cap;
-    GameObject* go = Resources::Build(json::parse(c.json), "bad.json", nullptr, nullptr);
+    GameObject* go = Resources::Instantiate(path, Vector3(1, 2, 3), Quaternion(1, 0, 0, 0));
+    ASSERT_EQ(cap.Count(LogLevel::Error), 1) << (cap.lines().empty() ? "" : cap.lines().back().text);
+    EXPECT_TRUE(cap.Contains(c.expect, LogLevel::Error)) << cap.lines().back().text;
+    EXPECT_TRUE(cap.Contains(path, LogLevel::Error)) << cap.lines().back().text;
+    if (c.refused) {
+      EXPECT_EQ(go, nullptr);
+      continue;
+    }
     ASSERT_NE(go, nullptr);
-    EXPECT_TRUE(cap.Contains(c.expect, LogLevel::Error));
-    EXPECT_TRUE(cap.Contains("bad.json", LogLevel::Error));
+    EXPECT_EQ(go->transform()->position(), Vector3(1, 2, 3));
     if (auto* m = go->GetComponent<Marker>()) {
       EXPECT_EQ(m->number, 7);
+      EXPECT_FLOAT_EQ(m->speed, 1.5f);
       EXPECT_FALSE(m->target);
       EXPECT_EQ(m->mood, Mood::Calm);
       EXPECT_EQ(m->offset, Vector3(0, 0, 0));
+      EXPECT_EQ(m->tint, Color::white());
+      EXPECT_TRUE(m->enabled());
+    }
+    // A template that includes itself builds once, not once per level.
+    EXPECT_LE(go->transform()->childCount(), 1);
+    if (go->transform()->childCount() == 1) {
+      EXPECT_EQ(go->transform()->GetChild(0)->childCount(), 0);
     }
   }
   // An unreadable file and a template that is not JSON.
@@ -220,6 +271,28 @@ TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
   EXPECT_TRUE(cap.Contains("not found", LogLevel::Error));
   EXPECT_FALSE(Resources::Exists("Things/Absent"));
   EXPECT_TRUE(Resources::Exists("Things/Box"));
+}
+
+TEST_F(SceneTemplateTest, DisabledBehavioursAndEnumRangesFromTemplates) {
+  // The last behaviour is disabled even when an entry before it was left out.
+  dir.Write("Things/Two.json", R"({"name": "Two", "components": [{"type": "NoSuchThing"},
+      {"type": "SceneTestMarker", "number": 1}, {"type": "SceneTestMarker", "number": 2, "$disabled": true}]})");
+  LogCapture cap;
+  GameObject* go = Resources::Instantiate("Things/Two");
+  ASSERT_NE(go, nullptr);
+  auto markers = go->GetComponents<Marker>();
+  ASSERT_EQ(markers.size(), 2u);
+  EXPECT_TRUE(markers[0]->enabled());
+  EXPECT_FALSE(markers[1]->enabled());
+  GameObject* copy = Instantiate(go);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->GetComponents<Marker>()[1]->enabled());
+  EXPECT_EQ(cap.Count(LogLevel::Error), 1);
+  // Declared enumerators bound what a number may say, for named and unnamed enums alike.
+  EXPECT_EQ(fields::detail::kEnumRange<Mood>.lo, 0);
+  EXPECT_EQ(fields::detail::kEnumRange<Mood>.hi, 1);
+  EXPECT_EQ(fields::detail::kEnumRange<LoadSceneMode>.hi, 1);
+  EXPECT_EQ(fields::detail::kEnumRange<LogLevel>.hi, 2);
 }
 
 TEST_F(SceneTemplateTest, ReadFieldsWithoutBuilding) {
