@@ -348,6 +348,8 @@ void Manager::Init() {
   CollectedItem = 0;
   TimeManager::Resume();
   slowValue = 1.f;  // a slow motion cut short by the last run's end must not carry over
+  // Init stops the slow motion below; it must not keep the pause button from the new run.
+  if (SlowMotionRunning()) RunHooks::HUD_PauseButtonInteractable(true);
 
   gameStart = true;
   finishedGame = false;

@@ -38,6 +38,8 @@ using platform::Vector3;
 
 namespace {
 
+constexpr float kRampFireworksLifetime = 4.f;  // scaled seconds; the bursts last under 2
+
 // +1 seven times in ten, -1 twelve in a hundred, 0 eighteen in a hundred.
 float DrawBendSign() {
   if (platform::UnseededRandom::value() > 0.3f) return 1.f;
@@ -308,8 +310,10 @@ platform::Routine Manager::SlowMoationGuard(int episode) {
 void Manager::FireWorksRamp() {
   if (!RampFireWorks.empty()) {
     const Vector3 at = player ? player->transform()->position() : Vector3(0.f);
-    platform::Resources::Instantiate(RampFireWorks.path, at, platform::Quaternion(1, 0, 0, 0),
-                                     root ? root.get() : nullptr);
+    // Spent bursts would pile up under the world root for the rest of the run.
+    if (platform::GameObject* go = platform::Resources::Instantiate(
+            RampFireWorks.path, at, platform::Quaternion(1, 0, 0, 0), root ? root.get() : nullptr))
+      platform::Destroy(go, kRampFireworksLifetime);
   }
   if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.FireworksShort.PlayOneShot();
   StopCoroutine(fireworkRoutine_);
