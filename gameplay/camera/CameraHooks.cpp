@@ -3,8 +3,6 @@
 namespace game {
 
 void CameraHooks::Reset() {
-  Blur_AddToMask = [](platform::Renderer*) {};
-  Blur_UsesMask = [] { return false; };
   MP_RemoteRiderLook = [](PlayerManager*, RemoteRiderLook&) { return false; };
 }
 

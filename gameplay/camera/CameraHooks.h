@@ -1,7 +1,7 @@
 #pragma once
 // The chase camera's and the bike visuals' calls into parts of the game that come later:
-// the camera motion blur's sharp mask, the rider animation, the nitro effects and the
-// online riders' records. Each defaults to doing nothing (or the neutral answer) until
+// the rider animation, the nitro effects and the online riders' records. Each defaults to
+// doing nothing (or the neutral answer) until
 // its owner fills it in when it starts. Reset() puts every hook back (tests).
 #include <functional>
 
@@ -25,11 +25,6 @@ struct RemoteRiderLook {
 };
 
 struct CameraHooks {
-  // ---- camera motion blur (VelocitySmear): a renderer joins the sharp mask, and whether
-  // the blur masks at all on this device.
-  static inline std::function<void(platform::Renderer*)> Blur_AddToMask = [](platform::Renderer*) {};
-  static inline std::function<bool()> Blur_UsesMask = [] { return false; };
-
   // ---- online riders: the record of the rider whose network face (the mirror's bike) is
   // given; false when there is none.
   static inline std::function<bool(PlayerManager*, RemoteRiderLook&)> MP_RemoteRiderLook =

@@ -30,8 +30,6 @@ struct Defaults {
   decltype(BikeHooks::Shield_Off) Shield_Off = BikeHooks::Shield_Off;
   decltype(BikeHooks::Wheelie_SpecialMovementWheele) Wheelie_SpecialMovementWheele =
       BikeHooks::Wheelie_SpecialMovementWheele;
-  decltype(BikeHooks::Effects_DestroyBentWorldOffsetIn) Effects_DestroyBentWorldOffsetIn =
-      BikeHooks::Effects_DestroyBentWorldOffsetIn;
   decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn =
       BikeHooks::Hazard_DisableDroppedBombIn;
   decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
@@ -92,7 +90,6 @@ void BikeHooks::Reset() {
   Shield_ShieldCounter = d.Shield_ShieldCounter;
   Shield_Off = d.Shield_Off;
   Wheelie_SpecialMovementWheele = d.Wheelie_SpecialMovementWheele;
-  Effects_DestroyBentWorldOffsetIn = d.Effects_DestroyBentWorldOffsetIn;
   Hazard_DisableDroppedBombIn = d.Hazard_DisableDroppedBombIn;
   HUD_SpecialMovementBtnAdd = d.HUD_SpecialMovementBtnAdd;
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;

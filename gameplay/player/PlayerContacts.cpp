@@ -10,6 +10,7 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
+#include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
@@ -235,14 +236,14 @@ void PlayerManager::ThroughOutObstacles(platform::Transform* obstacle, int healt
       model->set_localEulerAngles(euler);
     }
     platform::Destroy(obstacle->gameObject());
-    BikeHooks::Effects_DestroyBentWorldOffsetIn(crash);
+    BentWorldOffsetController::DestroyIn(crash);
     if (auto* car = crash->GetComponentInChildren<ObstacleProperty>(true)) car->ShadowDeactivate();
     if (audio) audio->SFX.trafficCar.PlayAccidentHitBig();
   } else {
     obstacle->SetParent(carrier, true);
     obstacle->set_localEulerAngles(euler);
     BikeHooks::Hazard_DisableDroppedBombIn(crash);
-    BikeHooks::Effects_DestroyBentWorldOffsetIn(crash);
+    BentWorldOffsetController::DestroyIn(crash);
     if (audio) audio->SFX.trafficCar.PlayAccidentHitSmall();
   }
 }

@@ -5,6 +5,7 @@
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/FindHelper.h"
 #include "gameplay/camera/CameraHooks.h"
+#include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
@@ -546,16 +547,17 @@ void VV::ResetChildTransform() {
 }
 
 void VV::SetMaskObjectMBlur() {
-  if (isMirror() || !playerManager || !CameraHooks::Blur_UsesMask()) return;
+  VelocitySmear* blur = VelocitySmear::Instance();
+  if (isMirror() || !playerManager || !blur || !blur->maskObjectRender) return;
   Transform* model = VehicleSetting.rootTr.get();
   if (model && model->childCount() > 0 && model->GetChild(0)->childCount() > 0) {
     for (auto* r :
          model->GetChild(0)->GetChild(0)->gameObject()->GetComponentsInChildren<platform::Renderer>(true))
-      CameraHooks::Blur_AddToMask(r);
+      blur->AddMaskObject(r);
   }
   if (GameObject* body = CharacterMainSetting.character.get())
     if (auto* skinned = body->GetComponentInChildren<platform::SkinnedMeshRenderer>(true))
-      CameraHooks::Blur_AddToMask(skinned);
+      blur->AddMaskObject(skinned);
 }
 
 }  // namespace game

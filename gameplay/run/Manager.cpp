@@ -120,7 +120,7 @@ void Manager::Start() {
 platform::Routine Manager::StartUp() {
   while (!RunHooks::UIManager_Exists()) co_await platform::NextFrame();
   RunHooks::UIManager_Base(true);
-  RunHooks::Effects_CreateGlintTemp();
+  CreateGlintTemp();
   RunHooks::HUD_ResetMultiplayerPanel();
   RunHooks::HUD_HideCollectPanel();
   RunHooks::HUD_HideBossTimer();
@@ -200,7 +200,8 @@ void Manager::OpenGameTimeTrial() {
     Log::Error("Manager: no player database; the time trial cannot open");
     return;
   }
-  GameTimeTrial* controller = BuildModeController<GameTimeTrial>(db->gameTimeTrialData, location, "time trial");
+  GameTimeTrial* controller =
+      BuildModeController<GameTimeTrial>(db->gameTimeTrialData, location, "time trial");
   if (!controller) return;
   TimeTrialGame.Reset(controller);
   gameMode = GameType::TimeTrial;
@@ -347,6 +348,8 @@ void Manager::Init() {
   CollectedItem = 0;
   TimeManager::Resume();
   slowValue = 1.f;  // a slow motion cut short by the last run's end must not carry over
+  // Init stops the slow motion below; it must not keep the pause button from the new run.
+  if (SlowMotionRunning()) RunHooks::HUD_PauseButtonInteractable(true);
 
   gameStart = true;
   finishedGame = false;
@@ -381,7 +384,7 @@ void Manager::Init() {
     roadRunOpened_ = true;
   }
 
-  RunHooks::Effects_StopFireworkLoop();
+  StopFireworkLoop();
 
   if (motorVisual) {
     motorVisual->Init(true);
@@ -451,8 +454,10 @@ void Manager::LoadPlayerInfoFromDataBase() {
   sideMoveLimit = 5.4f;
   sideMoveOffset = 0.f;
   if (gameMode == GameType::MultiplayerMatchMaking) return;
-  if (hasWeatherProperty) RunHooks::Effects_SetWeather(weatherProperty.weatherBase, true);
-  RunHooks::Effects_SetGlintTemp();
+  if (hasWeatherProperty) SetWeather(weatherProperty.weatherBase, true);
+  if (platform::Camera* cam = platform::Camera::main())
+    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>())
+      SetGlintTemp(bloom->settings());
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 // Init), ManagerFrame.cpp (frame loop, road pieces, counters) and ManagerEnd.cpp (the end
 // of a run).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Bloom.h"
 
 namespace platform {
 class WorldBendController;
-}
+class Material;
+class Texture2D;
+}  // namespace platform
 
 namespace game {
 
@@ -149,13 +153,42 @@ class Manager : public SceneSingleton<Manager> {
   float roadLaneWidth = 3.f;
   float fuelDistanceMin = 3.f;
 
-  // Road bend state (the bend changes themselves belong to the effects).
+  // Road bend (ManagerEffects.cpp). X bends climb and dip, Y bends turn sideways.
+  platform::Ref<platform::WorldBendController> bentWorldController;  // authored; else `curve`
+  platform::Vector2 minMaxYRotation{0.f, 0.f};
+  platform::Vector2 minMaxXRotation{0.f, 0.f};
+  platform::Vector2 changeRoadRotationRate{8.f, 8.f};
   float lastYRotate = 0.f, lastXRotate = 0.f;
   int curveTypeIndexrY = 0, curveTypeIndexrX = 0;
   float changeRotationLerpSpeed = 0.1f;
   float curveChangeRate = 8.f;
   bool canChangeRoadRotation = true;
   float lastChangeRoadCurvedTime = 0.f;
+
+  // Weather, bloom and fireworks (ManagerEffects.cpp).
+  // A material that swaps its main texture in the Matrix weather; authored as resource
+  // paths, loaded on first use.
+  struct MatrialMatrix {
+    std::string materialPath, normalTexturePath, matrixTexturePath;
+    std::shared_ptr<platform::Material> material;
+    std::shared_ptr<platform::Texture2D> normalTexture, matrixTexture;
+    template <class V>
+    void Fields(V& v) {
+      v("material", materialPath);
+      v("normalTexture", normalTexturePath);
+      v("matrixTexture", matrixTexturePath);
+    }
+  };
+  WeatherEnum currentWeather = WeatherEnum::Garage;
+  WeatherEnum cachedWheather = WeatherEnum::Garage;
+  bool isMatrix = false;
+  std::vector<MatrialMatrix> matrixMaterial;
+  platform::BloomSettings fireworkSetting;
+  static inline std::shared_ptr<platform::BloomSettings> glintTemp;     // "GlinT Temp"
+  static inline std::shared_ptr<platform::BloomSettings> glintCurrent;  // live record last copied
+  platform::Prefab EndRaceFireWorks;
+  platform::Prefab RampFireWorks;
+  platform::Ref<platform::GameObject> fireWorkObject;
 
   // Authored references.
   std::vector<platform::Prefab> matchMakingRoomPrefabs;  // the first is used
@@ -228,6 +261,27 @@ class Manager : public SceneSingleton<Manager> {
   void ChangeCameraButton();
   static double Truncate(double value, int digits);
 
+  // ---------------------------------------------------------------- effects (ManagerEffects.cpp)
+  void ChangeRoadCurve();
+  static void ResetBentWorld();
+  void SetWeather(WeatherEnum weather, bool cache);
+  void ResetWeather();
+  void SetMatrixState(WeatherEnum weather);
+  void SetMatrixMaterials(bool matrix);
+  void CreateGlintTemp();
+  void SetGlintTemp(const std::shared_ptr<platform::BloomSettings>& settings);
+  void ResetGlint();
+  void SlowMoation(float startDelay, float holdTime, float scale, bool resetCamera);
+  void FireWorksRamp();
+  void FireWorksEndRace(platform::Transform* parent, const platform::Vector3& position);
+  void DestroyEndFirework();
+  void StopFireworkLoop();
+  // The bloom record the camera uses for a preset: one per preset, made on first use.
+  std::shared_ptr<platform::BloomSettings> WeatherBloom(size_t presetIndex);
+  platform::WorldBendController* BendController() const;
+  // A slow motion is easing, holding or waiting out its start delay.
+  bool SlowMotionRunning() const;
+
   // ---------------------------------------------------------------- end of a run (ManagerEnd.cpp)
   void GameOver(int rank, int raceReward);
   void Continue();
@@ -255,6 +309,14 @@ class Manager : public SceneSingleton<Manager> {
     v("spawnPoint", spawnPoint);
     v("killPoint", killPoint);
     v("changeRotationLerpSpeed", changeRotationLerpSpeed);
+    v("bentWorldController", bentWorldController);
+    v("minMaxYRotation", minMaxYRotation);
+    v("minMaxXRotation", minMaxXRotation);
+    v("changeRoadRotationRate", changeRoadRotationRate);
+    v("matrixMaterial", matrixMaterial);
+    v("fireworkSetting", fireworkSetting);
+    v("EndRaceFireWorks", EndRaceFireWorks);
+    v("RampFireWorks", RampFireWorks);
     v("InitEnemy", InitEnemy);
     v("helicoopterPrefab", helicoopterPrefab);
     v("matchMakingRoomPrefabs", matchMakingRoomPrefabs);
@@ -272,7 +334,18 @@ class Manager : public SceneSingleton<Manager> {
   void RoadKillOrSpawnProcces();
   void StartRace(GameRaceGroup* controller);
 
+  platform::Routine ChangeYRotationProcces(float yTarget, float xTarget);
+  platform::Routine SlowMoationProcces(float startDelay, float holdTime, float scale, bool resetCamera,
+                                       int episode);
+  platform::Routine SlowMoationGuard(int episode);
+  platform::Routine FireWorksRampProcces();
+
   bool roadRunOpened_ = false;  // the last Init laid a road (not the waiting room)
+  platform::RoutineHandle bendRoutine_;
+  platform::RoutineHandle slowRoutine_;
+  platform::RoutineHandle fireworkRoutine_;
+  int slowEpisode_ = 0;  // numbers each slow motion, so a guard ends only its own
+  std::vector<std::shared_ptr<platform::BloomSettings>> weatherBloom_;
   platform::RoutineHandle pauseGuard_;
   bool loggedNoHelicopter_ = false;
 };

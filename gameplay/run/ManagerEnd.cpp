@@ -255,8 +255,10 @@ void Manager::ClearGame() {
   if (enemyHelicoopter) platform::Destroy(enemyHelicoopter.get());
   enemyHelicoopter.Reset();
   helicoopterActivated = false;
-  RunHooks::Effects_ResetGlint();
-  RunHooks::Effects_DestroyEndFirework();
+  // A ramp flash still running would bring the run's weather back over the menu's.
+  StopCoroutine(fireworkRoutine_);
+  ResetGlint();
+  DestroyEndFirework();
 }
 
 void Manager::QuiteGame() {

@@ -121,8 +121,7 @@ void Manager::Update() {
 
   if (listOfRoadpack.empty()) return;
 
-  if (canChangeRoadRotation && Time::time() > lastChangeRoadCurvedTime + curveChangeRate)
-    RunHooks::Effects_ChangeRoadCurve();
+  if (canChangeRoadRotation && Time::time() > lastChangeRoadCurvedTime + curveChangeRate) ChangeRoadCurve();
 
   RoadKillOrSpawnProcces();
 
@@ -336,7 +335,7 @@ void Manager::AcrobaticsMovement(bool jump) {
   acrobaticMovements += 1;
   RunHooks::Feedback_ShowHudFX(WithCount("hudComboStuntMsg", acrobaticMovements), 2);
   if (jump) {
-    RunHooks::Effects_FireWorksRamp();
+    FireWorksRamp();
     RunHooks::Quest_CheckQuestDone("StuntJump");
   }
 }

@@ -29,6 +29,8 @@ struct Defaults {
   decltype(RunHooks::HUD_HideBossTimer) HUD_HideBossTimer = RunHooks::HUD_HideBossTimer;
   decltype(RunHooks::HUD_HideHealthBar) HUD_HideHealthBar = RunHooks::HUD_HideHealthBar;
   decltype(RunHooks::HUD_SetHealth) HUD_SetHealth = RunHooks::HUD_SetHealth;
+  decltype(RunHooks::HUD_PauseButtonInteractable) HUD_PauseButtonInteractable =
+      RunHooks::HUD_PauseButtonInteractable;
   decltype(RunHooks::HUD_Readouts) HUD_Readouts = RunHooks::HUD_Readouts;
   decltype(RunHooks::HUD_FastResultShow) HUD_FastResultShow = RunHooks::HUD_FastResultShow;
   decltype(RunHooks::Feedback_ShowHudFX) Feedback_ShowHudFX = RunHooks::Feedback_ShowHudFX;
@@ -60,15 +62,6 @@ struct Defaults {
   decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone =
       RunHooks::Quest_CheckLastSessionDoone;
   decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
-  decltype(RunHooks::Effects_CreateGlintTemp) Effects_CreateGlintTemp = RunHooks::Effects_CreateGlintTemp;
-  decltype(RunHooks::Effects_SetWeather) Effects_SetWeather = RunHooks::Effects_SetWeather;
-  decltype(RunHooks::Effects_SetGlintTemp) Effects_SetGlintTemp = RunHooks::Effects_SetGlintTemp;
-  decltype(RunHooks::Effects_ResetGlint) Effects_ResetGlint = RunHooks::Effects_ResetGlint;
-  decltype(RunHooks::Effects_ChangeRoadCurve) Effects_ChangeRoadCurve = RunHooks::Effects_ChangeRoadCurve;
-  decltype(RunHooks::Effects_FireWorksRamp) Effects_FireWorksRamp = RunHooks::Effects_FireWorksRamp;
-  decltype(RunHooks::Effects_StopFireworkLoop) Effects_StopFireworkLoop = RunHooks::Effects_StopFireworkLoop;
-  decltype(RunHooks::Effects_DestroyEndFirework) Effects_DestroyEndFirework =
-      RunHooks::Effects_DestroyEndFirework;
   decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
   decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
@@ -79,6 +72,7 @@ struct Defaults {
   decltype(RunHooks::Race_ClearEnemy) Race_ClearEnemy = RunHooks::Race_ClearEnemy;
   decltype(RunHooks::Race_RankWin) Race_RankWin = RunHooks::Race_RankWin;
   decltype(RunHooks::Race_MatchType) Race_MatchType = RunHooks::Race_MatchType;
+  decltype(RunHooks::Race_BendPercent) Race_BendPercent = RunHooks::Race_BendPercent;
   decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
   decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
   decltype(RunHooks::Helicopter_Setup) Helicopter_Setup = RunHooks::Helicopter_Setup;
@@ -119,6 +113,7 @@ void RunHooks::Reset() {
   HUD_HideBossTimer = d.HUD_HideBossTimer;
   HUD_HideHealthBar = d.HUD_HideHealthBar;
   HUD_SetHealth = d.HUD_SetHealth;
+  HUD_PauseButtonInteractable = d.HUD_PauseButtonInteractable;
   HUD_Readouts = d.HUD_Readouts;
   HUD_FastResultShow = d.HUD_FastResultShow;
   Feedback_ShowHudFX = d.Feedback_ShowHudFX;
@@ -141,14 +136,6 @@ void RunHooks::Reset() {
   Input_BackReleased = d.Input_BackReleased;
   Quest_CheckLastSessionDoone = d.Quest_CheckLastSessionDoone;
   Quest_CheckQuestDone = d.Quest_CheckQuestDone;
-  Effects_CreateGlintTemp = d.Effects_CreateGlintTemp;
-  Effects_SetWeather = d.Effects_SetWeather;
-  Effects_SetGlintTemp = d.Effects_SetGlintTemp;
-  Effects_ResetGlint = d.Effects_ResetGlint;
-  Effects_ChangeRoadCurve = d.Effects_ChangeRoadCurve;
-  Effects_FireWorksRamp = d.Effects_FireWorksRamp;
-  Effects_StopFireworkLoop = d.Effects_StopFireworkLoop;
-  Effects_DestroyEndFirework = d.Effects_DestroyEndFirework;
   Bike_StopSFX = d.Bike_StopSFX;
   Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
   Bike_NormalAccSFX = d.Bike_NormalAccSFX;
@@ -158,6 +145,7 @@ void RunHooks::Reset() {
   Race_ClearEnemy = d.Race_ClearEnemy;
   Race_RankWin = d.Race_RankWin;
   Race_MatchType = d.Race_MatchType;
+  Race_BendPercent = d.Race_BendPercent;
   Online_InitRace = d.Online_InitRace;
   Online_ContinueShow = d.Online_ContinueShow;
   Helicopter_Setup = d.Helicopter_Setup;

@@ -1,10 +1,9 @@
 #pragma once
 // The run manager's calls into parts of the game that come later (the HUD and its panels,
 // the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
-// videos and notifications; the match client; the daily quest; weather, bloom, bend and
-// fireworks; the race and online controllers' run logic; the helicopter). Each defaults to
-// doing nothing (or the neutral answer) until the owner fills it in when it starts.
-// Reset() puts every hook back (tests).
+// videos and notifications; the match client; the daily quest; the race and online controllers' run logic;
+// the helicopter). Each defaults to doing nothing (or the neutral answer) until the owner fills it in when it
+// starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
 
@@ -70,6 +69,8 @@ struct RunHooks {
   static inline std::function<void()> HUD_HideBossTimer = [] {};
   static inline std::function<void()> HUD_HideHealthBar = [] {};
   static inline std::function<void(float)> HUD_SetHealth = [](float) {};
+  // The pause button takes touches (off while a slow motion runs).
+  static inline std::function<void(bool)> HUD_PauseButtonInteractable = [](bool) {};
   // Readouts: distance, speed, difficulty tenth, play time.
   static inline std::function<void(float, int, int, int)> HUD_Readouts = [](float, int, int, int) {};
   // Quick-play result panel: win, race reward.
@@ -118,16 +119,6 @@ struct RunHooks {
   static inline std::function<void()> Quest_CheckLastSessionDoone = [] {};
   static inline std::function<void(const std::string&)> Quest_CheckQuestDone = [](const std::string&) {};
 
-  // ---- weather, bloom, bend, fireworks
-  static inline std::function<void()> Effects_CreateGlintTemp = [] {};
-  static inline std::function<void(WeatherEnum, bool)> Effects_SetWeather = [](WeatherEnum, bool) {};
-  static inline std::function<void()> Effects_SetGlintTemp = [] {};
-  static inline std::function<void()> Effects_ResetGlint = [] {};
-  static inline std::function<void()> Effects_ChangeRoadCurve = [] {};
-  static inline std::function<void()> Effects_FireWorksRamp = [] {};
-  static inline std::function<void()> Effects_StopFireworkLoop = [] {};
-  static inline std::function<void()> Effects_DestroyEndFirework = [] {};
-
   // ---- bike parts that come later (engine sound, skid particle)
   static inline std::function<void()> Bike_StopSFX = [] {};
   static inline std::function<void(bool)> Bike_StopBrakeParticle = [](bool) {};
@@ -142,6 +133,10 @@ struct RunHooks {
   // The current match's rank to win (a rank below it wins) and its match type.
   static inline std::function<int(GameRaceGroup*)> Race_RankWin = [](GameRaceGroup*) { return 1; };
   static inline std::function<int(GameRaceGroup*)> Race_MatchType = [](GameRaceGroup*) { return 0; };
+  // The race's current Y and X bend percents (currentBendYPercent, currentBendXPercent);
+  // false until the race controller runs, and the road bends by difficulty.
+  static inline std::function<bool(GameRaceGroup*, float&, float&)> Race_BendPercent =
+      [](GameRaceGroup*, float&, float&) { return false; };
   static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
   static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
 

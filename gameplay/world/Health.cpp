@@ -178,7 +178,7 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
   if (health <= 0.f) {
     Dead();
     if (deadSlowMotion && LocalBikeAllowsSlowMotion())
-      WorldHooks::Manager_SlowMoation(0.05f, 0.5f, 0.2f, false);
+      if (Manager* m = Manager::Instance()) m->SlowMoation(0.05f, 0.5f, 0.2f, false);
     return;
   }
   if (enemy) {
@@ -220,7 +220,7 @@ void Health::DestroyObstacle(bool full) {
   // The draw comes first and the bike's slow-motion cool-down is only spent when slow
   // motion really starts.
   if (platform::UnseededRandom::value() > 0.8f && z > 5.f && z < 20.f && LocalBikeAllowsSlowMotion())
-    WorldHooks::Manager_SlowMoation(0.05f, 0.3f, 0.2f, false);
+    if (Manager* m = Manager::Instance()) m->SlowMoation(0.05f, 0.3f, 0.2f, false);
 
   if (shadowRoot) shadowRoot->SetActive(false);
 

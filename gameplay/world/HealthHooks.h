@@ -4,8 +4,7 @@
 // wrecked obstacle. Each defaults to doing nothing until its owner fills it in when it
 // starts. Reset() puts every hook back (tests).
 //
-// Health also uses hooks that others own: the match client's send (RunHooks::MP_SendReliable)
-// and slow motion (WorldHooks::Manager_SlowMoation).
+// Health also uses a hook that others own: the match client's send (RunHooks::MP_SendReliable).
 #include <functional>
 
 namespace platform {

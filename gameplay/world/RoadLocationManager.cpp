@@ -2,6 +2,7 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "gameplay/world/WorldEffects.h"
 #include "gameplay/world/WorldHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -54,7 +55,7 @@ void RoadLocationManager::SelectLocation() {
   currentLocation.Reset(sequencer);
   if (platform::Renderer* dome = sky.get()) {
     if (auto material = sequencer->SkyMaterial()) dome->set_sharedMaterial(material);
-    WorldHooks::Effects_SkyCurveInit(dome);
+    if (auto* scroller = dome->gameObject()->GetComponent<Sky_Curve_UVoffset>()) scroller->init();
   }
 }
 

@@ -5,9 +5,11 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
+#include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/WorldHooks.h"
 #include "platform/anim/Animator.h"
@@ -73,7 +75,7 @@ void TriggerController::Start() {
   }
   if (shield || coin || nitro || collectItem) {
     if (platform::Renderer* r = gameObject()->GetComponentInChildren<platform::Renderer>())
-      WorldHooks::Blur_AddToMask(r);
+      if (VelocitySmear* blur = VelocitySmear::Instance()) blur->AddMaskObject(r);
   }
 }
 
@@ -92,7 +94,7 @@ void TriggerController::OnTriggerEnter(platform::Collider& other) {
     if (!reUsable && !roadWidthChange && !endPackRoad) {
       for (platform::Collider* own : gameObject()->GetComponents<platform::Collider>())
         own->set_enabled(false);
-      WorldHooks::Effects_DisableBentWorldOffset(gameObject());
+      BentWorldOffsetController::DisableOn(gameObject());
     }
     if (shield) {
       Shield(isPlayer);
@@ -265,7 +267,7 @@ void TriggerController::CheckPointTimeTrial() {
     manager->GameTimeTrialDistanceScore();
   }
   const float factor = std::clamp((1.f - BikeSpeed() / 120.f) * 0.5f + 1.f, 0.5f, 1.f);
-  WorldHooks::Manager_SlowMoation(0.2f, 3.f, factor, false);
+  if (Manager* m = Manager::Instance()) m->SlowMoation(0.2f, 3.f, factor, false);
 }
 
 void TriggerController::EndMultiPlayerGameRaceGroup() {
@@ -288,7 +290,7 @@ void TriggerController::SlowProcces() {
   Manager* manager = Manager::Instance();
   if (!bike || bike->jumpingState || !manager || manager->gameMode == Manager::GameType::Multiplayer) return;
   if (!bike->CanDoSlow()) return;
-  WorldHooks::Manager_SlowMoation(timerStart, timerEnd, slowValue, true);
+  if (Manager* m = Manager::Instance()) m->SlowMoation(timerStart, timerEnd, slowValue, true);
 }
 
 void TriggerController::AnimateProcess() {

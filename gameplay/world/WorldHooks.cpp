@@ -29,11 +29,6 @@ struct Defaults {
   decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
   decltype(WorldHooks::Bike_TollAnimation) Bike_TollAnimation = WorldHooks::Bike_TollAnimation;
   decltype(WorldHooks::Bike_NitroParticleColor) Bike_NitroParticleColor = WorldHooks::Bike_NitroParticleColor;
-  decltype(WorldHooks::Manager_SlowMoation) Manager_SlowMoation = WorldHooks::Manager_SlowMoation;
-  decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset =
-      WorldHooks::Effects_DisableBentWorldOffset;
-  decltype(WorldHooks::Effects_SkyCurveInit) Effects_SkyCurveInit = WorldHooks::Effects_SkyCurveInit;
-  decltype(WorldHooks::Blur_AddToMask) Blur_AddToMask = WorldHooks::Blur_AddToMask;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
   decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
@@ -71,10 +66,6 @@ void WorldHooks::Reset() {
   Bike_CatchAnimation = d.Bike_CatchAnimation;
   Bike_TollAnimation = d.Bike_TollAnimation;
   Bike_NitroParticleColor = d.Bike_NitroParticleColor;
-  Manager_SlowMoation = d.Manager_SlowMoation;
-  Effects_DisableBentWorldOffset = d.Effects_DisableBentWorldOffset;
-  Effects_SkyCurveInit = d.Effects_SkyCurveInit;
-  Blur_AddToMask = d.Blur_AddToMask;
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
   Garage_SpawnPointShow = d.Garage_SpawnPointShow;

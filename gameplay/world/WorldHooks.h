@@ -1,10 +1,9 @@
 #pragma once
 // The road's calls into parts of the game that come later: the race and online race
 // controllers' run logic, rival riders and the boss, the bike's power-ups and rider
-// animations, world effects, slow motion, the camera blur, the HUD and the feedback
-// overlay, the garage and the online riders' controllers. Each defaults to doing nothing
-// (or the neutral answer: "no race controller runs", "not a rival") until the owner fills
-// it in when it starts. Reset() puts every hook back (tests).
+// animations, the HUD and the feedback overlay, the garage and the online riders' controllers. Each defaults
+// to doing nothing (or the neutral answer: "no race controller runs", "not a rival") until the owner fills it
+// in when it starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
 
@@ -77,21 +76,6 @@ struct WorldHooks {
   static inline std::function<platform::Color(PlayerManager*)> Bike_NitroParticleColor = [](PlayerManager*) {
     return platform::Color::white();
   };
-
-  // ---- game manager parts that come later: slow motion (SlowMoation)
-  static inline std::function<void(float, float, float, bool)> Manager_SlowMoation = [](float, float, float,
-                                                                                        bool) {};
-
-  // ---- world effects
-  // The world-bending offset keeper on a trigger object (BentWorldOffsetController) is
-  // switched off with the trigger's collider.
-  static inline std::function<void(platform::GameObject*)> Effects_DisableBentWorldOffset =
-      [](platform::GameObject*) {};
-  // The sky scroller on the sky renderer re-initialises (Sky_Curve_UVoffset.init).
-  static inline std::function<void(platform::Renderer*)> Effects_SkyCurveInit = [](platform::Renderer*) {};
-
-  // ---- camera motion blur: a pick-up's renderer joins the sharp mask (VelocitySmear)
-  static inline std::function<void(platform::Renderer*)> Blur_AddToMask = [](platform::Renderer*) {};
 
   // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
   // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)

@@ -208,7 +208,16 @@ void Application::set_targetFrameRate(int fps) {
   g_targetFrameRate = fps;
 }
 
+namespace {
+int memoryOverrideMb = 0;
+}  // namespace
+
+void Application::set_systemMemorySizeOverride(int mb) {
+  memoryOverrideMb = mb;
+}
+
 int Application::systemMemorySize() {
+  if (memoryOverrideMb > 0) return memoryOverrideMb;
   struct sysinfo info {};
   if (sysinfo(&info) == 0 && info.totalram > 0)
     return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit /

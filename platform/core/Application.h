@@ -37,6 +37,8 @@ class Application {
   static void set_targetFrameRate(int fps);
 
   static int systemMemorySize();  // MB
+  // Reports `mb` instead of the machine's memory (tests of memory tiers); 0 or less: the real one.
+  static void set_systemMemorySizeOverride(int mb);
 
   // 64 hex digits, stable for this machine and this app: SHA-256 of the app identifier and the
   // machine id, so the machine id itself never leaves the machine. Without a machine id, a random

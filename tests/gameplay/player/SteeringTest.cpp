@@ -148,6 +148,7 @@ TEST_F(SteeringTest, TheButtonsReleaseOnlyTheirOwnDirection) {
 
 TEST_F(SteeringTest, LeanFollowsTheSpeedShareYawTheInputAndFourWheelsDoubleTheYawWithoutLean) {
   manager->sideMoveLimit = 1000.f;
+  manager->canChangeRoadRotation = false;  // a straight road: its sideways bend rolls the bike
   struct Case {
     float speed;
     float input;

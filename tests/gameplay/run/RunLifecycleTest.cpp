@@ -118,18 +118,17 @@ TEST_F(OpenGameTest, AnUnknownGameTypeOpensNothing) {
 }
 
 TEST_F(OpenGameTest, MatchmakingBuildsNoRoadAndAppliesNoWeather) {
-  int weathers = 0;
-  RunHooks::Effects_SetWeather = [&](WeatherEnum, bool) { ++weathers; };
+  manager->currentWeather = WeatherEnum::Matrix;  // no run template uses it
   manager->gameMode = GameType::MultiplayerMatchMaking;
   manager->OpenGame();
   EXPECT_EQ(LivePieces(), 0);
-  EXPECT_EQ(weathers, 0);
+  EXPECT_EQ(manager->currentWeather, WeatherEnum::Matrix);
   // Opening a road run afterwards removes the waiting room.
   manager->gameMode = GameType::TimeTrial;
   manager->OpenGame();
   engine->RunFrames(1);
   EXPECT_FALSE(manager->MatchMakingRoom);
-  EXPECT_EQ(weathers, 1);
+  EXPECT_EQ(manager->currentWeather, manager->weatherProperty.weatherBase);
 }
 
 class InitTest : public RunTest {};

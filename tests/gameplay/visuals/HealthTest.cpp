@@ -5,10 +5,10 @@
 #include <locale>
 
 #include "VisualsFixture.h"
-#include "support/ParamNames.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/ParamNames.h"
 
 namespace game::testing_visuals {
 namespace {
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HealthDestruction,
                          ::testing::Values(DestructionCase{true, 8.f, true},
                                            DestructionCase{true, 20.f, false},
                                            DestructionCase{false, 8.f, true},
-                                           DestructionCase{false, 20.f, false}), testsupport::CaseIndexName());
+                                           DestructionCase{false, 20.f, false}),
+                         testsupport::CaseIndexName());
 
 TEST_F(HealthTest, DeathRunsOnceSoASecondHitOnAWreckCountsNothing) {
   Health* h = Target("Traffic_Taxi_1", Ahead(6.f), 100.f, false);
@@ -106,7 +107,7 @@ TEST_F(HealthTest, DeathRunsOnceSoASecondHitOnAWreckCountsNothing) {
   EXPECT_EQ(manager->destroyedItem, before + 1);
   EXPECT_FLOAT_EQ(h->health, -20.f);
   EXPECT_EQ(log.healthBars.size(), bars);
-  EXPECT_TRUE(log.slowMotions.empty());
+  EXPECT_FALSE(manager->SlowMotionRunning());
 }
 
 TEST_F(HealthTest, ALethalZoneWreckIsTheDeathToo) {
@@ -207,29 +208,39 @@ TEST_F(HealthTest, ARemoteRidersHitPointsChangeOnlyFromTheServer) {
 }
 
 TEST_F(HealthTest, DestructionSlowMotionNeedsTheRightDepthAndADraw) {
+  // A slow motion that starts spends the bike's cool-down; each one is ended at once so
+  // the next destruction may start its own.
+  int slows = 0;
   auto destroyAt = [&](float z) {
     bike->timer.lastSlowTime = -1000.f;  // the bike's cool-down is free each time
     Health* h = Target("Obstacle_Cone", Vector3(0.f, 0.5f, z), 10.f);
     h->Damage(10.f, false);
+    if (manager->SlowMotionRunning()) {
+      ++slows;
+      EXPECT_NE(bike->timer.lastSlowTime, -1000.f);
+      manager->StopAllCoroutines();
+    }
   };
   for (int i = 0; i < 200; ++i) destroyAt(30.f);
-  EXPECT_TRUE(log.slowMotions.empty()) << "never at z 30";
+  EXPECT_EQ(slows, 0) << "never at z 30";
   for (int i = 0; i < 400; ++i) destroyAt(10.f);
   // One in five; 80 expected, 5 standard deviations either side.
-  EXPECT_GT(log.slowMotions.size(), 40u);
-  EXPECT_LT(log.slowMotions.size(), 120u);
-  for (float d : log.slowMotions) EXPECT_FLOAT_EQ(d, 0.3f);
+  EXPECT_GT(slows, 40);
+  EXPECT_LT(slows, 120);
 }
 
 TEST_F(HealthTest, ADeathWithSlowMotionAllowedAsksTheBike) {
   bike->timer.lastSlowTime = -1000.f;
   Health* h = Target("Obstacle_Cone", Vector3(0.f, 0.5f, 40.f), 10.f);
   h->Damage(10.f, true);
-  ASSERT_EQ(log.slowMotions.size(), 1u);
-  EXPECT_FLOAT_EQ(log.slowMotions[0], 0.5f);
+  ASSERT_TRUE(manager->SlowMotionRunning());
+  manager->StopAllCoroutines();
+  const float spent = bike->timer.lastSlowTime;
+  EXPECT_NE(spent, -1000.f);
   Health* h2 = Target("Obstacle_Cone", Vector3(0.f, 0.5f, 40.f), 10.f);
   h2->Damage(10.f, true);  // the bike's cool-down holds it back
-  EXPECT_EQ(log.slowMotions.size(), 1u);
+  EXPECT_FALSE(manager->SlowMotionRunning());
+  EXPECT_EQ(bike->timer.lastSlowTime, spent);
 }
 
 TEST_F(HealthTest, TemplatesNameTypesAndTakeChildrenOrTemplatesForEffects) {

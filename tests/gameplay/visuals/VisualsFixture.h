@@ -84,7 +84,6 @@ inline json Location(const std::string& name) {
 struct HookLog {
   std::vector<std::pair<std::string, std::string>> sent;  // match messages
   std::vector<std::tuple<Health*, float, float>> healthBars;
-  std::vector<float> slowMotions;  // the duration argument of each slow motion
   std::vector<platform::GameObject*> rampsDisabled;
 };
 
@@ -161,9 +160,6 @@ class VisualsTest : public ::testing::Test {
       log.healthBars.emplace_back(h, full, seconds);
     };
     HealthHooks::Ramp_DisableIn = [this](platform::GameObject* go) { log.rampsDisabled.push_back(go); };
-    WorldHooks::Manager_SlowMoation = [this](float, float duration, float, bool) {
-      log.slowMotions.push_back(duration);
-    };
     // Objects named "Mirror..." are remote riders' bikes.
     BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
       return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;

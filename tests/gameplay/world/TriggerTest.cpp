@@ -46,6 +46,23 @@ class TriggerTest : public WorldTest {
  protected:
   platform::Collider* touch = nullptr;  // the bike's collider for contacts made by hand
 
+  // Runs the slow motion just requested past its start delay and easing with the world
+  // standing still, answers the time scale it holds, and ends it.
+  float HeldSlowScale() {
+    const float speed = bike->gameSpeed;
+    Speed(0.f);
+    engine->RunFrames(60);
+    const float scale = platform::Time::timeScale();
+    EndSlowMotion();
+    Speed(speed);
+    return scale;
+  }
+  void EndSlowMotion() {
+    manager->StopAllCoroutines();
+    TimeManager::Resume();
+    Manager::slowValue = 1.f;
+  }
+
   void WriteTemplates() override {
     WriteTemplate("TG/Coin", TriggerJson("TG_Coin", {{"coin", true}, {"coinAmount", 3}}));
     WriteTemplate("TG/Shield", TriggerJson("TG_Shield", {{"shield", true}}));
@@ -223,16 +240,8 @@ TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {
 
 TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
   int heal = 0, toll = 0;
-  float start = 0, end = 0, factor = 0;
-  bool guard = true;
   WorldHooks::Bike_HealthSpell = [&](PlayerManager*, int amount) { heal += amount; };
   WorldHooks::Bike_TollAnimation = [&](PlayerManager*) { ++toll; };
-  WorldHooks::Manager_SlowMoation = [&](float a, float b, float f, bool g) {
-    start = a;
-    end = b;
-    factor = f;
-    guard = g;
-  };
   const struct {
     float speed, factor;
   } cases[] = {{240.f, 0.5f}, {300.f, 0.5f}, {180.f, 0.75f}, {120.f, 1.f}, {60.f, 1.f}};
@@ -240,11 +249,9 @@ TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
   for (const auto& c : cases) {
     Speed(c.speed);
     At("Toll", z += 5.f)->OnTriggerEnter(*touch);
-    EXPECT_FLOAT_EQ(factor, c.factor) << c.speed;
+    EXPECT_TRUE(manager->SlowMotionRunning()) << c.speed;
+    EXPECT_NEAR(HeldSlowScale(), c.factor, 0.02f) << c.speed;
   }
-  EXPECT_FLOAT_EQ(start, 0.2f);
-  EXPECT_FLOAT_EQ(end, 3.f);
-  EXPECT_FALSE(guard);
   EXPECT_EQ(heal, 10 * 5);
   EXPECT_EQ(toll, 5);
   EXPECT_EQ(manager->passedCheckpoint, 5);
@@ -299,25 +306,26 @@ TEST_F(TriggerTest, OvertakeSensorCountsCarsLeavingIt) {
 
 TEST_F(TriggerTest, SlowMotionOnlyForTheLocalBikeOutsideOnlineRaces) {
   int slows = 0;
-  float value = 0;
-  WorldHooks::Manager_SlowMoation = [&](float, float, float v, bool guard) {
-    ++slows;
-    value = v;
-    EXPECT_TRUE(guard);
+  auto count = [&] {
+    if (manager->SlowMotionRunning()) ++slows;
+    EndSlowMotion();
   };
   TriggerController* slow = At("Slow", 20.f);
   bike->timer.lastSlowTime = -1000.f;  // the bike's slow-motion cool-down has passed
   slow->OnTriggerEnter(*touch);
-  EXPECT_EQ(slows, 1);
-  EXPECT_FLOAT_EQ(value, 0.3f);
+  EXPECT_NEAR(HeldSlowScale(), 0.3f, 0.02f);
+  slows = 1;
   slow->OnTriggerEnter(*RemoteBike());
+  count();
   EXPECT_EQ(slows, 1);
   bike->jumpingState = true;
   slow->OnTriggerEnter(*touch);
+  count();
   EXPECT_EQ(slows, 1);
   bike->jumpingState = false;
   manager->gameMode = Manager::GameType::Multiplayer;
   slow->OnTriggerEnter(*touch);
+  count();
   EXPECT_EQ(slows, 1);
   manager->gameMode = Manager::GameType::TimeTrial;
 }
