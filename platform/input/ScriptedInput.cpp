@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -71,9 +72,10 @@ bool ScriptedInput::LoadFile(const std::string& path) {
     LogLine(LogLevel::Error, "input script ", path, ": ", error);
     return false;
   }
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    LogLine(LogLevel::Error, "input script ", path, ": not valid JSON");
+  json j;
+  std::string why;
+  if (!ParseJsonText(text, j, why)) {
+    LogLine(LogLevel::Error, "input script ", path, ": not valid JSON (", why, ")");
     return false;
   }
   return LoadJson(j, path);

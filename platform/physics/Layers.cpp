@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -43,8 +44,9 @@ PhysicsLayers::Table PhysicsLayers::Builtin() {
 
 PhysicsLayers::Table PhysicsLayers::Parse(std::string_view text, const std::string& source) {
   Table t = Builtin();
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::string why;
+  if (!ParseJsonText(text, j, why) || !j.is_object()) {
     LogLine(LogLevel::Error, "physics layers ", source, ": not a JSON object; using the built-in layers");
     return t;
   }

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/core/AppPaths.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -149,7 +150,9 @@ void CredentialStore::LoadIfNeeded() {
   }
   if (problem.empty() && !text.empty()) {
     // Parse without exceptions: a parser message could quote the file's contents.
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    // The depth check comes first: a parsed document nested too deep overflows the stack.
+    nlohmann::json doc;
+    if (JsonNestingDepth(text, false) <= kMaxJsonDepth) doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       problem = "not a JSON object";
     } else {
