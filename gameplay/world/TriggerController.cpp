@@ -167,7 +167,7 @@ void TriggerController::OnTriggerExit(platform::Collider& other) {
 // ---------------------------------------------------------------- the kinds
 
 void TriggerController::Shield(bool local) {
-  if (local) BikeHooks::Shield_UseShield(player.get(), 1);
+  if (PlayerManager* bike = player.get(); local && bike) bike->UseShield(1);
   InstansiateVFX(shieldReciveVfx);
   DestroyMe();
 }
@@ -209,8 +209,8 @@ void TriggerController::SpecialBrake(bool local) {
 
 void TriggerController::HealthSpell(bool local) {
   if (local) {
-    WorldHooks::Bike_HealthSpell(player.get(), healthAmount);
-    WorldHooks::Bike_HealthVisualEffect(player.get());
+    if (PlayerManager* bike = player.get()) bike->HealthSpell(static_cast<float>(healthAmount));
+    if (PlayerManager* bike = player.get()) bike->HealthVisualEffect();
     Manager* manager = Manager::Instance();
     if (manager && !manager->finishedGame) EventCatchAnimator();
   }
@@ -221,8 +221,8 @@ void TriggerController::HealthSpell(bool local) {
 
 void TriggerController::Nitro(bool local) {
   if (local) {
-    BikeHooks::Nitro_NitroProcces(player.get(), nitroPower, nitroTime);
-    platform::Color color = WorldHooks::Bike_NitroParticleColor(player.get());
+    if (PlayerManager* bike = player.get()) bike->NitroProcces(nitroPower, nitroTime);
+    platform::Color color = player ? player->nitroParticleColor : platform::Color::white();
     color.a = 0.7f;
     WorldHooks::Feedback_NitroTimer(static_cast<float>(nitroTime), color);
   }
@@ -258,8 +258,8 @@ void TriggerController::SetPlayerMoveMentLimited() {
 }
 
 void TriggerController::CheckPointTimeTrial() {
-  WorldHooks::Bike_HealthSpell(player.get(), 10);
-  WorldHooks::Bike_TollAnimation(player.get());
+  if (PlayerManager* bike = player.get()) bike->HealthSpell(10.f);
+  if (PlayerManager* bike = player.get()) bike->TollAnimate();
   if (Manager* manager = Manager::Instance()) {
     manager->PassedCheckpoint();
     manager->GameTimeTrialDistanceScore();
@@ -375,7 +375,7 @@ void TriggerController::DestroyMe() {
 }
 
 void TriggerController::EventCatchAnimator() {
-  WorldHooks::Bike_CatchAnimation(player.get());
+  if (PlayerManager* bike = player.get()) bike->EvectCatchAnimate();
 }
 
 }  // namespace game

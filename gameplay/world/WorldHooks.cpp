@@ -24,11 +24,6 @@ struct Defaults {
   decltype(WorldHooks::Rival_EndRace) Rival_EndRace = WorldHooks::Rival_EndRace;
   decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss =
       WorldHooks::Rival_FrontDeadUnlessBoss;
-  decltype(WorldHooks::Bike_HealthSpell) Bike_HealthSpell = WorldHooks::Bike_HealthSpell;
-  decltype(WorldHooks::Bike_HealthVisualEffect) Bike_HealthVisualEffect = WorldHooks::Bike_HealthVisualEffect;
-  decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
-  decltype(WorldHooks::Bike_TollAnimation) Bike_TollAnimation = WorldHooks::Bike_TollAnimation;
-  decltype(WorldHooks::Bike_NitroParticleColor) Bike_NitroParticleColor = WorldHooks::Bike_NitroParticleColor;
   decltype(WorldHooks::Manager_SlowMoation) Manager_SlowMoation = WorldHooks::Manager_SlowMoation;
   decltype(WorldHooks::Effects_DisableBentWorldOffset) Effects_DisableBentWorldOffset =
       WorldHooks::Effects_DisableBentWorldOffset;
@@ -66,11 +61,6 @@ void WorldHooks::Reset() {
   Rival_ShieldProcces = d.Rival_ShieldProcces;
   Rival_EndRace = d.Rival_EndRace;
   Rival_FrontDeadUnlessBoss = d.Rival_FrontDeadUnlessBoss;
-  Bike_HealthSpell = d.Bike_HealthSpell;
-  Bike_HealthVisualEffect = d.Bike_HealthVisualEffect;
-  Bike_CatchAnimation = d.Bike_CatchAnimation;
-  Bike_TollAnimation = d.Bike_TollAnimation;
-  Bike_NitroParticleColor = d.Bike_NitroParticleColor;
   Manager_SlowMoation = d.Manager_SlowMoation;
   Effects_DisableBentWorldOffset = d.Effects_DisableBentWorldOffset;
   Effects_SkyCurveInit = d.Effects_SkyCurveInit;

@@ -1,8 +1,8 @@
 #pragma once
 // The road's calls into parts of the game that come later: the race and online race
-// controllers' run logic, rival riders and the boss, the bike's power-ups and rider
-// animations, world effects, slow motion, the camera blur, the HUD and the feedback
-// overlay, the garage and the online riders' controllers. Each defaults to doing nothing
+// controllers' run logic, rival riders and the boss, world effects, slow motion, the
+// camera blur, the HUD and the feedback overlay, the garage and the online riders'
+// controllers. Each defaults to doing nothing
 // (or the neutral answer: "no race controller runs", "not a rival") until the owner fills
 // it in when it starts. Reset() puts every hook back (tests).
 #include <functional>
@@ -66,17 +66,6 @@ struct WorldHooks {
   // lethal zone of a car).
   static inline std::function<void(platform::GameObject*)> Rival_FrontDeadUnlessBoss =
       [](platform::GameObject*) {};
-
-  // ---- the bike's healing and rider animations (nitro and shield go through the bike's
-  // own hooks: BikeHooks::Nitro_NitroProcces, Shield_UseShield)
-  static inline std::function<void(PlayerManager*, int)> Bike_HealthSpell = [](PlayerManager*, int) {};
-  static inline std::function<void(PlayerManager*)> Bike_HealthVisualEffect = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Bike_CatchAnimation = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Bike_TollAnimation = [](PlayerManager*) {};
-  // The colour of the bike's nitro particles (the feedback overlay's nitro timer).
-  static inline std::function<platform::Color(PlayerManager*)> Bike_NitroParticleColor = [](PlayerManager*) {
-    return platform::Color::white();
-  };
 
   // ---- game manager parts that come later: slow motion (SlowMoation)
   static inline std::function<void(float, float, float, bool)> Manager_SlowMoation = [](float, float, float,
