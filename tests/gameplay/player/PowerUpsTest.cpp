@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BikeFixture.h"
+#include "gameplay/player/BikeRunReport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -212,7 +213,7 @@ TEST_F(PowerUpsTest, HealingNeverPassesAHundredAndItsEffectLastsARealSecond) {
     EXPECT_FLOAT_EQ(bike->playerHealth, c.after) << c.before;
   }
   EXPECT_EQ(bike->healStarts, 4);
-  EXPECT_EQ(log.hudHealth.back(), bike->playerHealth);
+  EXPECT_FLOAT_EQ(log.hudHealth.back(), bike->playerHealth / 100.f);  // the HUD shows a share
 
   // Real time: it also ends while the game is paused.
   bike->HealthVisualEffect();
@@ -290,6 +291,25 @@ TEST_F(PowerUpsTest, ASlideDisarmsTheWheelieAndTheFirstTimerEndsALaterArming) {
   EXPECT_TRUE(bike->SpecialMovementState);
   engine->RunFor(0.2);
   EXPECT_FALSE(bike->SpecialMovementState);
+}
+
+TEST_F(PowerUpsTest, TheSummaryCountsTheRunsPowerUpsAndANewRunStartsAgain) {
+  bike->NitroProcces(10, 5);
+  bike->NitroProcces(10, 5);  // stacked: a second pick-up
+  bike->UseShield(1);
+  for (int i = 0; i < 3; ++i) bike->HealthSpell(5.f);
+  std::string line;
+  AppendBikeSummary(line);
+  EXPECT_EQ(line, " died=0 nitro=2 shield=1 heal=3");
+  // A continue's two shields are one more shield start of the same run.
+  bike->init(true);
+  line.clear();
+  AppendBikeSummary(line);
+  EXPECT_EQ(line, " died=0 nitro=2 shield=2 heal=3");
+  bike->init(false);
+  line.clear();
+  AppendBikeSummary(line);
+  EXPECT_EQ(line, " died=0 nitro=0 shield=0 heal=0");
 }
 
 }  // namespace

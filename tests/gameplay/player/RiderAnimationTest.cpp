@@ -84,7 +84,9 @@ TEST_F(RiderAnimationTest, AHeadOnDeathLaysTheRiderDownInTheDeathView) {
   EXPECT_TRUE(rider->GetBool("IsDead"));
   EXPECT_TRUE(rider->GetBool("Dead_Front"));
   EXPECT_EQ(bike->transform()->rotation(), platform::Quaternion(1.f, 0.f, 0.f, 0.f));
-  engine->RunFor(1.5);
+  // The death view lasts until the run manager clears the run a second later.
+  engine->RunFor(0.8);
+  ASSERT_EQ(bike->animator.get(), rider);
   EXPECT_EQ(BaseState(), "Dead_Front");
   EXPECT_EQ(CameraController::Instance()->currentState, CameraController::cameraPosition::Top);
   // The fall moved the body away from its upright pose.
@@ -95,11 +97,10 @@ TEST_F(RiderAnimationTest, AHeadOnDeathLaysTheRiderDownInTheDeathView) {
   EXPECT_EQ(bike->mixer->targetSnapshot()->name(), "Accident");
 
   // A continue stands him up again.
-  manager->finishedGame = false;
   bike->init(true);
-  engine->RunFor(0.5);
   EXPECT_FALSE(rider->GetBool("IsDead"));
-  EXPECT_NE(BaseState(), "Dead_Front");
+  EXPECT_FALSE(rider->GetBool("Dead_Front"));
+  EXPECT_TRUE(rider->GetBool("Continue"));
 }
 
 TEST_F(RiderAnimationTest, ASideDeathFallsToTheSideOfTheHitMirroredForTheRight) {
