@@ -51,6 +51,7 @@ void PlayerManager::InitAudioRoot(bool mute) {
   if (!audioRoot)
     platform::Log::Error(
         "PlayerManager: the normal engine source has no audio root; the bike cannot be muted");
+  if (!mixer) platform::Log::Error("PlayerManager: the bike has no mixer; its sounds play unmixed");
   MuteMixer(mute);
 }
 
