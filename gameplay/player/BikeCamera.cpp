@@ -36,4 +36,22 @@ void CloseView(const PlayerManager&) {
   if (CameraController* cam = Camera()) cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
 }
 
+void CheckPointView(const PlayerManager& bike) {
+  if (bike.isMirror()) return;
+  if (CameraController* cam = Camera()) cam->ChangeCamera(CameraController::cameraPosition::checkPoint);
+}
+
+void SlidingView(const PlayerManager& bike) {
+  if (bike.isMirror()) return;
+  if (CameraController* cam = Camera()) cam->ChangeCamera(CameraController::cameraPosition::slidingCamera);
+}
+
+void NitroShake(const PlayerManager&) {
+  if (CameraController* cam = Camera()) cam->NitroShake();
+}
+
+void NitroShakeFinish(const PlayerManager&) {
+  if (CameraController* cam = Camera()) cam->CameraNitroShakeFinish();
+}
+
 }  // namespace game::bike_camera

@@ -20,8 +20,15 @@ void SetExtraLookTarget(const PlayerManager& bike, platform::Transform* target);
 void RestExtraLook(const PlayerManager& bike);
 // The camera looks at the bike and switches to the top view (deaths).
 void DeathView(const PlayerManager& bike);
-// Back to the close view (after a swing).
+// Back to the close view (after a swing, after the toll).
 void CloseView(const PlayerManager& bike);
+// The toll's check-point view and the slide's view (the local bike's).
+void CheckPointView(const PlayerManager& bike);
+void SlidingView(const PlayerManager& bike);
+// The nitro shake and its end. Any bike's nitro shakes this device's camera, a remote
+// rider's too.
+void NitroShake(const PlayerManager& bike);
+void NitroShakeFinish(const PlayerManager& bike);
 
 }  // namespace bike_camera
 }  // namespace game

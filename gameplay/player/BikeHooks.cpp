@@ -6,30 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(BikeHooks::Anim_AnimatePlayer) Anim_AnimatePlayer = BikeHooks::Anim_AnimatePlayer;
-  decltype(BikeHooks::Anim_IdleAnimate) Anim_IdleAnimate = BikeHooks::Anim_IdleAnimate;
-  decltype(BikeHooks::Anim_HeavyBrakeAnimate) Anim_HeavyBrakeAnimate = BikeHooks::Anim_HeavyBrakeAnimate;
-  decltype(BikeHooks::Anim_DamageAnimate) Anim_DamageAnimate = BikeHooks::Anim_DamageAnimate;
-  decltype(BikeHooks::Anim_DeathFrontAnimate) Anim_DeathFrontAnimate = BikeHooks::Anim_DeathFrontAnimate;
-  decltype(BikeHooks::Anim_DeathSideAnimate) Anim_DeathSideAnimate = BikeHooks::Anim_DeathSideAnimate;
-  decltype(BikeHooks::Anim_OilDeathAnimate) Anim_OilDeathAnimate = BikeHooks::Anim_OilDeathAnimate;
-  decltype(BikeHooks::Anim_SetInGameVictoryAnimate) Anim_SetInGameVictoryAnimate =
-      BikeHooks::Anim_SetInGameVictoryAnimate;
-  decltype(BikeHooks::Sound_InitAudioRoot) Sound_InitAudioRoot = BikeHooks::Sound_InitAudioRoot;
-  decltype(BikeHooks::Sound_SetEngineClips) Sound_SetEngineClips = BikeHooks::Sound_SetEngineClips;
-  decltype(BikeHooks::Sound_ResetEngineFlags) Sound_ResetEngineFlags = BikeHooks::Sound_ResetEngineFlags;
-  decltype(BikeHooks::Sound_EngineUpdate) Sound_EngineUpdate = BikeHooks::Sound_EngineUpdate;
-  decltype(BikeHooks::Sound_HitSFX) Sound_HitSFX = BikeHooks::Sound_HitSFX;
-  decltype(BikeHooks::Nitro_NitroProcces) Nitro_NitroProcces = BikeHooks::Nitro_NitroProcces;
-  decltype(BikeHooks::Nitro_NitroParticle) Nitro_NitroParticle = BikeHooks::Nitro_NitroParticle;
-  decltype(BikeHooks::Nitro_NitroUsageCounter) Nitro_NitroUsageCounter = BikeHooks::Nitro_NitroUsageCounter;
-  decltype(BikeHooks::Nitro_ExhostEffectInit) Nitro_ExhostEffectInit = BikeHooks::Nitro_ExhostEffectInit;
-  decltype(BikeHooks::Nitro_StreakEffect) Nitro_StreakEffect = BikeHooks::Nitro_StreakEffect;
-  decltype(BikeHooks::Shield_UseShield) Shield_UseShield = BikeHooks::Shield_UseShield;
-  decltype(BikeHooks::Shield_ShieldCounter) Shield_ShieldCounter = BikeHooks::Shield_ShieldCounter;
-  decltype(BikeHooks::Shield_Off) Shield_Off = BikeHooks::Shield_Off;
-  decltype(BikeHooks::Wheelie_SpecialMovementWheele) Wheelie_SpecialMovementWheele =
-      BikeHooks::Wheelie_SpecialMovementWheele;
   decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn =
       BikeHooks::Hazard_DisableDroppedBombIn;
   decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
@@ -54,6 +30,17 @@ struct Defaults {
   decltype(BikeHooks::MP_SetSmoothMovementTarget) MP_SetSmoothMovementTarget =
       BikeHooks::MP_SetSmoothMovementTarget;
   decltype(BikeHooks::MP_SendMeleeHit) MP_SendMeleeHit = BikeHooks::MP_SendMeleeHit;
+  decltype(BikeHooks::MP_SendAction) MP_SendAction = BikeHooks::MP_SendAction;
+  decltype(BikeHooks::HUD_ShowShieldTutorial) HUD_ShowShieldTutorial = BikeHooks::HUD_ShowShieldTutorial;
+  decltype(BikeHooks::HUD_ShowShieldDoubleTutorial) HUD_ShowShieldDoubleTutorial =
+      BikeHooks::HUD_ShowShieldDoubleTutorial;
+  decltype(BikeHooks::Feedback_ShowComboNitro) Feedback_ShowComboNitro = BikeHooks::Feedback_ShowComboNitro;
+  decltype(BikeHooks::Feedback_HideNitroCombo) Feedback_HideNitroCombo = BikeHooks::Feedback_HideNitroCombo;
+  decltype(BikeHooks::Feedback_ShieldTimer) Feedback_ShieldTimer = BikeHooks::Feedback_ShieldTimer;
+  decltype(BikeHooks::Race_Exists) Race_Exists = BikeHooks::Race_Exists;
+  decltype(BikeHooks::Race_ClosestEnemy) Race_ClosestEnemy = BikeHooks::Race_ClosestEnemy;
+  decltype(BikeHooks::Race_CheckCompleteChapter) Race_CheckCompleteChapter =
+      BikeHooks::Race_CheckCompleteChapter;
 };
 
 const Defaults& TheDefaults() {
@@ -68,28 +55,6 @@ const Defaults& TheDefaults() {
 
 void BikeHooks::Reset() {
   const Defaults& d = TheDefaults();
-  Anim_AnimatePlayer = d.Anim_AnimatePlayer;
-  Anim_IdleAnimate = d.Anim_IdleAnimate;
-  Anim_HeavyBrakeAnimate = d.Anim_HeavyBrakeAnimate;
-  Anim_DamageAnimate = d.Anim_DamageAnimate;
-  Anim_DeathFrontAnimate = d.Anim_DeathFrontAnimate;
-  Anim_DeathSideAnimate = d.Anim_DeathSideAnimate;
-  Anim_OilDeathAnimate = d.Anim_OilDeathAnimate;
-  Anim_SetInGameVictoryAnimate = d.Anim_SetInGameVictoryAnimate;
-  Sound_InitAudioRoot = d.Sound_InitAudioRoot;
-  Sound_SetEngineClips = d.Sound_SetEngineClips;
-  Sound_ResetEngineFlags = d.Sound_ResetEngineFlags;
-  Sound_EngineUpdate = d.Sound_EngineUpdate;
-  Sound_HitSFX = d.Sound_HitSFX;
-  Nitro_NitroProcces = d.Nitro_NitroProcces;
-  Nitro_NitroParticle = d.Nitro_NitroParticle;
-  Nitro_NitroUsageCounter = d.Nitro_NitroUsageCounter;
-  Nitro_ExhostEffectInit = d.Nitro_ExhostEffectInit;
-  Nitro_StreakEffect = d.Nitro_StreakEffect;
-  Shield_UseShield = d.Shield_UseShield;
-  Shield_ShieldCounter = d.Shield_ShieldCounter;
-  Shield_Off = d.Shield_Off;
-  Wheelie_SpecialMovementWheele = d.Wheelie_SpecialMovementWheele;
   Hazard_DisableDroppedBombIn = d.Hazard_DisableDroppedBombIn;
   HUD_SpecialMovementBtnAdd = d.HUD_SpecialMovementBtnAdd;
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
@@ -107,6 +72,15 @@ void BikeHooks::Reset() {
   MP_ReferenceDelayFrame = d.MP_ReferenceDelayFrame;
   MP_SetSmoothMovementTarget = d.MP_SetSmoothMovementTarget;
   MP_SendMeleeHit = d.MP_SendMeleeHit;
+  MP_SendAction = d.MP_SendAction;
+  HUD_ShowShieldTutorial = d.HUD_ShowShieldTutorial;
+  HUD_ShowShieldDoubleTutorial = d.HUD_ShowShieldDoubleTutorial;
+  Feedback_ShowComboNitro = d.Feedback_ShowComboNitro;
+  Feedback_HideNitroCombo = d.Feedback_HideNitroCombo;
+  Feedback_ShieldTimer = d.Feedback_ShieldTimer;
+  Race_Exists = d.Race_Exists;
+  Race_ClosestEnemy = d.Race_ClosestEnemy;
+  Race_CheckCompleteChapter = d.Race_CheckCompleteChapter;
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
-// The bike's calls into parts of the game that come later: the rider's animations and
-// the bike's engine and effect sounds, nitro, shield and the wheelie, ramps, the HUD and
-// the feedback overlay, analytics, the rival riders and the race controller, and the
-// online client. Each defaults to doing nothing (or the neutral answer: "the player's own
+// The bike's calls into parts of the game that come later: world effects and hazards, the
+// HUD and the feedback overlay, analytics, the rival riders and the race controller, and
+// the online client. Each defaults to doing nothing (or the neutral answer: "the player's own
 // bike", "not a rival", "no race") until its owner fills it in when it starts. Reset()
 // puts every hook back (tests).
 #include <functional>
@@ -22,47 +21,10 @@ namespace game {
 class PlayerManager;
 class PlayerControllerSmooth;
 
+// The actions the bike reports to the match server, numbered as the match protocol's Act.
+enum class BikeAction : int { Nitro = 0, HitAnimate = 1, SpecialMoveMent = 2, Shield = 6 };
+
 struct BikeHooks {
-  // ---- rider animation and the bike's sounds (AnimatePlayer and the animation and sound
-  // operations of the bike)
-  // AnimatePlayer(name): playback speed by the bike's speed, then the trigger unless the run
-  // has finished.
-  static inline std::function<void(PlayerManager*, const std::string&)> Anim_AnimatePlayer =
-      [](PlayerManager*, const std::string&) {};
-  static inline std::function<void(PlayerManager*)> Anim_IdleAnimate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Anim_HeavyBrakeAnimate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Anim_DamageAnimate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Anim_DeathFrontAnimate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*, bool)> Anim_DeathSideAnimate = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*)> Anim_OilDeathAnimate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Anim_SetInGameVictoryAnimate = [](PlayerManager*) {};
-  // The bike's sound sources: the audio root found when the bike starts (muted with the
-  // AudioMute setting), the vehicle's engine clips, the engine-sound flags of a reset,
-  // the engine sound of one running frame, the collision hit.
-  static inline std::function<void(PlayerManager*, bool)> Sound_InitAudioRoot = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, const std::string&, const std::string&)>
-      Sound_SetEngineClips = [](PlayerManager*, const std::string&, const std::string&) {};
-  static inline std::function<void(PlayerManager*)> Sound_ResetEngineFlags = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Sound_EngineUpdate = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Sound_HitSFX = [](PlayerManager*) {};
-
-  // ---- nitro, shield, healing and the wheelie
-  static inline std::function<void(PlayerManager*, int, int)> Nitro_NitroProcces = [](PlayerManager*, int,
-                                                                                      int) {};
-  // Exhaust flames on (throttle mode) or off.
-  static inline std::function<void(PlayerManager*, bool)> Nitro_NitroParticle = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*)> Nitro_NitroUsageCounter = [](PlayerManager*) {};
-  // The flames on the model's exhausts (the bike has stored them in nitroTransforms).
-  static inline std::function<void(PlayerManager*)> Nitro_ExhostEffectInit = [](PlayerManager*) {};
-  // The nitro streak effect that follows the bike, on or off.
-  static inline std::function<void(PlayerManager*, bool)> Nitro_StreakEffect = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, int)> Shield_UseShield = [](PlayerManager*, int) {};
-  static inline std::function<void(PlayerManager*)> Shield_ShieldCounter = [](PlayerManager*) {};
-  // The shield's bubble and particles off (the bike clears shieldState itself).
-  static inline std::function<void(PlayerManager*)> Shield_Off = [](PlayerManager*) {};
-  // SpecialMovementWheele: the armed wheelie launches its ramp in front of the bike.
-  static inline std::function<void(PlayerManager*)> Wheelie_SpecialMovementWheele = [](PlayerManager*) {};
-
   // ---- hazards inside a thrown car or obstacle: a dropped bomb in it is disabled.
   static inline std::function<void(platform::GameObject*)> Hazard_DisableDroppedBombIn =
       [](platform::GameObject*) {};
@@ -73,6 +35,16 @@ struct BikeHooks {
   static inline std::function<void()> Feedback_FeedBackItemsSetOff = [] {};
   // The race mini-map's current rank (0 without a race HUD).
   static inline std::function<int()> HUD_MiniMapRankCurrent = [] { return 0; };
+  // The HUD's shield tutorials: the first shield of a new player, a stacked shield early in
+  // the campaign.
+  static inline std::function<void()> HUD_ShowShieldTutorial = [] {};
+  static inline std::function<void()> HUD_ShowShieldDoubleTutorial = [] {};
+  // The feedback overlay: the nitro combo message (with the stacked nitro count), its end,
+  // and the shield ring (seconds, colour).
+  static inline std::function<void(int)> Feedback_ShowComboNitro = [](int) {};
+  static inline std::function<void()> Feedback_HideNitroCombo = [] {};
+  static inline std::function<void(float, const platform::Color&)> Feedback_ShieldTimer =
+      [](float, const platform::Color&) {};
 
   // ---- analytics: EventDeathType(mode: Front 0, Side 1, Oil 2), EventDeathAccidentReason
   static inline std::function<void(int)> Analytics_EventDeathType = [](int) {};
@@ -95,6 +67,14 @@ struct BikeHooks {
   };
   // The running race's match type is Boss.
   static inline std::function<bool()> Race_MatchIsBoss = [] { return false; };
+  // A race controller runs (the rider looks at the nearest rival only in races).
+  static inline std::function<bool()> Race_Exists = [] { return false; };
+  // The race controller's ClosestEnemy: the rival the rider looks at, or null.
+  static inline std::function<platform::Transform*()> Race_ClosestEnemy = []() -> platform::Transform* {
+    return nullptr;
+  };
+  // The race controller's CheckCompleteChapter: this race completes its chapter.
+  static inline std::function<bool()> Race_CheckCompleteChapter = [] { return false; };
 
   // ---- online client (the rider's network face)
   // Whose bike the object is; every bike is the player's until the online client exists.
@@ -116,6 +96,10 @@ struct BikeHooks {
   // its local bike (PlayerManager::ApplyRemoteMeleeHit).
   static inline std::function<void(PlayerManager*, PlayerManager*, float)> MP_SendMeleeHit =
       [](PlayerManager*, PlayerManager*, float) {};
+  // SendAction of the rider's action sync: the local bike's action in an online race, by
+  // the match protocol's action number (BikeAction).
+  static inline std::function<void(PlayerManager*, BikeAction)> MP_SendAction = [](PlayerManager*,
+                                                                                   BikeAction) {};
 
   static void Reset();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "gameplay/player/PlayerManager.h"
 
@@ -9,7 +10,11 @@ namespace game {
 
 BikeRunReport ReportOf(const PlayerManager* bike) {
   BikeRunReport r;
-  if (!bike || !bike->isDead()) return r;
+  if (!bike) return r;
+  r.nitro = bike->nitroStarts;
+  r.shield = bike->shieldStarts;
+  r.heal = bike->healStarts;
+  if (!bike->isDead()) return r;
   r.died = true;
   r.death = bike->deathKind;
   r.cause = bike->deathCause;
@@ -29,9 +34,11 @@ void AppendBikeSummary(std::string& line) {
   const BikeRunReport r = ReportOf(PlayerManager::Instance());
   if (!r.died) {
     line += " died=0";
-    return;
+  } else {
+    line += " died=1 death=" + Word(r.death, "unknown") + " cause=" + Word(r.cause, "none");
   }
-  line += " died=1 death=" + Word(r.death, "unknown") + " cause=" + Word(r.cause, "none");
+  line += " nitro=" + std::to_string(r.nitro) + " shield=" + std::to_string(r.shield) +
+          " heal=" + std::to_string(r.heal);
 }
 
 }  // namespace game

@@ -76,7 +76,7 @@ void PlayerManager::OnCollisionEnter(const platform::Collision& collision) {
 
   platform::Collider* other = collision.collider;
   if (SpecialMovementState && !(other && (other->CompareTag(ENEMYTAG) || other->CompareTag(RAMPTAG)))) {
-    BikeHooks::Wheelie_SpecialMovementWheele(this);
+    SpecialMovementWheele();
     return;
   }
 
@@ -96,7 +96,7 @@ void PlayerManager::OnCollisionEnter(const platform::Collision& collision) {
   if (type == Health::Type::TrafficCar || type == Health::Type::Obstacle)
     health->Damage(static_cast<float>(shieldActivateCount) * 100.f, false, false);
   if (health->dead()) {
-    if (!nitroState && object->CompareTag(TRAFFICCAR)) BikeHooks::Nitro_NitroProcces(this, 5, 0);
+    if (!nitroState && object->CompareTag(TRAFFICCAR)) NitroProcces(5, 0);
     ThroughOutObstacles(health->transform(), static_cast<int>(type));
   }
 }
@@ -128,7 +128,7 @@ void PlayerManager::OnCollisionStay(const platform::Collision& collision) {
   if (hitMomentTime > 0.f && hitLastCollision.get() == object->transform()) return;
   if (SpecialMovementState || WheeleRampaingState || shieldState) return;
   bike_camera::HitShake(*this, 1.f, 1.f);
-  BikeHooks::Anim_DamageAnimate(this);
+  DamageAnimate();
 }
 
 int PlayerManager::ComputeCollsionSideHit(const Vector3& contactPoint) const {
@@ -146,7 +146,7 @@ void PlayerManager::Damage(platform::GameObject* collidedObject, int sign, float
   const float k = (100.f - motorBodyPower) / 100.f;
   float c = (hitSign == 0 ? 12.f : 4.f) * deltaVelocity;
   if (HealthOf(collidedObject)) {
-    BikeHooks::Sound_HitSFX(this);
+    HitSFX();
     if (Tagged(collidedObject, BOSSOBSTACLE)) {
       c *= 2.f;
     } else if (Tagged(collidedObject, ENEMYTAG)) {
@@ -155,19 +155,19 @@ void PlayerManager::Damage(platform::GameObject* collidedObject, int sign, float
     HealthCalculate(k * c);
   } else if (!shieldState) {
     HealthCalculate(k * k * c * (collidedObject ? 1.f : 0.4f));
-    BikeHooks::Sound_HitSFX(this);
+    HitSFX();
   }
 
   if (sign == 0) {
     if (Tagged(collidedObject, ENEMYTAG)) {
       if (!shieldState) {
-        BikeHooks::Sound_HitSFX(this);
-        BikeHooks::Anim_HeavyBrakeAnimate(this);
+        HitSFX();
+        HeavyBrakeAnimate();
         gameSpeed *= 0.8f;
       }
     } else if (!shieldState) {
-      BikeHooks::Sound_HitSFX(this);
-      BikeHooks::Anim_HeavyBrakeAnimate(this);
+      HitSFX();
+      HeavyBrakeAnimate();
       if (!Tagged(collidedObject, PLAYERTAG) && palyerSpeedMaxConst > 0.f) {
         const float r = gameSpeed / palyerSpeedMaxConst;
         gameSpeed *= r < 0.5f ? 0.5f : 0.25f + 0.5f * (1.f - std::min(r, 1.f));
@@ -190,7 +190,7 @@ void PlayerManager::Damage(platform::GameObject* collidedObject, int sign, float
     return;
   }
   if (collidedObject && gameSpeed > static_cast<float>(playerMinSpeed())) gameSpeed *= 0.9f;
-  if (!shieldState) BikeHooks::Sound_HitSFX(this);
+  if (!shieldState) HitSFX();
 }
 
 void PlayerManager::PushFromObstacle(const platform::Collision& collision, float pushPower) {
@@ -280,7 +280,7 @@ void PlayerManager::FrontDead(platform::GameObject* collidedObj) {
     deathCause = collidedObj ? collidedObj->name : "";
   }
   tr->Translate(Vector3(0.f, 0.f, -1.f), platform::Space::Self);
-  BikeHooks::Anim_DeathFrontAnimate(this);
+  DeathFrontAnimate();
   ReportDeath(DeathMode::Front, collidedObj);
   playerHealth = 0.f;
   GameOver();
@@ -299,7 +299,7 @@ void PlayerManager::SideDeath(platform::GameObject* collidedObj) {
   tr->Translate(Vector3(0.f, 0.f, -1.f), platform::Space::Self);
   const float x = tr->position().x;
   const bool leftSide = collidedObj ? x < collidedObj->transform()->position().x : x > 0.f;
-  BikeHooks::Anim_DeathSideAnimate(this, leftSide);
+  DeathSideAnimate(leftSide);
   ReportDeath(DeathMode::Side, collidedObj);
   playerHealth = 0.f;
   GameOver();
@@ -315,11 +315,11 @@ void PlayerManager::MultiPlayerDead() {
   GameOver();
   PlayVoice(&audiodata::SFXDataClass::EnemyHit, tr.get());
   if (auto* steering = controllerSmooth.get()) steering->Finished = true;
-  BikeHooks::Anim_DeathSideAnimate(this, true);
+  DeathSideAnimate(true);
 }
 
 void PlayerManager::OilDeath() {
-  BikeHooks::Anim_OilDeathAnimate(this);
+  OilDeathAnimate();
   if (!isMirror()) {
     if (deathKind.empty()) deathKind = "oil";
     BikeHooks::Analytics_EventDeathType(static_cast<int>(DeathMode::Oil));
@@ -331,9 +331,8 @@ void PlayerManager::GameOver() {
   if (!isMirror())
     if (Manager* manager = Manager::Instance()) manager->GameOver(3, 0);
   if (auto* go = nitroVisualEffect.get()) go->SetActive(false);
-  shieldState = false;
-  BikeHooks::Shield_Off(this);
-  BikeHooks::Nitro_StreakEffect(this, false);
+  ShieldActive(false);
+  StreakEffect(false);
   if (auto* ramp = WheeleRampRoot.get()) ramp->SetParent(tr.get(), true);
 }
 

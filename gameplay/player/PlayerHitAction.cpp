@@ -249,7 +249,7 @@ platform::Routine PlayerManager::LaughAfterHit(bool value) {
   hitLaughAfter = true;
   co_await platform::WaitForSeconds(UnseededRandom::Range(0.5f, 1.f));
   if (value) {
-    BikeHooks::Anim_SetInGameVictoryAnimate(this);
+    SetInGameVictoryAnimate();
     PlayVoice(
         maleGender ? &audiodata::SFXDataClass::LaughPlayerMale : &audiodata::SFXDataClass::LaughPlayerFemale,
         tr.get());

@@ -9,7 +9,9 @@
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/player/VehicleVisualParts.h"
 #include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -74,7 +76,21 @@ void PlayerManager::Awake() {
   }
   if (!controllerSmooth) controllerSmooth.Reset(GetComponent<PlayerControllerSmooth>());
   PStatus = BikeHooks::MP_PlayerStatus(*gameObject());
-  if (PStatus == PlayerStatus::Player) instance.Reset(this);
+  if (PStatus == PlayerStatus::Player) {
+    instance.Reset(this);
+    // The run manager's end-of-run wait silences the bike; its pause stops the engine.
+    RunHooks::Bike_StopSFX = [] {
+      if (PlayerManager* bike = PlayerManager::Instance()) bike->StopSFX();
+    };
+    RunHooks::Bike_NormalAccSFX = [](bool play) {
+      if (PlayerManager* bike = PlayerManager::Instance()) bike->NormalAccSFX(play);
+    };
+  } else {
+    // A mirror's nitro streak follows the mirror; only the local bike's is the streak
+    // every nitro flashes.
+    if (auto* streak = gameObject()->GetComponentInChildren<NitroFXController>(true))
+      streak->Controller.Reset(this);
+  }
 }
 
 void PlayerManager::OnDestroy() {
@@ -96,7 +112,7 @@ platform::Routine PlayerManager::StartRoutine() {
   }
   m_rigidbody.Reset(GetComponent<platform::Rigidbody>());
   DatabaseManager* db = DatabaseManager::Instance();
-  BikeHooks::Sound_InitAudioRoot(this, db && db->settings.AudioMute);
+  InitAudioRoot(db && db->settings.AudioMute);
   if (db) {
     if (const auto* weapon = db->weaponProfile.Current()) {
       playerBodyPower = static_cast<float>(weapon->weaponPower);
@@ -142,13 +158,11 @@ void PlayerManager::init(bool continueState) {
     playerMaxSpeed = palyerSpeedMaxConst = top;
     motorBodyPower = vehicle->BodyPower();
     jumpFactor = vehicle->JumpingFactor;
-    normalAccAudioClip = vehicle->normalAccAudioClip;
-    maxAccAudioClip = vehicle->maxAccAudioClip;
   }
   // The HUD's health bar belongs to the local rider.
   if (manager && !isMirror()) manager->HealthMonitor(100.f);
   acceleration = playerAcceleration;
-  BikeHooks::Sound_SetEngineClips(this, normalAccAudioClip, maxAccAudioClip);
+  if (vehicle) SetEngineClips(vehicle->normalAccAudioClip, vehicle->maxAccAudioClip);
   speedSideCurrent = speedSideMin;
   if (!isMirror() && manager && vehicle) manager->motorName = vehicle->name;
 
@@ -161,10 +175,11 @@ void PlayerManager::init(bool continueState) {
   ResetPlayer();
   bike_camera::RestExtraLook(*this);
 
+  if (!continueState) nitroStarts = shieldStarts = healStarts = 0;
   if (continueState) {
     GhostMode = true;
     StartCoroutine(GhostTimer());
-    BikeHooks::Shield_UseShield(this, 2);
+    UseShield(2);
     if (auto* a = animator.get()) {
       a->SetTrigger("Continue");
       ClearDeathBools(a);
@@ -196,13 +211,12 @@ void PlayerManager::ResetPlayer() {
   nitroCurrentPower = 0.f;
   nitroCounter = 0;
   playerHealth = 100.f;
-  BikeHooks::Sound_ResetEngineFlags(this);
-  shieldState = false;
+  normalAccCheck = maxAccCheck = true;
   shieldActivateCount = 0;
-  BikeHooks::Shield_Off(this);
+  ShieldActive(false);
   if (auto* go = nitroVisualEffect.get()) go->SetActive(false);
   if (auto* go = healthVisualEffect.get()) go->SetActive(false);
-  BikeHooks::Nitro_StreakEffect(this, false);
+  StreakEffect(false);
   ClearDeathBools(animator.get());
   SetRandomAnimForIdle();
   if (auto* steering = controllerSmooth.get()) steering->Init();
@@ -230,7 +244,7 @@ void PlayerManager::Update() {
   const float dt = Time::deltaTime();
 
   if (!StartWheelee) {
-    if (UnseededRandom::value() > 0.5f) BikeHooks::Anim_AnimatePlayer(this, "Special_Movement");
+    if (UnseededRandom::value() > 0.5f) AnimatePlayer("Special_Movement");
     StartWheelee = true;
   }
 
@@ -253,14 +267,14 @@ void PlayerManager::Update() {
   if (!autoAccelerate && !inputCachedAcceleration) {
     if (inputAcceleration && !nitroState) {
       nitroTimer = 1000000.f;
-      BikeHooks::Nitro_NitroParticle(this, true);
+      NitroParticle(true);
       if (manager->gameMode != Manager::GameType::TimeTrial && manager->gameStart)
         if (auto* a = animator.get()) a->SetTrigger("Special_Movement");
       if (AudioManager* audio = AudioManager::Instance())
         if (AudioClipPlayer* gear = audiodata::RandomEntry(audio->SFX.PlayerGear)) gear->Play(tr.get());
     }
   } else if (inputCachedAcceleration && !inputAcceleration && !nitroState) {
-    BikeHooks::Nitro_NitroParticle(this, false);
+    NitroParticle(false);
   }
   inputCachedAcceleration = nitroState ? false : inputAcceleration;
 
@@ -269,12 +283,12 @@ void PlayerManager::Update() {
   } else if (!isMirror()) {
     SpeedProcces();
   }
-  if (nitroState) BikeHooks::Nitro_NitroUsageCounter(this);
-  if (shieldState) BikeHooks::Shield_ShieldCounter(this);
+  if (nitroState) NitroUsageCounter();
+  if (shieldState) ShieldCounter();
 
   HitActionCheck();
   SetColliderCenter();
-  BikeHooks::Sound_EngineUpdate(this);
+  EngineSoundUpdate();
 
   randomIdleTimer -= dt;
   if (randomIdleTimer < 0.f) {
@@ -289,7 +303,7 @@ void PlayerManager::Update() {
 
 void PlayerManager::RaceEndUpdate(float dt) {
   Manager* manager = Manager::Instance();
-  BikeHooks::Anim_IdleAnimate(this);
+  IdleAnimate();
   if (SideEndExit == 0) SideEndExit = (manager && tr->position().x > manager->sideMoveOffset) ? -1 : 1;
   playerMaxSpeed += (1.f - playerMaxSpeed) * Clamp01(dt);
   tr->Translate(Vector3(0.f, 0.f, dt * palyerSpeedMaxConst * playerMaxSpeed * 0.1f), platform::Space::Self);
@@ -402,7 +416,7 @@ float PlayerManager::SpeedProccesDistancePeriod(float speed, float periodTime) {
 void PlayerManager::Brake() {
   isBraking = true;
   brakePower = brakePowerConst;
-  BikeHooks::Anim_HeavyBrakeAnimate(this);
+  HeavyBrakeAnimate();
 }
 
 void PlayerManager::BrakeProcces(float power) {
@@ -411,7 +425,7 @@ void PlayerManager::BrakeProcces(float power) {
   if (gameSpeed > 0.5f * playerMaxSpeed) {
     gameSpeed -= brakeFactor * power * dt;
     if (heavyBrakeAnimate && gameSpeed < 0.8f * playerMaxSpeed) {
-      BikeHooks::Anim_HeavyBrakeAnimate(this);
+      HeavyBrakeAnimate();
       heavyBrakeAnimate = false;
     }
   } else {
@@ -483,25 +497,6 @@ void PlayerManager::ShadowInit(platform::Transform* shadowTransform) {
 
 void PlayerManager::SetVisualParent(platform::Transform* parent) {
   if (auto* root = visualEffectRoot.get()) root->SetParent(parent, true);
-}
-
-void PlayerManager::ExhostEffectInit(const std::vector<platform::Transform*>& exhausts) {
-  nitroTransforms.clear();
-  for (platform::Transform* t : exhausts)
-    if (t) nitroTransforms.emplace_back(t);
-  BikeHooks::Nitro_ExhostEffectInit(this);
-}
-
-void PlayerManager::TurnAnimate(float value) {
-  Manager* manager = Manager::Instance();
-  platform::Animator* a = animator.get();
-  if (!a || (manager && manager->finishedGame)) return;
-  a->SetBool("TurnLeft", value == -1.f);
-  a->SetBool("TurnRight", value == 1.f);
-}
-
-void PlayerManager::SetRandomAnimForIdle() {
-  if (auto* a = animator.get()) a->SetInteger("IdleRand", UnseededRandom::Range(0, 2));
 }
 
 }  // namespace game

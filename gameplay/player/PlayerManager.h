@@ -11,13 +11,18 @@
 // remote rider). Only the local bike registers as `instance`.
 //
 // Code: PlayerManager.cpp (creation, init, frame update, speed, brake, collider),
-// PlayerContacts.cpp (contacts, damage, deaths), PlayerHitAction.cpp (hit action, combos).
+// PlayerContacts.cpp (contacts, damage, deaths), PlayerHitAction.cpp (hit action, combos),
+// PlayerNitro.cpp (nitro and exhaust flames), PlayerShield.cpp (shield), PlayerWheelie.cpp
+// (wheelie special move), PlayerHealing.cpp (healing), PlayerAnimation.cpp (rider
+// animator), PlayerSound.cpp (engine and effect sounds), PlayerHeadLook.cpp (head look).
 // Calls into parts not built here go through BikeHooks.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gameplay/player/PlayerStatus.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Fields.h"
@@ -34,6 +39,8 @@ class Rigidbody;
 class CapsuleCollider;
 class Collider;
 class ParticleSystem;
+class MeshRenderer;
+class AudioSource;
 struct Collision;
 struct ContactPoint;
 }  // namespace platform
@@ -163,8 +170,6 @@ class PlayerManager : public platform::Behaviour {
   TimerClass timer;
 
   // ---------------------------------------------------------------- nitro, shield, wheelie
-  // State only: the power-ups' logic comes later (BikeHooks); the speed model, contacts
-  // and the road read these.
   platform::Ref<platform::GameObject> nitroVisualEffect;
   platform::Ref<platform::ParticleSystem> nitroTrailParticle;
   float nitroTrailEmit = 0.f;
@@ -175,8 +180,20 @@ class PlayerManager : public platform::Behaviour {
   bool nitroState = false;
   bool nitroCoolingDownState = false;
   int nitroCounter = 0;
+  platform::Prefab nitroParticleTemplate;  // one exhaust flame
+  platform::Color nitroColor1{0.3f, 0.6f, 1.f, 1.f};
+  platform::Color nitroColor2{0.7f, 0.3f, 1.f, 1.f};
+  platform::Color nitroColor3{1.f, 0.3f, 0.2f, 1.f};
   std::vector<platform::Ref<platform::Transform>> nitroTransforms;  // the model's exhausts
+  std::vector<platform::Ref<platform::ParticleSystem>> nitroParticles;
+  float nitroParticleEmmision = 15.f;
+  float nitroParticleSpeed = 1.f;
+  platform::Color nitroParticleColor{1.f, 1.f, 1.f, 1.f};
   platform::Ref<platform::GameObject> shieldVisualEffect;
+  platform::Ref<platform::MeshRenderer> shieldVisualColor;
+  platform::Ref<platform::ParticleSystem> shieldVisualParticle;
+  platform::Color shieldFirstColor{0.f, 0.f, 1.f, 1.f};
+  platform::Color shieldSecondColor{1.f, 0.f, 1.f, 1.f};
   float shieldTime = 3.f;
   bool shieldState = false;
   int shieldActivateCount = 0;
@@ -186,12 +203,46 @@ class PlayerManager : public platform::Behaviour {
   bool SpecialMovementState = false;
   platform::Ref<platform::GameObject> healthVisualEffect;
 
+  // Power-ups started in the current run (a continue keeps counting), for the headless
+  // runner's summary: nitro pick-ups (a stacked one counts), shields, heals.
+  int nitroStarts = 0;
+  int shieldStarts = 0;
+  int healStarts = 0;
+
   // ---------------------------------------------------------------- rider look and sound
   float randomIdleTimer = 0.f;
+  bool normalAccCheck = true;
+  bool maxAccCheck = false;
+  platform::Ref<platform::GameObject> audioRoot;  // switched off to mute the bike
+  platform::AudioMixerPtr mixer;
+  platform::Ref<platform::AudioSource> idleAccelerateSource;
+  platform::Ref<platform::AudioSource> normalAccelerateSource;
   std::string normalAccAudioClip;  // the vehicle's engine clips, by name
+  platform::Ref<platform::AudioSource> maxAccelerateSource;
   std::string maxAccAudioClip;
+  platform::Ref<platform::AudioSource> AccidentSource;
+  std::vector<platform::AudioClipPtr> heavyAccidentAudioClip, lightAccidentAudioClip, brokenAudioClip;
+  platform::Ref<platform::AudioSource> brakeSource;
+  std::vector<platform::AudioClipPtr> brakeAudioClip;
+  platform::Ref<platform::AudioSource> nitroSource;
+  std::vector<platform::AudioClipPtr> nitroAudioClip;
+  platform::Ref<platform::AudioSource> hornSource;
+  std::vector<platform::AudioClipPtr> hornAudioClip;
+  platform::Ref<platform::AudioSource> slidingSource;
+  std::vector<platform::AudioClipPtr> slidingAudioClip;
+  platform::Ref<platform::AudioSource> jumpSource;
+  std::vector<platform::AudioClipPtr> jumpAudioClip;
+  platform::Ref<platform::AudioSource> slowMoationSource;
+  std::vector<platform::AudioClipPtr> slowMoationAudioClip;
+  platform::Ref<platform::AudioSource> hitSource;
+  std::vector<platform::AudioClipPtr> hitAudioClip;
+  platform::Ref<platform::AudioSource> shieldSource;
+  platform::Vector3 headLookOffset{0.f, -90.f, -60.f};
   platform::Ref<platform::Transform> head;  // the bone "Bip Head"
+  platform::Ref<platform::Transform> headLookTarget;
   platform::Ref<platform::Transform> headVirtualTarget;
+  float headLookTimer = 0.f;
+  platform::Quaternion lastLookRotation{1.f, 0.f, 0.f, 0.f};
   platform::Ref<platform::Transform> shadow;
 
   // ---------------------------------------------------------------- contacts, hit action
@@ -231,6 +282,7 @@ class PlayerManager : public platform::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
   void OnCollisionEnter(const platform::Collision& collision) override;
   void OnCollisionStay(const platform::Collision& collision) override;
@@ -255,12 +307,89 @@ class PlayerManager : public platform::Behaviour {
   void SetLightOn(bool on, const platform::Color& color);
   void ShadowInit(platform::Transform* shadowTransform);
   void SetVisualParent(platform::Transform* parent);
-  // The visuals hand over the model's exhausts; the flames are built by the nitro effects.
+
+  // ---------------------------------------------------------------- nitro (PlayerNitro.cpp)
+  // Starts a nitro, or stacks it onto the running one: `power` (speed over the top speed;
+  // 0 takes nitroDefaultPower) for `timer` seconds (0: nitroDefaultDuration).
+  void NitroProcces(int power, int timer);
+  // Per frame while nitro runs: the time runs down and the nitro ends.
+  void NitroUsageCounter();
+  // The visuals hand over the model's exhausts; one flame is built on each.
   void ExhostEffectInit(const std::vector<platform::Transform*>& exhausts);
+  // Exhaust flames on (nitro colours while nitro runs, grey on the throttle) or off.
+  void NitroParticle(bool Enable);
+  // The nitro streak that follows the local bike, on or off.
+  void StreakEffect(bool on);
+
+  // ---------------------------------------------------------------- shield (PlayerShield.cpp)
+  // Starts the shield or stacks `count` more onto it (each adds strength and a second).
+  void UseShield(int count);
+  void ShieldActive(bool value);
+  // Per frame while the shield is on.
+  void ShieldCounter();
+
+  // ---------------------------------------------------------------- wheelie (PlayerWheelie.cpp)
+  // Arms the wheelie special move for 2 s.
+  void SpecialMovementMode();
+  // A collision while armed: the wheelie ramp drops in front of the bike.
+  void SpecialMovementWheele();
+
+  // ---------------------------------------------------------------- healing (PlayerHealing.cpp)
+  void HealthSpell(float healthAmount);
+  // The healing effect for 1 s of real time.
+  void HealthVisualEffect();
+
+  // ---------------------------------------------------------------- rider animation (PlayerAnimation.cpp)
+  // Playback speed by the bike's speed, then the trigger `StateName` unless the run has finished.
+  void AnimatePlayer(const std::string& StateName);
+  void IdleAnimate();
   // The steering's turn input for the rider animation.
-  void TurnAnimate(float value);
+  void TurnAnimate(float dir);
+  void NitroAnimate(bool nitro);
+  void ShieldAnimate();
+  void FastBrakeAnimate();
+  void HeavyBrakeAnimate();
+  void DamageAnimate();
+  void SetInGameVictoryAnimate();
+  void EvectCatchAnimate();
+  void SimpleJumpAnimate(bool Jump);
+  void SpecialJumpAnimate(bool Jump);
+  void GarageIdleAnimate(bool value);
+  void DeathFrontAnimate();
+  void DeathSideAnimate(bool leftSide);
+  void OilDeathAnimate();
+  // The time-trial toll: a random check-point pose, the check-point view, the steering locked.
+  void TollAnimate();
+  void EndRace();
+  void SetEndRace(bool value);
+  void SlidingAnimate(bool Sliding);
   // "IdleRand" = a random idle pose, 0 or 1.
   void SetRandomAnimForIdle();
+
+  // ---------------------------------------------------------------- sounds (PlayerSound.cpp)
+  void NitroSFX(bool play);
+  void FastBrakeSFX(bool Play);
+  void NormalOrMaxAccAudioPlay(float transitionTime);
+  void JumpSFX(bool Play);
+  void FrontDeathSFX();
+  void SideDeathSFX();
+  void OilEmptySFX();
+  void SlidingSFX(bool Play);
+  void SlowMoationSFX(bool Play);
+  void HitSFX();
+  void StopSFX();
+  void MuteMixer(bool value);
+  void IdleAccSFX();
+  void NormalAccSFX(bool Play);
+  void MaxAccSFX(bool Play);
+  // The bike's mixer moves to `snapshot` over `seconds` of real time.
+  void MixerSnapshot(const char* snapshot, float seconds);
+  // The engine sound of one running frame.
+  void EngineSoundUpdate();
+  // The engine clips by name (the vehicle's), loaded now.
+  void SetEngineClips(const std::string& normal, const std::string& max);
+  // Where the normal engine clip starts: the share of top speed in seconds, kept inside the clip.
+  float NormalAccStartTime() const;
 
   // ---------------------------------------------------------------- contacts and deaths
   int ComputeCollsionSideHit(const platform::Vector3& contactPoint) const;
@@ -307,9 +436,44 @@ class PlayerManager : public platform::Behaviour {
     v("playerHeight", playerHeight);
     v("timer", timer);
     v("nitroVisualEffect", nitroVisualEffect);
+    v("nitroDefaultPower", nitroDefaultPower);
+    v("nitroDefaultDuration", nitroDefaultDuration);
+    v("nitroParticleTemplate", nitroParticleTemplate);
+    v("nitroColor1", nitroColor1);
+    v("nitroColor2", nitroColor2);
+    v("nitroColor3", nitroColor3);
     v("shieldVisualEffect", shieldVisualEffect);
+    v("shieldVisualColor", shieldVisualColor);
+    v("shieldVisualParticle", shieldVisualParticle);
+    v("shieldFirstColor", shieldFirstColor);
+    v("shieldSecondColor", shieldSecondColor);
     v("WheeleRampRoot", WheeleRampRoot);
+    v("WheeleRampLength", WheeleRampLength);
     v("healthVisualEffect", healthVisualEffect);
+    v("mixer", mixer);
+    v("idleAccelerateSource", idleAccelerateSource);
+    v("normalAccelerateSource", normalAccelerateSource);
+    v("maxAccelerateSource", maxAccelerateSource);
+    v("AccidentSource", AccidentSource);
+    v("heavyAccidentAudioClip", heavyAccidentAudioClip);
+    v("lightAccidentAudioClip", lightAccidentAudioClip);
+    v("brokenAudioClip", brokenAudioClip);
+    v("brakeSource", brakeSource);
+    v("brakeAudioClip", brakeAudioClip);
+    v("nitroSource", nitroSource);
+    v("nitroAudioClip", nitroAudioClip);
+    v("hornSource", hornSource);
+    v("hornAudioClip", hornAudioClip);
+    v("slidingSource", slidingSource);
+    v("slidingAudioClip", slidingAudioClip);
+    v("jumpSource", jumpSource);
+    v("jumpAudioClip", jumpAudioClip);
+    v("slowMoationSource", slowMoationSource);
+    v("slowMoationAudioClip", slowMoationAudioClip);
+    v("hitSource", hitSource);
+    v("hitAudioClip", hitAudioClip);
+    v("shieldSource", shieldSource);
+    v("headLookOffset", headLookOffset);
     v("hitActinSplashFX", hitActinSplashFX);
     v("hitDeathSplashFX", hitDeathSplashFX);
     v("hitBossSplashFX", hitBossSplashFX);
@@ -326,6 +490,19 @@ class PlayerManager : public platform::Behaviour {
   void UpdateCollisionWindow(float dt);
   void UpdateCombos();
   void RaceEndUpdate(float dt);
+  // The bike's sound sources: the audio root (muted with the AudioMute setting).
+  void InitAudioRoot(bool mute);
+  platform::Routine WheelieTimer();
+  platform::Routine WheeleRampRoutine();
+  platform::Routine HealthVisualRoutine();
+  platform::Routine TollRoutine();
+  platform::Routine GarageIdleRoutine();
+  void HeadLookUpdate(float dt);
+  // True when the game manager has finished the run (or there is no run).
+  bool RunFinished() const;
+  // Whether this is the local bike of an online race (its actions go to the match server).
+  bool SendsActions() const;
+  platform::AudioClipPtr normalAccClip_, maxAccClip_;
   bool startWheeleeDone_ = false;
 };
 

@@ -169,7 +169,7 @@ void TriggerController::OnTriggerExit(platform::Collider& other) {
 // ---------------------------------------------------------------- the kinds
 
 void TriggerController::Shield(bool local) {
-  if (local) BikeHooks::Shield_UseShield(player.get(), 1);
+  if (PlayerManager* bike = player.get(); local && bike) bike->UseShield(1);
   InstansiateVFX(shieldReciveVfx);
   DestroyMe();
 }
@@ -211,8 +211,8 @@ void TriggerController::SpecialBrake(bool local) {
 
 void TriggerController::HealthSpell(bool local) {
   if (local) {
-    WorldHooks::Bike_HealthSpell(player.get(), healthAmount);
-    WorldHooks::Bike_HealthVisualEffect(player.get());
+    if (PlayerManager* bike = player.get()) bike->HealthSpell(static_cast<float>(healthAmount));
+    if (PlayerManager* bike = player.get()) bike->HealthVisualEffect();
     Manager* manager = Manager::Instance();
     if (manager && !manager->finishedGame) EventCatchAnimator();
   }
@@ -223,8 +223,8 @@ void TriggerController::HealthSpell(bool local) {
 
 void TriggerController::Nitro(bool local) {
   if (local) {
-    BikeHooks::Nitro_NitroProcces(player.get(), nitroPower, nitroTime);
-    platform::Color color = WorldHooks::Bike_NitroParticleColor(player.get());
+    if (PlayerManager* bike = player.get()) bike->NitroProcces(nitroPower, nitroTime);
+    platform::Color color = player ? player->nitroParticleColor : platform::Color::white();
     color.a = 0.7f;
     WorldHooks::Feedback_NitroTimer(static_cast<float>(nitroTime), color);
   }
@@ -260,8 +260,8 @@ void TriggerController::SetPlayerMoveMentLimited() {
 }
 
 void TriggerController::CheckPointTimeTrial() {
-  WorldHooks::Bike_HealthSpell(player.get(), 10);
-  WorldHooks::Bike_TollAnimation(player.get());
+  if (PlayerManager* bike = player.get()) bike->HealthSpell(10.f);
+  if (PlayerManager* bike = player.get()) bike->TollAnimate();
   if (Manager* manager = Manager::Instance()) {
     manager->PassedCheckpoint();
     manager->GameTimeTrialDistanceScore();
@@ -377,7 +377,7 @@ void TriggerController::DestroyMe() {
 }
 
 void TriggerController::EventCatchAnimator() {
-  WorldHooks::Bike_CatchAnimation(player.get());
+  if (PlayerManager* bike = player.get()) bike->EvectCatchAnimate();
 }
 
 }  // namespace game

@@ -24,11 +24,6 @@ struct Defaults {
   decltype(WorldHooks::Rival_EndRace) Rival_EndRace = WorldHooks::Rival_EndRace;
   decltype(WorldHooks::Rival_FrontDeadUnlessBoss) Rival_FrontDeadUnlessBoss =
       WorldHooks::Rival_FrontDeadUnlessBoss;
-  decltype(WorldHooks::Bike_HealthSpell) Bike_HealthSpell = WorldHooks::Bike_HealthSpell;
-  decltype(WorldHooks::Bike_HealthVisualEffect) Bike_HealthVisualEffect = WorldHooks::Bike_HealthVisualEffect;
-  decltype(WorldHooks::Bike_CatchAnimation) Bike_CatchAnimation = WorldHooks::Bike_CatchAnimation;
-  decltype(WorldHooks::Bike_TollAnimation) Bike_TollAnimation = WorldHooks::Bike_TollAnimation;
-  decltype(WorldHooks::Bike_NitroParticleColor) Bike_NitroParticleColor = WorldHooks::Bike_NitroParticleColor;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
   decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
@@ -61,11 +56,6 @@ void WorldHooks::Reset() {
   Rival_ShieldProcces = d.Rival_ShieldProcces;
   Rival_EndRace = d.Rival_EndRace;
   Rival_FrontDeadUnlessBoss = d.Rival_FrontDeadUnlessBoss;
-  Bike_HealthSpell = d.Bike_HealthSpell;
-  Bike_HealthVisualEffect = d.Bike_HealthVisualEffect;
-  Bike_CatchAnimation = d.Bike_CatchAnimation;
-  Bike_TollAnimation = d.Bike_TollAnimation;
-  Bike_NitroParticleColor = d.Bike_NitroParticleColor;
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
   Garage_SpawnPointShow = d.Garage_SpawnPointShow;

@@ -1,9 +1,9 @@
 #pragma once
 // The road's calls into parts of the game that come later: the race and online race
-// controllers' run logic, rival riders and the boss, the bike's power-ups and rider
-// animations, the HUD and the feedback overlay, the garage and the online riders' controllers. Each defaults
-// to doing nothing (or the neutral answer: "no race controller runs", "not a rival") until the owner fills it
-// in when it starts. Reset() puts every hook back (tests).
+// controllers' run logic, rival riders and the boss, the HUD and the feedback overlay, the
+// garage and the online riders' controllers. Each defaults to doing nothing (or the neutral
+// answer: "no race controller runs", "not a rival") until the owner fills it in when it
+// starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
 
@@ -66,16 +66,6 @@ struct WorldHooks {
   static inline std::function<void(platform::GameObject*)> Rival_FrontDeadUnlessBoss =
       [](platform::GameObject*) {};
 
-  // ---- the bike's healing and rider animations (nitro and shield go through the bike's
-  // own hooks: BikeHooks::Nitro_NitroProcces, Shield_UseShield)
-  static inline std::function<void(PlayerManager*, int)> Bike_HealthSpell = [](PlayerManager*, int) {};
-  static inline std::function<void(PlayerManager*)> Bike_HealthVisualEffect = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Bike_CatchAnimation = [](PlayerManager*) {};
-  static inline std::function<void(PlayerManager*)> Bike_TollAnimation = [](PlayerManager*) {};
-  // The colour of the bike's nitro particles (the feedback overlay's nitro timer).
-  static inline std::function<platform::Color(PlayerManager*)> Bike_NitroParticleColor = [](PlayerManager*) {
-    return platform::Color::white();
-  };
 
   // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
   // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)

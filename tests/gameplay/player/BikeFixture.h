@@ -63,7 +63,14 @@ inline json RiderController() {
       {"name": "IdleRand", "type": "int"}, {"name": "TurnLeft", "type": "bool"},
       {"name": "TurnRight", "type": "bool"}, {"name": "IsDead", "type": "bool"},
       {"name": "Dead_Front", "type": "bool"}, {"name": "Dead_Side", "type": "bool"},
-      {"name": "Continue", "type": "trigger"}, {"name": "Special_Movement", "type": "trigger"}
+      {"name": "Continue", "type": "trigger"}, {"name": "Special_Movement", "type": "trigger"},
+      {"name": "FastBrake", "type": "trigger"}, {"name": "Brake", "type": "trigger"},
+      {"name": "Damage", "type": "trigger"}, {"name": "Shake", "type": "trigger"},
+      {"name": "Nitro_A", "type": "trigger"}, {"name": "Nitro_B", "type": "trigger"},
+      {"name": "Shield", "type": "trigger"}, {"name": "Event", "type": "trigger"},
+      {"name": "Idle", "type": "trigger"}, {"name": "CheckPoint", "type": "trigger"},
+      {"name": "CheckPoint_Index", "type": "int"}, {"name": "Broken", "type": "trigger"},
+      {"name": "INGAMEVICTORY", "type": "trigger"}, {"name": "INGAMEVICTORYID", "type": "int"}
     ],
     "layers": [ { "name": "Base Layer", "defaultState": "Idle",
       "states": [
@@ -80,9 +87,6 @@ inline json RiderController() {
 
 // Records the calls of the bike's hooks that the tests look at.
 struct HookLog {
-  int heavyBrake = 0, frontDeath = 0, sideDeath = 0, damageAnim = 0;
-  bool sideDeathLeft = false;
-  std::vector<std::pair<int, int>> nitro;
   std::vector<int> deathTypes;
   std::vector<std::string> deathReasons;
   std::vector<float> hudHealth;
@@ -123,14 +127,6 @@ class BikeTest : public fixture::GameFixture {
   }
 
   void RecordHooks() {
-    BikeHooks::Anim_HeavyBrakeAnimate = [this](PlayerManager*) { ++log.heavyBrake; };
-    BikeHooks::Anim_DeathFrontAnimate = [this](PlayerManager*) { ++log.frontDeath; };
-    BikeHooks::Anim_DeathSideAnimate = [this](PlayerManager*, bool left) {
-      ++log.sideDeath;
-      log.sideDeathLeft = left;
-    };
-    BikeHooks::Anim_DamageAnimate = [this](PlayerManager*) { ++log.damageAnim; };
-    BikeHooks::Nitro_NitroProcces = [this](PlayerManager*, int p, int t) { log.nitro.emplace_back(p, t); };
     BikeHooks::Analytics_EventDeathType = [this](int t) { log.deathTypes.push_back(t); };
     BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) {
       log.deathReasons.push_back(r);
@@ -248,6 +244,20 @@ class BikeTest : public fixture::GameFixture {
   }
 
   float dt() const { return static_cast<float>(engine->clock().NextFrameDelta()); }
+
+  // Runs `frames` frames and counts how often the bike set `trigger` on `a` (it stays set,
+  // as the test rider has no transition that takes it).
+  int CountTrigger(platform::Animator* a, const char* trigger, int frames) {
+    int n = 0;
+    for (int i = 0; i < frames; ++i) {
+      engine->RunFrames(1);
+      if (a->GetBool(trigger)) {
+        ++n;
+        a->ResetTrigger(trigger);
+      }
+    }
+    return n;
+  }
 };
 
 }  // namespace game::testing_bike

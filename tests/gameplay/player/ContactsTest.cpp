@@ -144,7 +144,6 @@ TEST_F(ContactsTest, AtZeroHitPointsAHeadOnHitKillsHeadOnUnlessTheObjectIsATruck
     EXPECT_TRUE(bike->isDead());
     EXPECT_EQ(bike->deathKind, c.death);
     EXPECT_EQ(bike->deathCause, c.name);
-    EXPECT_EQ(log.frontDeath + log.sideDeath, 1);
     EXPECT_EQ(log.deathTypes, std::vector<int>{c.type});
     EXPECT_EQ(log.deathReasons, c.reason ? std::vector<std::string>{c.reason} : std::vector<std::string>{});
     EXPECT_TRUE(manager->finishedGame);
@@ -153,7 +152,7 @@ TEST_F(ContactsTest, AtZeroHitPointsAHeadOnHitKillsHeadOnUnlessTheObjectIsATruck
     Touch(Obstacle("Car_Late_1", BikePos() + Vector3(30.f, 0.f, 0.f), "Car", 100.f, Health::Type::TrafficCar,
                    Vector3(1.f), false),
           0.f);
-    EXPECT_EQ(log.frontDeath + log.sideDeath, 1);
+    EXPECT_EQ(log.deathTypes.size(), 1u);
   }
 }
 
@@ -164,10 +163,10 @@ TEST_F(ContactsTest, ATruckStreamingIntoTheBikeKillsItSidewaysOnRealContacts) {
   ASSERT_TRUE(RideUntil([&] { return bike->isDead(); }, 120.f));
   EXPECT_EQ(bike->deathKind, "side");
   EXPECT_EQ(bike->deathCause, "Truck_Big_07");
-  EXPECT_EQ(log.sideDeath, 1);
+  EXPECT_EQ(log.deathTypes, std::vector<int>{1});
   EXPECT_EQ(log.deathReasons, std::vector<std::string>{"Truck_Big"});
-  // Leftward fall when the bike is left of the truck, else right.
-  EXPECT_EQ(log.sideDeathLeft, BikePos().x < truck->transform()->position().x);
+  // Leftward fall when the bike is left of the truck, else right: the mirrored fall.
+  EXPECT_EQ(bike->transform()->localScale().x > 0.f, BikePos().x < truck->transform()->position().x);
   EXPECT_TRUE(manager->finishedGame);
 }
 
@@ -192,7 +191,8 @@ TEST_F(ContactsTest, ShieldsSmashCarsAndObstaclesOffTheRoadAndACarGivesANitro) {
   ASSERT_TRUE(RideUntil([&] { return bike->carHit; }, 100.f));
   EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);
   // 200 damage killed it: the nitro of power 5, and the car is gone from the road.
-  EXPECT_EQ(log.nitro, (std::vector<std::pair<int, int>>{{5, 0}}));
+  EXPECT_EQ(bike->nitroStarts, 1);
+  EXPECT_FLOAT_EQ(bike->nitroCurrentPower, 5.f);
   EXPECT_FALSE(carRef);
   ASSERT_TRUE(platform::Ref<platform::GameObject>(model));
   platform::Transform* carrier = model->transform()->parent();
@@ -219,7 +219,7 @@ TEST_F(ContactsTest, ShieldsSmashCarsAndObstaclesOffTheRoadAndACarGivesANitro) {
                                          Health::Type::Enemy, Vector3(1.f), false);
   Touch(rival, 0.f);
   EXPECT_FLOAT_EQ(HealthOf(rival)->health, 100.f);
-  EXPECT_EQ(log.nitro.size(), 1u);
+  EXPECT_EQ(bike->nitroStarts, 1);
   EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);
 
   // One shield deals 100: a sturdier car survives and stays where it is.
@@ -253,6 +253,7 @@ TEST_F(ContactsTest, TheSameObjectInsideTheCollisionWindowCostsNothing) {
 }
 
 TEST_F(ContactsTest, TouchingAWallPushesTheBikeAwayAndLocksThatSide) {
+  platform::Animator* rider = GiveRiderAnimator();
   platform::GameObject* rail = Obstacle("GuardRail_Right_1", BikePos() + Vector3(1.f, 0.f, 0.f), "GuardRail",
                                         0.f, Health::Type::None, Vector3(1.f), false);
   bike->collidedHitHealth.Reset();
@@ -262,7 +263,10 @@ TEST_F(ContactsTest, TouchingAWallPushesTheBikeAwayAndLocksThatSide) {
   EXPECT_NEAR(BikePos().x, x - (1.f + 125.f / 250.f) * 0.02f, 1e-5f);
   EXPECT_FLOAT_EQ(bike->hitMomentTime, 0.5f);
   EXPECT_EQ(steering->SideLock, 1);
-  EXPECT_EQ(log.damageAnim, 1);  // not the object of the last collision: a shake too
+  // Not the object of the last collision: a shake too.
+  EXPECT_TRUE(rider->GetBool("Shake") || rider->GetBool("Damage"));
+  rider->ResetTrigger("Shake");
+  rider->ResetTrigger("Damage");
 
   // A car's hit points push harder (0.1), from the left here.
   platform::GameObject* car = Obstacle("Car_Sedan_08", BikePos() + Vector3(-1.f, 0.f, 0.f), "Car", 100.f,
@@ -273,7 +277,8 @@ TEST_F(ContactsTest, TouchingAWallPushesTheBikeAwayAndLocksThatSide) {
   bike->OnCollisionStay(ContactWith(car, BikePos() + Vector3(-0.5f, 0.3f, 0.f)));
   EXPECT_NEAR(BikePos().x, x2 + (1.f + 125.f / 250.f) * 0.1f, 1e-5f);
   EXPECT_EQ(steering->SideLock, -1);
-  EXPECT_EQ(log.damageAnim, 1);  // the same object inside its window: no second shake
+  // The same object inside its window: no second shake.
+  EXPECT_FALSE(rider->GetBool("Shake") || rider->GetBool("Damage"));
 }
 
 TEST_F(ContactsTest, ARivalTouchingTheBikeIsSeparatedByMostOfTheOverlap) {
@@ -312,13 +317,12 @@ TEST_F(ContactsTest, OnlyTheLocalBikeShakesTheCamera) {
 }
 
 TEST_F(ContactsTest, AContinueRidesAsAGhostForATenthOfASecondWithTwoShields) {
-  std::vector<int> shields;
-  BikeHooks::Shield_UseShield = [&](PlayerManager*, int n) { shields.push_back(n); };
   bike->playerHealth = 0.f;
   bike->init(true);
   EXPECT_TRUE(bike->GhostMode);
   EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);
-  EXPECT_EQ(shields, std::vector<int>{2});
+  EXPECT_EQ(bike->shieldActivateCount, 2);
+  EXPECT_TRUE(bike->shieldState);
   platform::GameObject* car = Obstacle("Car_Sedan_10", BikePos() + Vector3(30.f, 0.f, 0.f), "Car", 100.f,
                                        Health::Type::TrafficCar, Vector3(1.f), false);
   Touch(car, 0.f);
@@ -326,8 +330,12 @@ TEST_F(ContactsTest, AContinueRidesAsAGhostForATenthOfASecondWithTwoShields) {
   EXPECT_FALSE(bike->carHit);
   engine->RunFor(0.12);
   EXPECT_FALSE(bike->GhostMode);
+  // Contacts count again, and the two shields smash the car.
+  platform::Ref<Health> carHealth(HealthOf(car));
   Touch(car, 0.f);
-  EXPECT_LT(bike->playerHealth, 100.f);
+  EXPECT_TRUE(bike->carHit);
+  EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);
+  EXPECT_TRUE(!carHealth || carHealth->health <= 0.f);
 }
 
 }  // namespace

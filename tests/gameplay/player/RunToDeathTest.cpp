@@ -40,7 +40,7 @@ TEST_F(RunToDeathTest, AThrottleHeldTimeTrialEndsInTrafficAndCreditsTheCoins) {
 
   std::string alive;
   AppendBikeSummary(alive);
-  EXPECT_EQ(alive, " died=0");
+  EXPECT_EQ(alive, " died=0 nitro=0 shield=0 heal=0");
 
   bool died = false;
   int coins = 0;
@@ -64,7 +64,10 @@ TEST_F(RunToDeathTest, AThrottleHeldTimeTrialEndsInTrafficAndCreditsTheCoins) {
 
   std::string line;
   AppendBikeSummary(line);
-  EXPECT_EQ(line, " died=1 death=" + bike->deathKind + " cause=" + bike->deathCause);
+  const std::string powerUps = " nitro=" + std::to_string(bike->nitroStarts) +
+                               " shield=" + std::to_string(bike->shieldStarts) +
+                               " heal=" + std::to_string(bike->healStarts);
+  EXPECT_EQ(line, " died=1 death=" + bike->deathKind + " cause=" + bike->deathCause + powerUps);
 
   // A dead rider's wait is 1 s of real time; then the location's coin total grows.
   engine->RunFor(1.2);

@@ -6,6 +6,7 @@
 #include "BikeFixture.h"
 #include "foundation/data/ProfileClass.h"
 #include "platform/core/Resources.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace game::testing_bike {
 namespace {
@@ -102,20 +103,23 @@ TEST_F(SpeedModelTest, ABrakeAtTopSpeedGrowsHarderEndsByItselfAtHalfAndAnimatesT
   engine->RunFor(20.0);
   ASSERT_FLOAT_EQ(bike->gameSpeed, 200.f);
 
-  log.heavyBrake = 0;
+  platform::Animator* rider = GiveRiderAnimator();
   bike->Brake();
   EXPECT_TRUE(bike->isBraking);
-  EXPECT_EQ(log.heavyBrake, 1);
-  engine->RunFor(1.0);
+  EXPECT_TRUE(rider->GetBool("FastBrake"));  // the heavy-brake animation
+  rider->ResetTrigger("FastBrake");
+  int heavyBrakes = 1;
+  heavyBrakes += CountTrigger(rider, "FastBrake", 60);
   const float firstSecond = 200.f - bike->gameSpeed;
-  engine->RunFor(1.0);
+  heavyBrakes += CountTrigger(rider, "FastBrake", 60);
   const float secondSecond = 200.f - firstSecond - bike->gameSpeed;
   // The deceleration is brakeFactor x power, brakeFactor growing by 1 a second from 1.
   EXPECT_NEAR(firstSecond, 20.f * 1.5f, 0.5f);
   EXPECT_NEAR(secondSecond, 20.f * 2.5f, 0.5f);
-  EXPECT_EQ(log.heavyBrake, 2);  // again below 0.8 x top
+  EXPECT_EQ(heavyBrakes, 2);  // again below 0.8 x top
 
   ASSERT_TRUE(engine->RunUntil([&] { return !bike->isBraking; }, 600));
+  rider->ResetTrigger("FastBrake");
   EXPECT_LE(bike->gameSpeed, 100.f);
   EXPECT_GT(bike->gameSpeed, 100.f - 20.f * 4.f / 60.f);  // within one frame's deceleration
   EXPECT_FLOAT_EQ(bike->brakeFactor, 1.f);
@@ -124,8 +128,10 @@ TEST_F(SpeedModelTest, ABrakeAtTopSpeedGrowsHarderEndsByItselfAtHalfAndAnimatesT
   // The second brake plays the heavy-brake animation only when it starts.
   engine->RunFor(15.0);
   bike->Brake();
+  EXPECT_TRUE(rider->GetBool("FastBrake"));
+  rider->ResetTrigger("FastBrake");
   ASSERT_TRUE(engine->RunUntil([&] { return !bike->isBraking; }, 600));
-  EXPECT_EQ(log.heavyBrake, 3);
+  EXPECT_FALSE(rider->GetBool("FastBrake"));
 }
 
 TEST_F(SpeedModelTest, SideSpeedRunsFromItsStandstillToItsTopSpeedValue) {
@@ -168,8 +174,6 @@ TEST_F(SpeedModelTest, HitPointsStayWithinZeroAndAHundredAndOnlyTheLocalRiderFee
 
 TEST_F(SpeedModelTest, TheControlGroupAlwaysAcceleratesWithWiderSideSpeedsAndNoThrottleFlames) {
   db->Profile.ABtest = "Control";
-  int flames = 0;
-  BikeHooks::Nitro_NitroParticle = [&](PlayerManager*, bool on) { flames += on; };
   // A bike built now starts in the group.
   PlayerManager* control = SpawnBike("Player");
   ASSERT_NE(control, nullptr);
@@ -184,25 +188,33 @@ TEST_F(SpeedModelTest, TheControlGroupAlwaysAcceleratesWithWiderSideSpeedsAndNoT
   bike = control;
   steering = control->controllerSmooth.get();
   OpenTimeTrial(151.f);
-  flames = 0;
   bike->inputAcceleration = false;
   engine->RunFor(60.0);
   EXPECT_FLOAT_EQ(bike->gameSpeed, 151.f);
   EXPECT_NEAR(bike->speedSideCurrent, 17.f, 0.01f);
   bike->inputAcceleration = true;
   engine->RunFrames(5);
-  EXPECT_EQ(flames, 0);
+  ASSERT_FALSE(bike->nitroParticles.empty());
+  for (const auto& flame : bike->nitroParticles) EXPECT_TRUE(flame->isStopped());
 }
 
 TEST_F(SpeedModelTest, TheThrottleLightsTheExhaustOnceAndItsReleasePutsItOut) {
   OpenTimeTrial();
-  std::vector<bool> flames;
-  BikeHooks::Nitro_NitroParticle = [&](PlayerManager*, bool on) { flames.push_back(on); };
+  ASSERT_FALSE(bike->nitroParticles.empty());  // one flame per exhaust of the model
   bike->inputAcceleration = true;
   engine->RunFrames(10);
+  for (const auto& flame : bike->nitroParticles) {
+    EXPECT_TRUE(flame->isPlaying());
+    EXPECT_TRUE(flame->gameObject()->activeSelf());
+    // Throttle flames are grey, a third of the emission, half the speed.
+    EXPECT_EQ(flame->startColor(), platform::Color(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_FLOAT_EQ(flame->emissionRate(), bike->nitroParticleEmmision / 3.f);
+    EXPECT_FLOAT_EQ(flame->startSpeed(), bike->nitroParticleSpeed * 0.5f);
+    EXPECT_FLOAT_EQ(flame->duration(), 1000000.f);
+  }
   bike->inputAcceleration = false;
   engine->RunFrames(10);
-  EXPECT_EQ(flames, (std::vector<bool>{true, false}));
+  for (const auto& flame : bike->nitroParticles) EXPECT_TRUE(flame->isStopped());
   EXPECT_FLOAT_EQ(bike->nitroTimer, 1000000.f);
 }
 

@@ -145,26 +145,15 @@ TEST_F(TriggerTest, CoinTouchedThroughPhysics) {
 }
 
 TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
-  int shield = 0, nitro = 0, health = 0, move = 0, brake = 0, visual = 0, timer = 0;
-  int nitroPower = 0, nitroTime = 0, healthAmount = 0;
+  int move = 0, brake = 0, timer = 0;
   platform::Color timerColor;
-  BikeHooks::Shield_UseShield = [&](PlayerManager* p, int count) { shield += (p == bike && count == 1); };
-  BikeHooks::Nitro_NitroProcces = [&](PlayerManager*, int power, int time) {
-    ++nitro;
-    nitroPower = power;
-    nitroTime = time;
-  };
-  WorldHooks::Bike_HealthSpell = [&](PlayerManager*, int amount) {
-    ++health;
-    healthAmount = amount;
-  };
-  WorldHooks::Bike_HealthVisualEffect = [&](PlayerManager*) { ++visual; };
   BikeHooks::HUD_SpecialMovementBtnAdd = [&](int n) { move += n; };
   BikeHooks::HUD_EnableSpecialBrakeBtn = [&](bool on) { brake += on; };
   WorldHooks::Feedback_NitroTimer = [&](float, const platform::Color& c) {
     ++timer;
     timerColor = c;
   };
+  bike->playerHealth = 50.f;
   const char* kinds[] = {"Shield", "Nitro", "Health", "Move", "Brake", "Coin"};
   platform::Collider* remote = RemoteBike();
   float z = 20.f;
@@ -176,7 +165,9 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
     EXPECT_FALSE(taken->GetComponent<platform::Collider>()->enabled()) << kind;
     EXPECT_FALSE(taken->isPlayer);
   }
-  EXPECT_EQ(shield + nitro + health + move + brake + visual + timer + manager->earnedCoins, 0);
+  EXPECT_EQ(
+      bike->shieldStarts + bike->nitroStarts + bike->healStarts + move + brake + timer + manager->earnedCoins,
+      0);
 
   for (const char* kind : kinds) {
     TriggerController* mine = At(kind, z += 5.f);
@@ -184,15 +175,16 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
     EXPECT_TRUE(mine->gameObject()->destroyRequested()) << kind;
     EXPECT_TRUE(mine->isPlayer);
   }
-  EXPECT_EQ(shield, 1);
-  EXPECT_EQ(nitro, 1);
-  EXPECT_EQ(nitroPower, 12);
-  EXPECT_EQ(nitroTime, 6);
+  EXPECT_EQ(bike->shieldActivateCount, 1);
+  EXPECT_TRUE(bike->shieldState);
+  EXPECT_EQ(bike->nitroStarts, 1);
+  EXPECT_FLOAT_EQ(bike->nitroCurrentPower, 12.f);
+  EXPECT_FLOAT_EQ(bike->nitroTimer, 6.f);
   EXPECT_EQ(timer, 1);
   EXPECT_FLOAT_EQ(timerColor.a, 0.7f);
-  EXPECT_EQ(health, 1);
-  EXPECT_EQ(healthAmount, 25);
-  EXPECT_EQ(visual, 1);
+  EXPECT_FLOAT_EQ(bike->playerHealth, 75.f);
+  ASSERT_NE(bike->healthVisualEffect, nullptr);
+  EXPECT_TRUE(bike->healthVisualEffect->activeSelf());
   EXPECT_EQ(move, 1);
   EXPECT_EQ(brake, 1);
   EXPECT_EQ(manager->earnedCoins, 3);
@@ -239,21 +231,21 @@ TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {
 }
 
 TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
-  int heal = 0, toll = 0;
-  WorldHooks::Bike_HealthSpell = [&](PlayerManager*, int amount) { heal += amount; };
-  WorldHooks::Bike_TollAnimation = [&](PlayerManager*) { ++toll; };
   const struct {
     float speed, factor;
   } cases[] = {{240.f, 0.5f}, {300.f, 0.5f}, {180.f, 0.75f}, {120.f, 1.f}, {60.f, 1.f}};
   float z = 20.f;
   for (const auto& c : cases) {
     Speed(c.speed);
+    bike->playerHealth = 50.f;
+    bike->checkPoint = false;
     At("Toll", z += 5.f)->OnTriggerEnter(*touch);
     EXPECT_TRUE(manager->SlowMotionRunning()) << c.speed;
     EXPECT_NEAR(HeldSlowScale(), c.factor, 0.02f) << c.speed;
+    EXPECT_FLOAT_EQ(bike->playerHealth, 60.f);  // the toll heals 10
+    EXPECT_TRUE(bike->checkPoint);              // and plays the toll animation
   }
-  EXPECT_EQ(heal, 10 * 5);
-  EXPECT_EQ(toll, 5);
+  EXPECT_EQ(bike->healStarts, 5);
   EXPECT_EQ(manager->passedCheckpoint, 5);
 }
 
