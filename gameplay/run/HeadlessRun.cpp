@@ -328,6 +328,7 @@ void AppendRunSummary(std::string& line) {
   DatabaseManager* db = DatabaseManager::Instance();
   line += " coins=" + std::to_string(g_endedRun.ended ? g_endedRun.coins : 0);
   line += " coins_total=" + std::to_string(db ? db->CurrencyProfile.Coin.Value() : 0);
+  line += " overtakes=" + std::to_string(RoadPackManager::overtakes);
 }
 
 }  // namespace game

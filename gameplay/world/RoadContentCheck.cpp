@@ -1,5 +1,9 @@
 #include "gameplay/world/RoadContentCheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <set>
 
 #include "gameplay/world/RoadPackController.h"
@@ -8,10 +12,154 @@
 
 namespace game {
 
+using platform::json;
 using platform::Prefab;
+using platform::Vector3;
 using Type = RoadPackController::RoadPackType;
+using WidthZone = RoadContentCheck::WidthZone;
 
 namespace {
+
+// How far the start of a piece's width zone may lie from the piece's entry, in metres.
+constexpr float kEntryTolerance = 1.f;
+// Templates nested deeper than this are not searched for zones (a template that includes
+// itself is refused by the loader anyway).
+constexpr int kMaxZoneDepth = 16;
+
+// What the zone search reads of an object and its components.
+struct PoseProbe {
+  Vector3 position{0, 0, 0};
+  Vector3 scale{1, 1, 1};
+  template <class V>
+  void Fields(V& v) {
+    v("position", position);
+    v("scale", scale);
+  }
+};
+struct ZoneProbe {
+  bool roadWidthChange = false;
+  template <class V>
+  void Fields(V& v) {
+    v("roadWidthChange", roadWidthChange);
+  }
+};
+struct BoxProbe {
+  bool isTrigger = false;
+  Vector3 center{0, 0, 0};
+  Vector3 size{1, 1, 1};
+  template <class V>
+  void Fields(V& v) {
+    v("isTrigger", isTrigger);
+    v("center", center);
+    v("size", size);
+  }
+};
+
+template <class T>
+void Probe(const json& j, T& out) {
+  platform::FieldContext ctx;
+  platform::FieldReader r(j, ctx);
+  out.Fields(r);
+}
+
+// Collects the zones of an object entry (a template's tree, or a nested template with
+// the pose given where it is used) whose parent sits at `origin` with `scale`.
+void CollectZones(const json& node, const Vector3& origin, const Vector3& scale, int depth,
+                  std::vector<WidthZone>& out) {
+  if (depth > kMaxZoneDepth || !node.is_object()) return;
+  const json* body = &node;
+  PoseProbe pose;
+  if (node.contains("$res") && node["$res"].is_string()) {
+    body = platform::Resources::LoadJson(node["$res"].get<std::string>());
+    if (!body || !body->is_object()) return;
+    Probe(*body, pose);
+    // Where the template is used, its pose may be given again.
+    PoseProbe used = pose;
+    Probe(node, used);
+    pose = used;
+  } else {
+    Probe(node, pose);
+  }
+  const Vector3 at = origin + scale * pose.position;
+  const Vector3 s = scale * pose.scale;
+
+  bool zone = false;
+  std::vector<BoxProbe> boxes;
+  if (auto it = body->find("components"); it != body->end() && it->is_array()) {
+    for (const json& c : *it) {
+      if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+      const std::string type = c["type"].get<std::string>();
+      if (type == "TriggerController") {
+        ZoneProbe z;
+        Probe(c, z);
+        zone = zone || z.roadWidthChange;
+      } else if (type == "BoxCollider") {
+        BoxProbe b;
+        Probe(c, b);
+        if (b.isTrigger) boxes.push_back(b);
+      }
+    }
+  }
+  if (zone) {
+    for (const BoxProbe& b : boxes) {
+      const Vector3 centre = at + s * b.center;
+      const Vector3 half(std::abs(s.x * b.size.x) * 0.5f, std::abs(s.y * b.size.y) * 0.5f,
+                         std::abs(s.z * b.size.z) * 0.5f);
+      WidthZone w;
+      w.min = centre - half;
+      w.max = centre + half;
+      w.offCentre = std::abs(s.z * b.center.z) > 0.01f;
+      out.push_back(w);
+    }
+  }
+  if (auto it = body->find("children"); it != body->end() && it->is_array())
+    for (const json& child : *it) CollectZones(child, at, s, depth + 1, out);
+}
+
+// The lateral extent of a piece's road, in its own metres.
+struct RoadSpan {
+  float left = 0.f, right = 0.f;
+};
+
+RoadSpan SpanOf(const RoadPackTemplateInfo& info) {
+  return {info.offset - info.width * 0.5f, info.offset + info.width * 0.5f};
+}
+
+std::string Metres(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+  return buf;
+}
+
+// The zone that starts at the piece's entry, or null.
+const WidthZone* EntryZone(const std::vector<WidthZone>& zones, const RoadPackTemplateInfo& info) {
+  const float entry = -info.length * 0.5f;
+  for (const WidthZone& z : zones)
+    if (std::abs(z.min.z - entry) <= kEntryTolerance && z.max.z > z.min.z) return &z;
+  return nullptr;
+}
+
+// Faults of a piece's width zones: one at its entry, over its whole road and the surface
+// the bike rides on, inside the piece and centred on its object.
+void CheckZones(std::vector<std::string>& errors, const Prefab& piece, const RoadPackTemplateInfo& info) {
+  const std::string at = "\"" + piece.path + "\"";
+  const std::vector<WidthZone> zones = RoadContentCheck::WidthZones(piece);
+  const WidthZone* z = EntryZone(zones, info);
+  if (!z) {
+    errors.push_back(at + ": no road-width zone at its entry (z " + Metres(-info.length * 0.5f) +
+                     "); the bike would keep the side limits of the piece before it");
+    return;
+  }
+  const RoadSpan road = SpanOf(info);
+  if (z->min.x > road.left || z->max.x < road.right)
+    errors.push_back(at + ": its road-width zone spans x " + Metres(z->min.x) + ".." + Metres(z->max.x) +
+                     ", less than its road " + Metres(road.left) + ".." + Metres(road.right));
+  if (z->min.y > info.heightFromFloor || z->max.y < info.heightFromFloor + 1.f)
+    errors.push_back(at + ": its road-width zone does not reach the road surface");
+  if (z->max.z > info.length * 0.5f) errors.push_back(at + ": its road-width zone runs past the piece's end");
+  if (z->offCentre)
+    errors.push_back(at + ": its road-width zone's box is shifted along the road from its object");
+}
 
 const char* TypeName(Type t) {
   switch (t) {
@@ -34,6 +182,13 @@ bool HasAny(const std::vector<Prefab>& pieces) {
 struct Checker {
   std::vector<std::string> errors;
   std::set<std::string> checkedPieces;
+  // Per checked piece: its road, and its entry zone when it has one.
+  struct Laid {
+    RoadSpan road;
+    bool hasZone = false;
+    WidthZone zone;
+  };
+  std::map<std::string, Laid> laid;
 
   // Each listed piece exists, is a road piece, and (when `expected` is given) has the type
   // of its slot; each new piece template is checked once.
@@ -50,8 +205,35 @@ struct Checker {
       if (expected && info.type != *expected)
         errors.push_back(at + ": \"" + p.path + "\" is of type " + TypeName(info.type) + " in a " +
                          TypeName(*expected) + " slot");
-      if (checkedPieces.insert(p.path).second)
+      if (checkedPieces.insert(p.path).second) {
         for (const std::string& e : RoadContentCheck::CheckPiece(p)) errors.push_back(e);
+        Laid l;
+        l.road = SpanOf(info);
+        const std::vector<WidthZone> zones = RoadContentCheck::WidthZones(p);
+        if (const WidthZone* z = EntryZone(zones, info)) {
+          l.hasZone = true;
+          l.zone = *z;
+        }
+        laid[p.path] = l;
+      }
+    }
+  }
+
+  // The bike may come onto a piece from any other piece of the location, so each entry
+  // zone must reach across the widest road of the location, not only its own.
+  void ZonesCoverEveryRoad() {
+    if (laid.empty()) return;
+    RoadSpan all{laid.begin()->second.road};
+    for (const auto& [path, l] : laid) {
+      all.left = std::min(all.left, l.road.left);
+      all.right = std::max(all.right, l.road.right);
+    }
+    for (const auto& [path, l] : laid) {
+      if (!l.hasZone) continue;
+      if (l.zone.min.x > all.left || l.zone.max.x < all.right)
+        errors.push_back("\"" + path + "\": its road-width zone spans x " + Metres(l.zone.min.x) + ".." +
+                         Metres(l.zone.max.x) + " but the location's roads reach " + Metres(all.left) + ".." +
+                         Metres(all.right) + "; a bike coming from a wider piece would miss it");
     }
   }
 
@@ -117,6 +299,7 @@ std::vector<std::string> RoadContentCheck::CheckSequencer(const RoadPackManager&
     c.Pieces({s.menuPacks}, where + ".menuPacks", nullptr);
   }
   if (s.middleChance < 0.f || s.middleChance > 1.f) c.errors.push_back(where + ": middleChance outside 0..1");
+  c.ZonesCoverEveryRoad();
 
   for (size_t i = 0; i < s.RoadSenario.size(); ++i) {
     const auto& e = s.RoadSenario[i];
@@ -162,7 +345,18 @@ std::vector<std::string> RoadContentCheck::CheckPiece(const Prefab& piece) {
   CheckTemplates(errors, probe.powerUpPrefbas, at + ".powerUpPrefbas", false);
   CheckTemplates(errors, probe.fuelPrefbas, at + ".fuelPrefbas", false);
   CheckTemplates(errors, probe.coinGemTemplates, at + ".coinGemTemplates", false);
+  CheckZones(errors, piece, info);
   return errors;
+}
+
+std::vector<WidthZone> RoadContentCheck::WidthZones(const Prefab& piece) {
+  std::vector<WidthZone> zones;
+  const json* root = piece.empty() ? nullptr : platform::Resources::LoadJson(piece.path);
+  if (!root || !root->is_object()) return zones;
+  // The piece's own pose is where it is laid; its children are in its own metres.
+  if (auto it = root->find("children"); it != root->end() && it->is_array())
+    for (const json& child : *it) CollectZones(child, Vector3(0, 0, 0), Vector3(1, 1, 1), 1, zones);
+  return zones;
 }
 
 std::vector<std::string> RoadContentCheck::CheckLocations(const std::vector<Prefab>& locations) {

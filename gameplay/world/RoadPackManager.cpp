@@ -101,6 +101,7 @@ void RoadPackManager::ResetCounters() {
   piecesRemoved = 0;
   carsSpawned = 0;
   carsDestroyed = 0;
+  overtakes = 0;
 }
 
 void RoadPackManager::Awake() {

@@ -10,7 +10,8 @@
 // Counters for the headless summary (statics, since the manager woke the process):
 // `piecesSpawned` / `piecesRemoved` count road pieces created and destroyed (every
 // RoadPackController, menu piece included), `carsSpawned` / `carsDestroyed` count moving
-// traffic vehicles created and destroyed. Live pieces = spawned - removed.
+// traffic vehicles created and destroyed. Live pieces = spawned - removed. `overtakes`
+// counts the overtakes the run manager counted from the bike's overtake sensor.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,6 +106,7 @@ class RoadPackManager : public platform::Behaviour {
   static inline int64_t piecesRemoved = 0;
   static inline int64_t carsSpawned = 0;
   static inline int64_t carsDestroyed = 0;
+  static inline int64_t overtakes = 0;
   static void ResetCounters();
 
   // ---------------------------------------------------------------- fields

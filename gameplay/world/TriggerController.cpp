@@ -11,6 +11,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/RoadPackController.h"
+#include "gameplay/world/RoadPackManager.h"
 #include "gameplay/world/WorldHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
@@ -348,7 +349,11 @@ void TriggerController::EnemyRaceProcess(GameObject* rival) {
 
 void TriggerController::OverTake(platform::Collider& car) {
   PlayerManager* bike = LocalBike();
+  Manager* manager = Manager::Instance();
+  const int counted = manager ? manager->overTake : 0;
   if (bike && !bike->carHit) bike->AddOverTakeCombo();
+  // The combo skips overtakes in the air; the summary counts what the run counted.
+  if (manager && manager->overTake > counted) RoadPackManager::overtakes += manager->overTake - counted;
   platform::BoxCollider* box = dynamic_cast<platform::BoxCollider*>(&car);
   if (!box) box = car.gameObject()->GetComponent<platform::BoxCollider>();
   const float carLength = box ? box->size().z * std::abs(box->transform()->lossyScale().z) : 0.f;

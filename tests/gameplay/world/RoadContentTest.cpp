@@ -1,9 +1,14 @@
 // The road's content check: the shipped locations pass; empty tiers, sets without a start,
 // missing finish pieces and out-of-range route indices are reported, and a sequencer with
 // such content still lays what it can.
+#include <set>
+#include <tuple>
+
 #include "WorldFixture.h"
 #include "gameplay/world/RoadContentCheck.h"
 #include "platform/core/Random.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
 
 namespace game::testing_world {
 namespace {
@@ -11,9 +16,33 @@ namespace {
 class RoadContentTest : public WorldTest {
  protected:
   void WriteTemplates() override {
-    WriteTemplate("TestContent/Start", PieceJson("Start", "Start", 100));
-    WriteTemplate("TestContent/Middle", PieceJson("Middle", "Middle", 100));
-    WriteTemplate("TestContent/End", PieceJson("End", "End", 100));
+    WriteTemplate("TestContent/Start", ZonedPieceJson("Start", "Start", 100));
+    WriteTemplate("TestContent/Middle", ZonedPieceJson("Middle", "Middle", 100));
+    WriteTemplate("TestContent/End", ZonedPieceJson("End", "End", 100));
+    // Middle pieces whose width zones are missing or wrong, and a wide one.
+    auto zoned = [](const char* name, json zone, json extra = json::object()) {
+      json piece = PieceJson(name, "Middle", 100, std::move(extra));
+      json comps =
+          json::array({{{"type", "TriggerController"}, {"roadWidthChange", true}, {"reUsable", true}},
+                       {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", zone["size"]}}});
+      if (zone.contains("center")) comps[1]["center"] = zone["center"];
+      piece["children"] =
+          json::array({{{"name", "Zone"}, {"position", zone["position"]}, {"components", comps}}});
+      return piece;
+    };
+    WriteTemplate("TestContent/NoZone", PieceJson("NoZone", "Middle", 100));
+    WriteTemplate("TestContent/ZoneMidway",
+                  zoned("ZoneMidway", {{"position", {0, 2, 0}}, {"size", {40, 8, 20}}}));
+    WriteTemplate("TestContent/ZoneNarrow",
+                  zoned("ZoneNarrow", {{"position", {0, 2, -40}}, {"size", {8, 8, 20}}}));
+    WriteTemplate("TestContent/ZoneAloft",
+                  zoned("ZoneAloft", {{"position", {0, 9, -40}}, {"size", {40, 4, 20}}}));
+    WriteTemplate(
+        "TestContent/ZoneShifted",
+        zoned("ZoneShifted", {{"position", {0, 2, -50}}, {"size", {40, 8, 20}}, {"center", {0, 0, 10}}}));
+    WriteTemplate("TestContent/ZoneNotAcrossWide",
+                  zoned("ZoneNotAcrossWide", {{"position", {0, 2, -40}}, {"size", {14, 8, 20}}}));
+    WriteTemplate("TestContent/Wide", ZonedPieceJson("Wide", "Middle", 100, {{"width", 18}}));
   }
 
   static json Res(const char* name) { return json{{"$res", std::string("TestContent/") + name}}; }
@@ -38,6 +67,15 @@ class RoadContentTest : public WorldTest {
     platform::FieldReader reader(fields, ctx);
     probe.Fields(reader);
     return RoadContentCheck::CheckSequencer(probe, "Test");
+  }
+
+  // Every set of a sequencer that has not woken: its tiers' and its check-point set.
+  static std::vector<const RoadPackManager::RoadPackClass*> AllSets(const RoadPackManager& s) {
+    std::vector<const RoadPackManager::RoadPackClass*> sets;
+    for (const auto& tier : s.roadPackGroups)
+      for (const auto& set : tier.roadPacks) sets.push_back(&set);
+    sets.push_back(&s.checkPointPacks);
+    return sets;
   }
 
   static bool Has(const std::vector<std::string>& errors, const std::string& fragment) {
@@ -114,6 +152,135 @@ TEST_F(RoadContentTest, FaultsAreReported) {
         json::array({{{"roadPackIndex", r.set}, {"typeIndex", r.type}, {"itemIndex", r.item}}});
     EXPECT_EQ(Check(j).empty(), r.ok) << r.set << "," << r.type << "," << r.item;
   }
+}
+
+TEST_F(RoadContentTest, PiecesWithoutAWidthZoneAtTheirEntryAreRefused) {
+  auto withMiddles = [](std::vector<const char*> middles) {
+    json set = GoodSet();
+    set["middle"] = json::array();
+    for (const char* m : middles) set["middle"].push_back(Res(m));
+    return Sequencer(json::array({{{"name", "Easy"}, {"roadPacks", json::array({set})}}}));
+  };
+  const struct {
+    std::vector<const char*> middles;
+    const char* fragment;  // null: no fault
+  } cases[] = {
+      {{"Middle"}, nullptr},
+      {{"Middle", "Wide"}, nullptr},  // the shipped zone reaches across every road
+      {{"NoZone"}, "\"TestContent/NoZone\": no road-width zone at its entry"},
+      {{"ZoneMidway"}, "\"TestContent/ZoneMidway\": no road-width zone at its entry"},
+      {{"ZoneNarrow"},
+       "\"TestContent/ZoneNarrow\": its road-width zone spans x -4.00..4.00, less than its road"},
+      {{"ZoneAloft"}, "\"TestContent/ZoneAloft\": its road-width zone does not reach the road surface"},
+      {{"ZoneShifted"}, "\"TestContent/ZoneShifted\": its road-width zone's box is shifted along the road"},
+      {{"ZoneNotAcrossWide"}, nullptr},  // wide enough while every road is 12 m
+      {{"ZoneNotAcrossWide", "Wide"}, "a bike coming from a wider piece would miss it"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> errors = Check(withMiddles(c.middles));
+    const std::string what = std::string(c.middles.front()) + (c.middles.size() > 1 ? " + Wide" : "");
+    if (!c.fragment) {
+      for (const auto& e : errors) ADD_FAILURE() << what << ": " << e;
+    } else {
+      EXPECT_TRUE(Has(errors, c.fragment)) << what;
+    }
+  }
+
+  // The sequencer logs it when it wakes.
+  json seqJson = withMiddles({"NoZone"});
+  seqJson["type"] = "RoadPackManager";
+  WriteTemplate("TestContent/Unzoned", json{{"name", "Unzoned"}, {"components", json::array({seqJson})}});
+  platform::LogCapture log;
+  ASSERT_NE(platform::Resources::Instantiate("TestContent/Unzoned", nullptr), nullptr);
+  EXPECT_TRUE(
+      log.Contains("Road content: \"TestContent/NoZone\": no road-width zone", platform::LogLevel::Error));
+}
+
+TEST_F(RoadContentTest, EveryShippedPieceSetsTheSideLimitsToItsOwnRoad) {
+  for (const platform::Prefab& location : RoadLocationManager::Instance()->roadPackes) {
+    RoadPackManager probe;
+    platform::Resources::ReadFields(location.path, "RoadPackManager", probe);
+    std::vector<platform::Prefab> pieces = probe.endPacks;
+    pieces.push_back(probe.menuPacks);
+    for (auto* set : AllSets(probe))
+      for (const auto* list : {&set->start, &set->middle, &set->end})
+        pieces.insert(pieces.end(), list->begin(), list->end());
+    for (const platform::Prefab& p : pieces) {
+      const RoadPackTemplateInfo& info = RoadTemplateCache::RoadPack(p);
+      const auto zones = RoadContentCheck::WidthZones(p);
+      ASSERT_EQ(zones.size(), 1u) << p.path;
+      EXPECT_NEAR(zones[0].min.z, -info.length * 0.5f, 1e-3f) << p.path;
+      EXPECT_LE(zones[0].min.x, info.offset - info.width * 0.5f) << p.path;
+      EXPECT_GE(zones[0].max.x, info.offset + info.width * 0.5f) << p.path;
+    }
+  }
+}
+
+// The four locations play differently: their pieces, widths, lane counts, traffic and
+// obstacles are their own.
+TEST_F(RoadContentTest, EachLocationHasItsOwnRoad) {
+  struct Road {
+    std::set<std::tuple<float, float, float, bool>> pieces;  // length, width, offset, junction
+    std::set<int> lanes;
+    std::set<std::string> templates;
+    std::set<std::string> sets;  // set names with their middle pieces, in order
+  };
+  std::vector<Road> roads;
+  for (const platform::Prefab& location : RoadLocationManager::Instance()->roadPackes) {
+    RoadPackManager probe;
+    platform::Resources::ReadFields(location.path, "RoadPackManager", probe);
+    Road road;
+    for (auto* set : AllSets(probe)) {
+      std::string order = set->name;
+      for (const auto* list : {&set->start, &set->middle, &set->end}) {
+        for (const platform::Prefab& p : *list) {
+          RoadPackController piece;
+          platform::Resources::ReadFields(p.path, "RoadPackController", piece);
+          road.pieces.insert({piece.length, piece.width, piece.offset, piece.fourWayJunction});
+          road.lanes.insert(piece.coloumn());
+          for (const platform::Prefab& t : piece.obstacleTemplates) road.templates.insert(t.path);
+          order += " " + std::to_string(piece.width);
+        }
+      }
+      road.sets.insert(order);
+    }
+    EXPECT_GE(road.lanes.size(), 2u) << location.path << ": one lane count only";
+    roads.push_back(std::move(road));
+  }
+  ASSERT_EQ(roads.size(), 4u);
+  for (size_t a = 0; a < roads.size(); ++a) {
+    for (size_t b = a + 1; b < roads.size(); ++b) {
+      EXPECT_NE(roads[a].pieces, roads[b].pieces) << a << " and " << b << " lay the same pieces";
+      EXPECT_NE(roads[a].templates, roads[b].templates) << a << " and " << b << " have the same traffic";
+      EXPECT_NE(roads[a].sets, roads[b].sets) << a << " and " << b << " lay the same sets";
+    }
+  }
+  auto has = [&](size_t loc, const std::string& templ) { return roads[loc].templates.count(templ) > 0; };
+  // City: road works and junctions; desert: ramps and trucks; mountain: rockfall.
+  EXPECT_TRUE(has(0, "Traffic/Obstacles/Obstacle_RoadWorks"));
+  EXPECT_TRUE(has(1, "Traffic/Obstacles/Obstacle_Ramp"));
+  EXPECT_TRUE(has(1, "Traffic/Truck_Tanker"));
+  EXPECT_TRUE(has(2, "Traffic/Obstacles/Obstacle_Rock"));
+  EXPECT_FALSE(has(2, "Traffic/Obstacles/Obstacle_Ramp"));
+}
+
+// Each location puts its own sky on the game scene's sky dome.
+TEST_F(RoadContentTest, EachLocationShowsItsOwnSky) {
+  RoadLocationManager* selector = RoadLocationManager::Instance();
+  ASSERT_NE(selector->sky.get(), nullptr) << "the game scene's sky dome";
+  std::set<std::string> skies;
+  for (int i = 0; i < 4; ++i) {
+    selector->currentLocationIndex = i;
+    selector->SelectLocation();
+    ASSERT_NE(selector->currentLocation, nullptr) << i;
+    auto sky = selector->currentLocation->SkyMaterial();
+    ASSERT_NE(sky, nullptr) << i;
+    EXPECT_EQ(selector->skyMaterial(), sky) << i;
+    EXPECT_TRUE(sky->shader().skyDome) << i;
+    skies.insert(sky->name);
+    engine->RunFrames(1);
+  }
+  EXPECT_EQ(skies.size(), 4u);
 }
 
 TEST_F(RoadContentTest, BadContentIsLoggedAtLoadAndTheUsableSetsStillServe) {

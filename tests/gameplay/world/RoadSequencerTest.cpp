@@ -36,7 +36,7 @@ class SequencerTest : public WorldTest {
 
   void WriteTemplates() override {
     auto piece = [&](const std::string& name, const char* type, json extra = json::object()) {
-      WriteTemplate(PiecePath(name), PieceJson(name, type, 100, std::move(extra)));
+      WriteTemplate(PiecePath(name), ZonedPieceJson(name, type, 100, std::move(extra)));
     };
     for (int t = 0; t < kTiers; ++t)
       for (int s = 0; s < kSets; ++s) {

@@ -43,6 +43,17 @@ using platform::json;
 
 using fixture::PieceJson;
 
+// A bare road piece that sets the bike's side limits as it comes onto it: the shipped
+// road-width zone at its entry, as every laid piece must carry.
+inline json ZonedPieceJson(const std::string& name, const char* type, float length,
+                           json extra = json::object()) {
+  json piece = PieceJson(name, type, length, std::move(extra));
+  piece["children"] = json::array({{{"$res", "Roads/WidthZone"},
+                                    {"name", "RoadWidthZone"},
+                                    {"position", {0, 0, -length * 0.5f + 10.f}}}});
+  return piece;
+}
+
 class WorldTest : public fixture::GameFixture {
  protected:
   void SetUp() override {
