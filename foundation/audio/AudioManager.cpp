@@ -25,7 +25,6 @@ namespace {
 // Walks the tables through their field declarations and lists clip fields left empty.
 class MissingClipFinder {
  public:
-  static constexpr bool reading = false;
   std::vector<std::string> missing;
 
   template <class T>
