@@ -3,6 +3,7 @@
 // agrees frame by frame, and the runner's run ends on the frame that credits it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,9 +107,11 @@ TEST(ReproducibleRunTest, TheSameSeedRidesTheSameRunFrameByFrame) {
   EXPECT_LT(first.overAtFrame, kFrames);
 
   // Another seed lays other traffic (the unseeded stream follows the seed too).
+  // (It may crash sooner, so the runs are compared on their last common frame.)
   const RunRecord other = RideOnce(8, static_cast<int>(first.hashes.size()));
-  ASSERT_EQ(other.hashes.size(), first.hashes.size());
-  EXPECT_NE(other.hashes.back(), first.hashes.back());
+  ASSERT_FALSE(other.hashes.empty());
+  const size_t common = std::min(other.hashes.size(), first.hashes.size());
+  EXPECT_NE(other.hashes[common - 1], first.hashes[common - 1]);
 }
 
 }  // namespace

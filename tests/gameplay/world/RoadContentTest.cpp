@@ -275,8 +275,11 @@ TEST_F(RoadContentTest, EachLocationShowsItsOwnSky) {
     ASSERT_NE(selector->currentLocation, nullptr) << i;
     auto sky = selector->currentLocation->SkyMaterial();
     ASSERT_NE(sky, nullptr) << i;
-    EXPECT_EQ(selector->skyMaterial(), sky) << i;
-    EXPECT_TRUE(sky->shader().skyDome) << i;
+    // The run's weather tints the dome, which gives it its own copy of the location's sky.
+    auto shown = selector->skyMaterial();
+    ASSERT_NE(shown, nullptr) << i;
+    EXPECT_TRUE(shown == sky || shown->name == sky->name + " (Instance)") << i << ": " << shown->name;
+    EXPECT_TRUE(shown->shader().skyDome) << i;
     skies.insert(sky->name);
     engine->RunFrames(1);
   }

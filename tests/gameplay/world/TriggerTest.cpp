@@ -240,10 +240,10 @@ TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
     bike->playerHealth = 50.f;
     bike->checkPoint = false;
     At("Toll", z += 5.f)->OnTriggerEnter(*touch);
-    EXPECT_TRUE(manager->SlowMotionRunning()) << c.speed;
-    EXPECT_NEAR(HeldSlowScale(), c.factor, 0.02f) << c.speed;
     EXPECT_FLOAT_EQ(bike->playerHealth, 60.f);  // the toll heals 10
     EXPECT_TRUE(bike->checkPoint);              // and plays the toll animation
+    EXPECT_TRUE(manager->SlowMotionRunning()) << c.speed;
+    EXPECT_NEAR(HeldSlowScale(), c.factor, 0.02f) << c.speed;
   }
   EXPECT_EQ(bike->healStarts, 5);
   EXPECT_EQ(manager->passedCheckpoint, 5);
