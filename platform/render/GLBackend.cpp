@@ -300,6 +300,11 @@ void GLBackend::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
     glEnable(GL_SCISSOR_TEST);
     g.window.SwapBuffers();
+  } else {
+    // Nothing presents an offscreen frame, and presenting is what hands a frame to the
+    // driver: without this Mesa keeps queueing every frame's commands, with a copy of each
+    // buffer they stream (UI quads, dynamic meshes), until the final read-back.
+    glFlush();
   }
   if (++g.frameNumber % 60 == 0) g.Sweep();
   g.CheckErrors("the frame");
