@@ -16,6 +16,7 @@ Transform* Transform::parent() const {
 void Transform::Changed() {
   if (!cached_) return;
   cached_ = 0;
+  ++worldVersion_;
   if (!gameObject_) return;
   for (auto& ch : gameObject_->children_)
     if (Transform* t = ch->transform()) t->Changed();
@@ -36,8 +37,11 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  cached_ = kWorld;
-  ++worldVersion_;
+  cached_ |= kWorld;
+}
+
+void Transform::Watch() const {
+  for (const Transform* t = this; t && !t->cached_; t = t->parent()) t->cached_ = kWatched;
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {

@@ -88,19 +88,22 @@ class Transform : public Component {
   Transform* FindDeep(std::string_view name) const;
   void DetachChildren();
 
-  // Grows each time the world pose is worked out afresh after a change of this transform or
-  // an ancestor, so a system mirroring poses (physics) can tell cheaply that nothing moved.
+  // Differs from the value last read once this transform or an ancestor has changed since,
+  // so a system mirroring poses (physics) can tell cheaply that nothing moved.
   uint32_t worldVersion() const {
-    if (!(cached_ & kWorld)) UpdateWorld();
+    if (!cached_) Watch();
     return worldVersion_;
   }
 
  private:
   // The world pose is derived on demand and kept until this transform or an ancestor changes.
   // A stale transform has stale descendants, so marking stops at one already stale.
-  enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4 };
+  // Any bit set means a change must be passed on to the descendants; a transform with none
+  // has none below it either.
+  enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4, kWatched = 8 };
   void Changed();
   void UpdateWorld() const;
+  void Watch() const;
   Quaternion InverseRotation() const;
   const Matrix4x4& world() const {
     if (!(cached_ & kWorld)) UpdateWorld();
