@@ -80,4 +80,14 @@ void BM_RaycastAfterScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAfterScroll)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Raycasts with nothing moved since the last one, as scripts cast several times a frame:
+// the world has nothing to push into Bullet.
+void BM_RaycastNothingMoved(benchmark::State& state) {
+  RoadScene scene;
+  RaycastHit hit;
+  const Vector3 from = scene.cars[5]->transform()->position();
+  for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(from, {0, -1, 0}, hit, 5.f));
+}
+BENCHMARK(BM_RaycastNothingMoved)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 }  // namespace

@@ -1,10 +1,13 @@
-// One rendered frame of a scene with 500 meshes and a screen full of UI quads, drawn
-// offscreen by the GL backend (Mesa llvmpipe without a GPU), and the same frame on the
-// null backend (the cost of gathering and sorting alone). Report the median.
+// One rendered frame of a scene with 500 meshes under a full-screen menu of UI widgets
+// (canvas, images, texts, buttons), drawn offscreen by the GL backend (Mesa llvmpipe without
+// a GPU), and the same frame on the null backend (the cost of gathering, layout and sorting
+// alone). Report the median.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +22,12 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 using namespace platform;
 
@@ -59,38 +68,87 @@ void BuildScene() {
   }
 }
 
-// A full-screen UI stand-in: a background panel, rows of buttons and glyph-sized quads.
-void FillOverlay(DrawList2D& list, const std::shared_ptr<Texture2D>& atlas) {
-  list.AddRect({0, 0, kWidth, kHeight}, {0, 0, 0, 0.25f});
-  for (int row = 0; row < 16; ++row)
-    for (int col = 0; col < 4; ++col) {
-      Rect r{20.f + col * 175.f, 20.f + row * 78.f, 160, 64};
-      list.AddRect(r, {0.2f, 0.4f, 0.8f, 0.8f});
-      for (int g = 0; g < 8; ++g) {
-        Quad2D q;
-        float x = r.x + 12 + g * 17.f, y = r.y + 20;
-        q.corners[0] = {x, y};
-        q.corners[1] = {x + 14, y};
-        q.corners[2] = {x + 14, y + 24};
-        q.corners[3] = {x, y + 24};
-        q.texture = atlas;
-        q.alphaMask = true;
-        q.color = Color::white();
-        list.Add(q);
-      }
-    }
+// A full-screen menu of real widgets on one canvas laid out by anchors: a stretched
+// backdrop, a title, a HUD line that changes every frame (as the timer and score do), and a
+// grid of buttons, each an image with a sprite, an icon filled part-way and a label.
+struct Menu {
+  Text* timer = nullptr;
+  int buttons = 0;
+};
+
+RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
+  auto* rt = go->AddComponent<RectTransform>();
+  rt->set_anchorMin(anchorMin);
+  rt->set_anchorMax(anchorMax);
+  rt->set_pivot({0.5f, 0.5f});
+  rt->set_sizeDelta(size);
+  rt->set_anchoredPosition(pos);
+  return rt;
 }
 
-void RunFrames(benchmark::State& state, Engine& engine, RenderSystem& render) {
+Text* AddText(GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 pos,
+              Vector2 box) {
+  GameObject* go = GameObject::Create(name, parent->transform());
+  Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+  auto* t = go->AddComponent<Text>();
+  t->set_text(text);
+  t->set_fontSize(size);
+  t->set_alignment(TextAnchor::MiddleCenter);
+  t->set_color(Color::white());
+  return t;
+}
+
+Menu BuildMenu() {
+  Menu menu;
   auto atlas = std::make_shared<Texture2D>(64, 64, "atlas");
-  atlas->Fill({1, 1, 1, 0.8f});
+  atlas->Fill({1, 1, 1, 0.9f});
+  Sprite panel = Sprite::FromTexture(atlas);
+  Sprite icon = Sprite::FromTexture(atlas, Rect{0, 0, 32, 32});
+
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  GameObject* backdrop = GameObject::Create("Backdrop", canvas->transform());
+  Place(backdrop, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  backdrop->AddComponent<Image>()->set_color({0, 0, 0, 0.25f});
+  AddText(canvas, "Title", "Garage", 48, {0, 580}, {600, 70});
+  menu.timer = AddText(canvas, "Timer", "00:00.00", 32, {0, 510}, {400, 50});
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < 4; ++col) {
+      GameObject* b =
+          GameObject::Create("Button" + std::to_string(row) + "_" + std::to_string(col), canvas->transform());
+      Place(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {-262.5f + col * 175.f, 440.f - row * 78.f}, {160, 64});
+      auto* img = b->AddComponent<Image>();
+      img->set_sprite(panel);
+      img->set_color({0.2f, 0.4f, 0.8f, 0.8f});
+      b->AddComponent<Button>();
+      GameObject* ic = GameObject::Create("Icon", b->transform());
+      Place(ic, {0, 0.5f}, {0, 0.5f}, {24, 0}, {32, 32});
+      auto* icImg = ic->AddComponent<Image>();
+      icImg->set_sprite(icon);
+      icImg->set_type(Image::Type::Filled);
+      icImg->set_fillMethod(Image::FillMethod::Radial360);
+      icImg->set_fillAmount(0.25f + 0.05f * static_cast<float>(col + row % 4));
+      AddText(b, "Label", "Item " + std::to_string(row * 4 + col), 22, {20, 0}, {110, 40});
+      ++menu.buttons;
+    }
+  return menu;
+}
+
+void RunFrames(benchmark::State& state, Engine& engine, RenderSystem& render, const Menu& menu) {
+  int frame = 0;
+  char line[32];
   for (auto _ : state) {
-    FillOverlay(render.overlay(), atlas);
+    ++frame;
+    std::snprintf(line, sizeof line, "%02d:%02d.%02d", frame / 3600 % 60, frame / 60 % 60, frame % 60);
+    menu.timer->set_text(line);
     engine.Frame();
     render.backend().Finish();
   }
   state.counters["draws"] = render.stats().drawCalls;
   state.counters["quads"] = render.stats().overlayQuads;
+  state.counters["buttons"] = menu.buttons;
 }
 
 void BM_RenderFrameGL(benchmark::State& state) {
@@ -101,11 +159,13 @@ void BM_RenderFrameGL(benchmark::State& state) {
     return;
   }
   {
-    Engine engine;
+    Engine engine(NL_RESOURCES_DIR);
+    engine.AddSystem<UISystem>();
     auto* render = engine.AddSystem<RenderSystem>(std::make_unique<GLBackend>(*window));
     BuildScene();
+    Menu menu = BuildMenu();
     engine.Frame();  // uploads happen once, outside the measurement
-    RunFrames(state, engine, *render);
+    RunFrames(state, engine, *render, menu);
   }
   RenderSettings::Reset();
 }
@@ -114,11 +174,13 @@ BENCHMARK(BM_RenderFrameGL)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 void BM_RenderFrameNull(benchmark::State& state) {
   Screen::SetSize(kWidth, kHeight);
   {
-    Engine engine;
+    Engine engine(NL_RESOURCES_DIR);
+    engine.AddSystem<UISystem>();
     auto* render = engine.AddSystem<RenderSystem>(std::make_unique<NullBackend>());
     BuildScene();
+    Menu menu = BuildMenu();
     engine.Frame();
-    RunFrames(state, engine, *render);
+    RunFrames(state, engine, *render, menu);
   }
   RenderSettings::Reset();
 }

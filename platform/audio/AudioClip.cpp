@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -23,9 +24,11 @@ AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<
   samples_ = channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
 }
 
-AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> interleaved) {
+AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency,
+                               std::vector<float> interleaved) {
   if (channels != 1 && channels != 2) {
-    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", channels, " channels (only 1 or 2 are supported)");
+    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", channels,
+            " channels (only 1 or 2 are supported)");
     return nullptr;
   }
   if (frequency < 1000 || frequency > 192000) {
@@ -33,8 +36,8 @@ AudioClipPtr AudioClip::Create(std::string name, int channels, int frequency, st
     return nullptr;
   }
   if (interleaved.size() % static_cast<size_t>(channels) != 0) {
-    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", interleaved.size(), " samples do not fill ", channels,
-            " channels evenly");
+    LogLine(LogLevel::Error, "audio clip \"", name, "\": ", interleaved.size(), " samples do not fill ",
+            channels, " channels evenly");
     return nullptr;
   }
   for (float& v : interleaved)
@@ -53,17 +56,50 @@ AudioClipPtr AudioClip::Synthesize(const nlohmann::json& descriptor, const std::
   return std::make_shared<AudioClip>(name, out.channels, kDefaultFrequency, std::move(out.samples));
 }
 
+AudioClip::AudioClip(std::string name, int channels, int frequency, int samples,
+                     std::shared_ptr<const nlohmann::json> descriptor)
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      samples_(samples),
+      descriptor_(std::move(descriptor)) {}
+
+AudioClipPtr AudioClip::Describe(const nlohmann::json& descriptor, const std::string& name) {
+  synth::Output shape;
+  if (!synth::Render(descriptor, name, kDefaultFrequency, shape, synth::Pass::Measure) || shape.frames <= 0 ||
+      shape.frames > std::numeric_limits<int>::max()) {
+    LogLine(LogLevel::Error, "audio clip \"", name, "\" could not be synthesised");
+    return nullptr;
+  }
+  return std::make_shared<AudioClip>(name, shape.channels, kDefaultFrequency, static_cast<int>(shape.frames),
+                                     std::make_shared<const nlohmann::json>(descriptor));
+}
+
+void AudioClip::Render() const {
+  synth::Output out;
+  const size_t want = static_cast<size_t>(samples_) * static_cast<size_t>(channels_);
+  if (!synth::Render(*descriptor_, name_, frequency_, out, synth::Pass::Render) ||
+      out.channels != channels_ || out.samples.size() != want) {
+    // Cannot happen for a descriptor that measured well; the clip keeps its promised length.
+    LogLine(LogLevel::Error, "audio clip \"", name_,
+            "\" rendered differently from its description; silenced");
+    out.samples.assign(want, 0.f);
+  }
+  data_ = std::move(out.samples);
+}
+
 float AudioClip::Peak() const {
   float p = 0;
-  for (float v : data_) p = std::max(p, std::abs(v));
+  for (float v : data()) p = std::max(p, std::abs(v));
   return p;
 }
 
 float AudioClip::Rms() const {
-  if (data_.empty()) return 0;
+  const std::vector<float>& d = data();
+  if (d.empty()) return 0;
   double s = 0;
-  for (float v : data_) s += static_cast<double>(v) * v;
-  return static_cast<float>(std::sqrt(s / static_cast<double>(data_.size())));
+  for (float v : d) s += static_cast<double>(v) * v;
+  return static_cast<float>(std::sqrt(s / static_cast<double>(d.size())));
 }
 
 namespace {
@@ -86,7 +122,9 @@ ClipTables& Tables() {
   return t;
 }
 
-void RememberMade(const AudioClipPtr& clip) { Tables().made[clip->name()] = clip; }
+void RememberMade(const AudioClipPtr& clip) {
+  Tables().made[clip->name()] = clip;
+}
 
 std::string ResourcesRoot() {
   Engine* e = Engine::Current();
@@ -130,8 +168,8 @@ void BuildIndex(ClipTables& t) {
     for (auto it = table.begin(); it != table.end(); ++it) {
       auto [pos, inserted] = t.index.try_emplace(it.key(), ClipTables::Entry{rel, it.value()});
       if (!inserted)
-        LogLine(LogLevel::Error, "audio clip \"", it.key(), "\" is described in both ", pos->second.file, " and ",
-                rel, "; the first is used");
+        LogLine(LogLevel::Error, "audio clip \"", it.key(), "\" is described in both ", pos->second.file,
+                " and ", rel, "; the first is used");
     }
   }
 }
@@ -155,10 +193,12 @@ AudioClipPtr Get(const std::string& name, bool logMissing) {
       if (AudioClipPtr clip = made->second.lock()) return clip;
       t.made.erase(made);
     }
-    if (logMissing) LogLine(LogLevel::Error, "audio clip \"", name, "\" is not described in audio/clips/*.json or audio/game/*.json");
+    if (logMissing)
+      LogLine(LogLevel::Error, "audio clip \"", name,
+              "\" is not described in audio/clips/*.json or audio/game/*.json");
     return nullptr;
   }
-  AudioClipPtr clip = AudioClip::Synthesize(it->second.descriptor, name);
+  AudioClipPtr clip = AudioClip::Describe(it->second.descriptor, name);
   // A clip that failed to render is remembered too, so its errors are logged once.
   t.rendered[name] = clip;
   return clip;
@@ -166,10 +206,16 @@ AudioClipPtr Get(const std::string& name, bool logMissing) {
 
 }  // namespace
 
-AudioClipPtr AudioClips::Load(const std::string& name) { return Get(name, true); }
-AudioClipPtr AudioClips::Find(const std::string& name) { return Get(name, false); }
+AudioClipPtr AudioClips::Load(const std::string& name) {
+  return Get(name, true);
+}
+AudioClipPtr AudioClips::Find(const std::string& name) {
+  return Get(name, false);
+}
 
-bool AudioClips::Exists(const std::string& name) { return Current().index.count(name) != 0; }
+bool AudioClips::Exists(const std::string& name) {
+  return Current().index.count(name) != 0;
+}
 
 std::vector<std::string> AudioClips::Names() {
   std::vector<std::string> out;

@@ -2,9 +2,12 @@
 // A sound: interleaved float samples at a fixed rate. Clips are immutable once made, so the
 // mixing thread can read them through a shared pointer while the game drops its own.
 // They are synthesised from descriptors (see ClipSynth.h and resources/audio/README.md)
-// and found by name through AudioClips.
-#include <nlohmann/json.hpp>
+// and found by name through AudioClips. A described clip knows its length, channels and
+// rate at once and renders its samples the first time they are asked for (most clips of a
+// headless run are never heard).
 #include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,9 @@ class AudioClip {
   // Renders a descriptor. Bad fields are logged (naming the clip and the field) and take
   // their defaults; a descriptor that cannot give any sound at all yields null (logged).
   static AudioClipPtr Synthesize(const nlohmann::json& descriptor, const std::string& name);
+  // As Synthesize, with the samples rendered on first use; the descriptor is checked (and
+  // its faults logged) now.
+  static AudioClipPtr Describe(const nlohmann::json& descriptor, const std::string& name);
 
   const std::string& name() const { return name_; }
   float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0.f; }
@@ -31,21 +37,37 @@ class AudioClip {
   int samples() const { return samples_; }  // frames per channel
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }
-  const std::vector<float>& data() const { return data_; }
-  float Sample(int frame, int channel) const { return data_[static_cast<size_t>(frame) * channels_ + channel]; }
+  // The samples, rendered here the first time for a described clip (safe from any thread).
+  const std::vector<float>& data() const {
+    if (descriptor_) std::call_once(rendered_, [this] { Render(); });
+    return data_;
+  }
+  float Sample(int frame, int channel) const {
+    return data()[static_cast<size_t>(frame) * channels_ + channel];
+  }
+  // Renders the samples now if they are not yet (the audio system does this on the main
+  // thread before a clip reaches the mixing thread).
+  void Prepare() const { data(); }
 
   // Loudness of the whole clip over all channels (linear, full scale = 1).
   float Peak() const;
   float Rms() const;
 
   AudioClip(std::string name, int channels, int frequency, std::vector<float> interleaved);
+  // A clip rendered later from its descriptor, of the given shape.
+  AudioClip(std::string name, int channels, int frequency, int samples,
+            std::shared_ptr<const nlohmann::json> descriptor);
 
  private:
+  void Render() const;
+
   std::string name_;
   int channels_ = 1;
   int frequency_ = kDefaultFrequency;
   int samples_ = 0;
-  std::vector<float> data_;
+  std::shared_ptr<const nlohmann::json> descriptor_;  // set while the samples are still to render
+  mutable std::once_flag rendered_;
+  mutable std::vector<float> data_;
 };
 
 // Clips by name from the descriptor tables in <resources>/audio/clips/*.json. Each table is

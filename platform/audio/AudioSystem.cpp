@@ -39,8 +39,8 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(bool tryDevice) {
   if (tryDevice) {
     std::string why;
     if (auto sdl = SdlAudioBackend::Open(&why)) {
-      LogLine(LogLevel::Info, "audio: SDL output on the \"", sdl->driver(), "\" driver, ", sdl->frequency(), " Hz, ",
-              sdl->bufferFrames(), " frames per buffer");
+      LogLine(LogLevel::Info, "audio: SDL output on the \"", sdl->driver(), "\" driver, ", sdl->frequency(),
+              " Hz, ", sdl->bufferFrames(), " frames per buffer");
       return std::make_unique<AudioSystem>(std::move(sdl));
     }
     LogLine(LogLevel::Warning, "audio: ", why, "; using the null backend (silent)");
@@ -102,7 +102,9 @@ void AudioSystem::Unregister(AudioListener* l) {
   l->system_ = nullptr;
 }
 
-AudioListener* AudioSystem::activeListener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
+AudioListener* AudioSystem::activeListener() const {
+  return listeners_.empty() ? nullptr : listeners_.front();
+}
 
 void AudioSystem::FrameStart() {
   const float unscaled = Time::unscaledDeltaTime();
@@ -174,6 +176,7 @@ MixSnapshot AudioSystem::BuildSnapshot() const {
       v.id = s->voiceId();
       v.generation = s->generation();
       v.clip = s->clip();
+      v.clip->Prepare();  // rendered here, not on the mixing thread
       v.position = s->timeAsDouble();
       v.rate = rate;
       v.gainLeft = gl;
@@ -185,6 +188,7 @@ MixSnapshot AudioSystem::BuildSnapshot() const {
       MixVoice v;
       v.id = o.voiceId;
       v.clip = o.clip;
+      if (v.clip) v.clip->Prepare();
       v.position = o.position;
       v.rate = rate;
       v.gainLeft = gl * o.volumeScale;

@@ -26,7 +26,7 @@ void SnapLayerToLoop(Layer& l, double seconds) {
 }
 
 bool RenderLayers(const json& d, DescReader& r, int sampleRate, int channels, uint32_t seed,
-                  std::vector<float>& out) {
+                  std::vector<float>& out, bool dry, int64_t& length) {
   r.CheckKeys(d, {"kind", "channels", "seed", "peakDb", "rmsDb", "duration", "loop", "layers"}, "");
   const bool loop = r.Bool(d, "loop", false, "");
   auto it = d.find("layers");
@@ -80,6 +80,8 @@ bool RenderLayers(const json& d, DescReader& r, int sampleRate, int channels, ui
 
   const int64_t frames = std::max<int64_t>(1, std::llround(seconds * sampleRate));
   const double exact = static_cast<double>(frames) / sampleRate;
+  length = frames;
+  if (dry) return true;
   if (!loop) {
     out.assign(static_cast<size_t>(frames) * channels, 0.f);
     for (size_t i = 0; i < layers.size(); ++i) {
@@ -98,7 +100,8 @@ bool RenderLayers(const json& d, DescReader& r, int sampleRate, int channels, ui
   for (size_t i = 0; i < layers.size(); ++i) {
     if (timed[i]) {
       const Layer& l = layers[i];
-      spill = std::max<int64_t>(spill, std::llround((l.start + l.gate + l.env.release) * sampleRate) - frames);
+      spill =
+          std::max<int64_t>(spill, std::llround((l.start + l.gate + l.env.release) * sampleRate) - frames);
     }
   }
   spill = std::clamp<int64_t>(spill, 0, frames);
@@ -122,7 +125,7 @@ bool RenderLayers(const json& d, DescReader& r, int sampleRate, int channels, ui
 // An engine note: the firing frequency of a four-stroke engine and its harmonics, a
 // half-order lope and combustion noise pulsing with each firing; always a seamless loop.
 bool RenderEngine(const json& d, DescReader& r, int sampleRate, int channels, uint32_t seed,
-                  std::vector<float>& out) {
+                  std::vector<float>& out, bool dry, int64_t& length) {
   r.CheckKeys(d,
               {"kind", "channels", "seed", "peakDb", "rmsDb", "duration", "rpm", "cylinders", "harmonics",
                "subharmonic", "roughness", "lowpass", "wave"},
@@ -135,8 +138,9 @@ bool RenderEngine(const json& d, DescReader& r, int sampleRate, int channels, ui
   const double lowpass = r.Number(d, "lowpass", 0.0, 0.0, 20000.0, "");
   std::vector<double> harmonics = {1.0, 0.5, 0.33, 0.25, 0.16, 0.1};
   if (auto it = d.find("harmonics"); it != d.end()) {
-    if (!it->is_array() || it->empty() ||
-        !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && v.get<double>() >= 0; })) {
+    if (!it->is_array() || it->empty() || !std::all_of(it->begin(), it->end(), [](const json& v) {
+          return v.is_number() && v.get<double>() >= 0;
+        })) {
       r.Error("harmonics", "expected a non-empty list of gains (numbers >= 0); the default is used");
     } else {
       harmonics = it->get<std::vector<double>>();
@@ -189,6 +193,8 @@ bool RenderEngine(const json& d, DescReader& r, int sampleRate, int channels, ui
     r.Error("harmonics", "every harmonic is silent or above the audible range");
     return false;
   }
+  length = frames;
+  if (dry) return true;
   const int64_t overlap = LoopOverlap(frames, sampleRate);
   out.assign(static_cast<size_t>(frames + overlap) * channels, 0.f);
   for (Layer& l : layers) {
@@ -201,7 +207,19 @@ bool RenderEngine(const json& d, DescReader& r, int sampleRate, int channels, ui
   return true;
 }
 
-void Normalise(const json& d, DescReader& r, std::vector<float>& s) {
+// The loudness fields, read (and their faults logged) without any samples.
+void CheckLoudness(const json& d, DescReader& r) {
+  const bool hasPeak = d.contains("peakDb");
+  const bool hasRms = d.contains("rmsDb");
+  if (hasPeak && hasRms) r.Error("rmsDb", "give either peakDb or rmsDb, not both; peakDb is used");
+  if (hasRms && !hasPeak) {
+    r.Number(d, "rmsDb", -18.0, -96.0, 0.0, "");
+  } else {
+    r.Number(d, "peakDb", -3.0, -96.0, 0.0, "");
+  }
+}
+
+void Normalise(const json& d, DescReader& r, std::vector<float>& s, bool measured) {
   const bool hasPeak = d.contains("peakDb");
   const bool hasRms = d.contains("rmsDb");
   if (hasPeak && hasRms) r.Error("rmsDb", "give either peakDb or rmsDb, not both; peakDb is used");
@@ -217,7 +235,10 @@ void Normalise(const json& d, DescReader& r, std::vector<float>& s) {
     double target = std::pow(10.0, r.Number(d, "rmsDb", -18.0, -96.0, 0.0, "") / 20.0);
     scale = target / rms;
     if (peak * scale > 1.0) {
-      r.Warning("rmsDb", "this loudness would clip; the clip is limited to full scale and is quieter than asked");
+      // Only the samples tell this, so it is said even when the fields were checked before.
+      if (measured) r.set_quiet(false);
+      r.Warning("rmsDb",
+                "this loudness would clip; the clip is limited to full scale and is quieter than asked");
       scale = 1.0 / peak;
     }
   } else {
@@ -229,8 +250,10 @@ void Normalise(const json& d, DescReader& r, std::vector<float>& s) {
 
 }  // namespace
 
-bool Render(const json& d, const std::string& clipName, int sampleRate, Output& out) {
+bool Render(const json& d, const std::string& clipName, int sampleRate, Output& out, Pass pass) {
   DescReader r(clipName);
+  r.set_quiet(pass == Pass::Render);
+  const bool dry = pass == Pass::Measure;
   if (!d.is_object()) {
     r.Error("", "a clip descriptor must be a JSON object");
     return false;
@@ -243,22 +266,28 @@ bool Render(const json& d, const std::string& clipName, int sampleRate, Output& 
   if (d.contains("seed")) seed = static_cast<uint32_t>(r.Number(d, "seed", 0.0, 0.0, 4294967295.0, ""));
 
   bool ok = false;
+  int64_t frames = 0;
   if (kind == "layers") {
-    ok = RenderLayers(d, r, sampleRate, channels, seed, out.samples);
+    ok = RenderLayers(d, r, sampleRate, channels, seed, out.samples, dry, frames);
   } else if (kind == "engine") {
-    ok = RenderEngine(d, r, sampleRate, channels, seed, out.samples);
+    ok = RenderEngine(d, r, sampleRate, channels, seed, out.samples, dry, frames);
   } else if (kind == "music") {
-    r.CheckKeys(d,
-                {"kind", "channels", "seed", "peakDb", "rmsDb", "tempo", "beatsPerBar", "bars", "loop", "tracks"},
-                "");
-    ok = RenderMusic(d, r, sampleRate, channels, seed, out.samples);
+    r.CheckKeys(
+        d, {"kind", "channels", "seed", "peakDb", "rmsDb", "tempo", "beatsPerBar", "bars", "loop", "tracks"},
+        "");
+    ok = RenderMusic(d, r, sampleRate, channels, seed, out.samples, dry, frames);
   } else {
     r.Error("kind", "\"" + kind + "\" is not one of layers, engine, music");
     return false;
   }
   if (!ok) return false;
-  Normalise(d, r, out.samples);
   out.channels = channels;
+  out.frames = frames;
+  if (dry) {
+    CheckLoudness(d, r);
+    return true;
+  }
+  Normalise(d, r, out.samples, pass == Pass::Render);
   return true;
 }
 

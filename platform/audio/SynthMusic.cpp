@@ -51,12 +51,14 @@ bool ParseNotes(const std::string& line, double hitHz, DescReader& r, const std:
       size_t pos = 0;
       while (pos <= t.size()) {
         size_t plus = t.find('+', pos);
-        std::string_view part = t.substr(pos, plus == std::string_view::npos ? std::string_view::npos : plus - pos);
+        std::string_view part =
+            t.substr(pos, plus == std::string_view::npos ? std::string_view::npos : plus - pos);
         double hz = 0;
         if (part == "x") {
           hz = hitHz;
         } else if (!NoteFrequency(part, hz) && !(ParseNumber(part, hz) && hz >= 1 && hz <= 20000)) {
-          r.Error(path, "\"" + token + "\": \"" + std::string(part) + "\" is not a note, a frequency, r or x");
+          r.Error(path,
+                  "\"" + token + "\": \"" + std::string(part) + "\" is not a note, a frequency, r or x");
           ok = false;
           hz = 0;
         }
@@ -79,7 +81,7 @@ bool ParseNotes(const std::string& line, double hitHz, DescReader& r, const std:
 }  // namespace
 
 bool RenderMusic(const json& d, DescReader& r, int sampleRate, int channels, uint32_t seed,
-                 std::vector<float>& out) {
+                 std::vector<float>& out, bool dry, int64_t& length) {
   const double tempo = r.Number(d, "tempo", 120.0, 20.0, 400.0, "");
   const double beatsPerBar = std::round(r.Number(d, "beatsPerBar", 4.0, 1.0, 32.0, ""));
   const bool loop = r.Bool(d, "loop", true, "");
@@ -135,13 +137,17 @@ bool RenderMusic(const json& d, DescReader& r, int sampleRate, int channels, uin
   }
   const double spb = 60.0 / tempo;
   if (totalBeats * spb > kMaxSeconds) {
-    r.Error("bars", "the music would last longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
+    r.Error("bars",
+            "the music would last longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s");
     return false;
   }
   const int64_t frames = std::max<int64_t>(1, std::llround(totalBeats * spb * sampleRate));
   double maxRelease = 0;
   for (const Track& t : tracks) maxRelease = std::max(maxRelease, t.voice.env.release);
   const int64_t tail = std::llround((maxRelease + 0.01) * sampleRate);
+  // A loop folds its tail into the start; otherwise the tail rings on after the last bar.
+  length = loop ? frames : frames + tail;
+  if (dry) return true;
   out.assign(static_cast<size_t>(frames + tail) * channels, 0.f);
 
   uint32_t n = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "platform/core/Log.h"
@@ -14,7 +14,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+std::string Join(const std::string& path, const char* key) {
+  return path.empty() ? key : path + "." + key;
+}
 
 std::string Num(double v) {
   char buf[32];
@@ -55,10 +57,12 @@ double OnePoleCoefficient(double hz, int sampleRate) {
 
 void DescReader::Error(const std::string& path, const std::string& what) {
   ++errors_;
+  if (quiet_) return;
   LogLine(LogLevel::Error, "audio clip \"", clip_, "\"", path.empty() ? "" : ", field ", path, ": ", what);
 }
 
 void DescReader::Warning(const std::string& path, const std::string& what) {
+  if (quiet_) return;
   LogLine(LogLevel::Warning, "audio clip \"", clip_, "\"", path.empty() ? "" : ", field ", path, ": ", what);
 }
 
@@ -117,7 +121,8 @@ double DescReader::Frequency(const json& obj, const char* key, double def, const
   return Number(obj, key, def, 1.0, 20000.0, path);
 }
 
-void DescReader::CheckKeys(const json& obj, std::initializer_list<const char*> known, const std::string& path) {
+void DescReader::CheckKeys(const json& obj, std::initializer_list<const char*> known,
+                           const std::string& path) {
   if (!obj.is_object()) return;
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     bool found = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
@@ -152,10 +157,9 @@ bool NoteFrequency(std::string_view note, double& hz) {
   return true;
 }
 
-const std::initializer_list<const char*> kVoiceKeys = {"wave",     "frequency", "frequencyEnd", "sweep",
-                                                       "gain",     "pan",       "duty",         "phase",
-                                                       "envelope", "tremolo",   "vibrato",      "lowpass",
-                                                       "highpass"};
+const std::initializer_list<const char*> kVoiceKeys = {
+    "wave",  "frequency", "frequencyEnd", "sweep",   "gain",    "pan",     "duty",
+    "phase", "envelope",  "tremolo",      "vibrato", "lowpass", "highpass"};
 
 void ReadVoice(const json& j, Layer& out, DescReader& r, const std::string& path) {
   std::string wave = r.String(j, "wave", "sine", path);
@@ -170,7 +174,8 @@ void ReadVoice(const json& j, Layer& out, DescReader& r, const std::string& path
   } else if (wave == "noise") {
     out.wave = Wave::Noise;
   } else {
-    r.Error(Join(path, "wave"), "\"" + wave + "\" is not one of sine, square, saw, triangle, noise; sine used");
+    r.Error(Join(path, "wave"),
+            "\"" + wave + "\" is not one of sine, square, saw, triangle, noise; sine used");
   }
   out.frequency = r.Frequency(j, "frequency", out.frequency, path);
   if (j.contains("frequencyEnd")) out.frequencyEnd = r.Frequency(j, "frequencyEnd", -1, path);
@@ -195,7 +200,8 @@ void ReadVoice(const json& j, Layer& out, DescReader& r, const std::string& path
       out.env.release = r.Number(*it, "release", out.env.release, 0.0, 60.0, p);
     }
   }
-  for (auto [key, lfo, maxDepth] : {std::tuple{"tremolo", &out.tremolo, 1.0}, std::tuple{"vibrato", &out.vibrato, 24.0}}) {
+  for (auto [key, lfo, maxDepth] :
+       {std::tuple{"tremolo", &out.tremolo, 1.0}, std::tuple{"vibrato", &out.vibrato, 24.0}}) {
     auto it = j.find(key);
     if (it == j.end()) continue;
     std::string p = Join(path, key);
@@ -279,7 +285,9 @@ void RenderLayer(const Layer& L, int sampleRate, int channels, std::vector<float
 
     double v = 0;
     switch (L.wave) {
-      case Wave::Sine: v = std::sin(kTwoPi * phase); break;
+      case Wave::Sine:
+        v = std::sin(kTwoPi * phase);
+        break;
       case Wave::Square: {
         v = phase < L.duty ? 1.0 : -1.0;
         v += PolyBlep(phase, dt);
@@ -288,9 +296,15 @@ void RenderLayer(const Layer& L, int sampleRate, int channels, std::vector<float
         v -= PolyBlep(fall, dt);
         break;
       }
-      case Wave::Saw: v = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
-      case Wave::Triangle: v = 1.0 - 4.0 * std::abs(phase - 0.5); break;
-      case Wave::Noise: v = rng.Next(); break;
+      case Wave::Saw:
+        v = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        break;
+      case Wave::Triangle:
+        v = 1.0 - 4.0 * std::abs(phase - 0.5);
+        break;
+      case Wave::Noise:
+        v = rng.Next();
+        break;
     }
     phase += dt;
     phase -= std::floor(phase);

@@ -1,9 +1,9 @@
 #pragma once
 // Pieces shared by the synthesiser's clip kinds: descriptor reading with error lines,
 // layers (one oscillator with its envelope and modulation) and their rendering.
-#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +20,9 @@ class DescReader {
   void Warning(const std::string& path, const std::string& what);
   int errors() const { return errors_; }
   const std::string& clip() const { return clip_; }
+  // A quiet reader counts but does not log (the second reading of a descriptor whose
+  // findings were logged when it was first read).
+  void set_quiet(bool q) { quiet_ = q; }
 
   // Missing: `def`. Wrong type: logged, `def`. Outside [lo, hi]: logged, clamped.
   double Number(const json& obj, const char* key, double def, double lo, double hi, const std::string& path);
@@ -33,6 +36,7 @@ class DescReader {
  private:
   std::string clip_;
   int errors_ = 0;
+  bool quiet_ = false;
 };
 
 // Frequency of a note name: "A4" = 440 Hz, sharps '#', flats 'b'. False when not a note.
@@ -83,7 +87,8 @@ double SnapToLoop(double hz, double seconds);
 uint32_t HashName(const std::string& s);
 
 // Music: a sequence of notes per track; defined in SynthMusic.cpp.
+// dry: read and check the descriptor and give only the length (`frames`), rendering nothing.
 bool RenderMusic(const json& d, DescReader& r, int sampleRate, int channels, uint32_t seed,
-                 std::vector<float>& out);
+                 std::vector<float>& out, bool dry, int64_t& frames);
 
 }  // namespace platform::synth

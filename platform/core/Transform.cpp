@@ -13,48 +13,101 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-  Matrix4x4 local = math::TRS(localPosition_, localRotation_, localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+void Transform::Changed() {
+  if (!cached_) return;
+  cached_ = 0;
+  ++worldVersion_;
+  if (!gameObject_) return;
+  for (auto& ch : gameObject_->children_)
+    if (Transform* t = ch->transform()) t->Changed();
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+// Each term is composed exactly as when it was worked out on every read (parent's value
+// first), so cached poses are bit for bit what an uncached walk gives.
+void Transform::UpdateWorld() const {
+  Matrix4x4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    world_ = p->world() * local;
+    worldPosition_ = Vector3(p->world_ * Vector4(localPosition_, 1.f));
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  cached_ |= kWorld;
+}
+
+void Transform::Watch() const {
+  for (const Transform* t = this; t && !t->cached_; t = t->parent()) t->cached_ = kWatched;
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+  return world();
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  world();
+  if (!(cached_ & kInverse)) {
+    worldInverse_ = glm::inverse(world_);
+    cached_ |= kInverse;
+  }
+  return worldInverse_;
+}
 
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  world();
+  return worldPosition_;
 }
 
 void Transform::set_position(const Vector3& pos) {
   Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
+  Changed();
 }
 
 Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  world();
+  return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& q) {
   Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+  localRotation_ = glm::normalize(p ? p->InverseRotation() * q : q);
+  Changed();
 }
 
 Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  world();
+  return worldScale_;
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return InverseRotation() * d;
+}
+
+Quaternion Transform::InverseRotation() const {
+  world();
+  if (!(cached_ & kInverseRotation)) {
+    worldRotationInverse_ = glm::inverse(worldRotation_);
+    cached_ |= kInverseRotation;
+  }
+  return worldRotationInverse_;
 }
 
 Vector3 Transform::TransformPoint(const Vector3& pt) const {
-  return Vector3(localToWorldMatrix() * Vector4(pt, 1.f));
+  return Vector3(world() * Vector4(pt, 1.f));
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& pt) const {
   return Vector3(worldToLocalMatrix() * Vector4(pt, 1.f));
 }
 
-Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
+Vector3 Transform::TransformVector(const Vector3& v) const {
+  return Vector3(localToWorldMatrix() * Vector4(v, 0.f));
+}
 
 void Transform::Translate(const Vector3& d, Space space) {
   if (space == Space::Self) {
@@ -68,6 +121,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
   Quaternion q = math::Euler(e);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    Changed();
   } else {
     set_rotation(q * rotation());
   }
@@ -76,6 +130,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
+    Changed();
   } else {
     set_rotation(math::AngleAxis(degrees, axis) * rotation());
   }
@@ -119,6 +174,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* np = newParent ? newParent->gameObject() : nullptr;
   Scene* scene = np ? np->scene_ : go->scene_;
   go->parent_ = np;
+  Changed();  // the world pose now hangs off another parent
   auto* to = OwnerList(go, np, scene);
   to->push_back(std::move(self));
   go->SetSceneRecursive(scene);
@@ -129,11 +185,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
     localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                           ps.z != 0 ? ws.z / ps.z : ws.z);
+    Changed();
   }
   go->RefreshActivity();
 }
 
-int Transform::childCount() const { return gameObject_ ? static_cast<int>(gameObject_->children_.size()) : 0; }
+int Transform::childCount() const {
+  return gameObject_ ? static_cast<int>(gameObject_->children_.size()) : 0;
+}
 
 Transform* Transform::GetChild(int index) const {
   if (!gameObject_ || index < 0 || index >= childCount()) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -13,13 +14,25 @@ class Transform : public Component {
  public:
   // Local pose (relative to the parent).
   const Vector3& localPosition() const { return localPosition_; }
-  void set_localPosition(const Vector3& p) { localPosition_ = p; }
+  void set_localPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void set_localRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
+  void set_localRotation(const Quaternion& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void set_localScale(const Vector3& s) { localScale_ = s; }
+  void set_localScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-  void set_localEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+  void set_localEulerAngles(const Vector3& e) {
+    localRotation_ = math::Euler(e);
+    Changed();
+  }
 
   // World pose.
   Vector3 position() const;
@@ -40,7 +53,7 @@ class Transform : public Component {
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const;
   Vector3 TransformVector(const Vector3& v) const;
 
   void Translate(const Vector3& delta, Space space = Space::Self);
@@ -75,10 +88,40 @@ class Transform : public Component {
   Transform* FindDeep(std::string_view name) const;
   void DetachChildren();
 
+  // Differs from the value last read once this transform or an ancestor has changed since,
+  // so a system mirroring poses (physics) can tell cheaply that nothing moved.
+  uint32_t worldVersion() const {
+    if (!cached_) Watch();
+    return worldVersion_;
+  }
+
  private:
+  // The world pose is derived on demand and kept until this transform or an ancestor changes.
+  // A stale transform has stale descendants, so marking stops at one already stale.
+  // Any bit set means a change must be passed on to the descendants; a transform with none
+  // has none below it either.
+  enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4, kWatched = 8 };
+  void Changed();
+  void UpdateWorld() const;
+  void Watch() const;
+  Quaternion InverseRotation() const;
+  const Matrix4x4& world() const {
+    if (!(cached_ & kWorld)) UpdateWorld();
+    return world_;
+  }
+
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1, 1, 1};
+
+  mutable Matrix4x4 world_{1.f};
+  mutable Matrix4x4 worldInverse_{1.f};
+  mutable Vector3 worldPosition_{0, 0, 0};
+  mutable Quaternion worldRotation_{1, 0, 0, 0};
+  mutable Quaternion worldRotationInverse_{1, 0, 0, 0};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable uint32_t worldVersion_ = 0;
+  mutable uint8_t cached_ = 0;
 };
 
 }  // namespace platform

@@ -47,6 +47,17 @@ inline btTransform ToBt(const Pose& p) {
   return btTransform(ToBt(p.rotation), ToBt(p.position));
 }
 
+// What a collider's transform chain gave at the last look, kept until the transform (or an
+// ancestor) changes or the centre moves: working it out walks the hierarchy, the check only
+// compares.
+struct ColliderLook {
+  bool valid = false;
+  uint32_t version = 0;
+  Vector3 center{0, 0, 0};
+  Pose pose;               // solid: pose in the body; own object: world pose of the centre
+  Vector3 scale{1, 1, 1};  // absolute world scale
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;
   uint64_t id = 0;
@@ -64,6 +75,7 @@ struct ColliderRec {
   int childIndex = -1;
   size_t slot = 0;       // index in WorldState::colliders
   bool badPose = false;  // a non-finite pose was reported
+  ColliderLook look;
 };
 
 struct BodyRec {
@@ -76,6 +88,10 @@ struct BodyRec {
   ProxyTag tag;
   bool kinematic = false;
   Pose synced;  // transform pose when last pushed or written back
+  // The body transform's world pose at the last look, kept while its version holds.
+  bool nowValid = false;
+  uint32_t nowVersion = 0;
+  Pose now;
   Vector3 contactVelocity{0, 0, 0};
   bool moveTo = false, turnTo = false;
   Vector3 movePosition{0, 0, 0};

@@ -96,6 +96,24 @@ Pose TransformPose(const Transform* t) {
   return {f.point, f.rotation};
 }
 
+// The body transform's pose, walked out again only when it or an ancestor changed.
+const Pose& BodyPose(BodyRec& b) {
+  const Transform* t = b.rb->transform();
+  uint32_t v = t->worldVersion();
+  if (!b.nowValid || v != b.nowVersion) {
+    b.now = TransformPose(t);
+    b.nowVersion = v;
+    b.nowValid = true;
+  }
+  return b.now;
+}
+
+// After the body's transform was written: its pose, remembered for the next look.
+Pose RememberBodyPose(BodyRec& b) {
+  b.nowValid = false;
+  return BodyPose(b);
+}
+
 ColliderGeometry GeometryOf(const Collider& c) {
   return c.geometry(glm::abs(FrameOf(c.transform()).scale));
 }
@@ -111,6 +129,27 @@ Pose ChildPose(const Collider& c, const BodyRec& b) {
     q = t->localRotation() * q;
   }
   return {FrameOf(bodyT).scale * p, q};
+}
+
+const ColliderLook& Look(ColliderRec& r) {
+  const Collider& c = *r.collider;
+  const Transform* t = c.transform();
+  uint32_t v = t->worldVersion();
+  Vector3 center = c.localCenter();
+  ColliderLook& k = r.look;
+  if (k.valid && k.version == v && k.center == center) return k;
+  k.valid = true;
+  k.version = v;
+  k.center = center;
+  if (r.body && !r.object) {
+    k.pose = ChildPose(c, *r.body);
+    k.scale = glm::abs(FrameOf(t).scale);
+  } else {
+    WorldFrame f = FrameOf(t, center);
+    k.pose = {f.point, f.rotation};
+    k.scale = glm::abs(f.scale);
+  }
+  return k;
 }
 
 int ClampLayer(int layer, const Collider& c) {
@@ -239,6 +278,7 @@ void Attach(WorldState& s, ColliderRec& r, BodyRec* body, bool rebuild = true) {
   r.shape = MakeShape(r.geometry);
   r.body = body;
   r.tag = ProxyTag{&r, body};
+  r.look.valid = false;
   if (body && !r.trigger) {
     r.pose = ChildPose(c, *body);
     if (!Usable(r.pose, c, r.badPose)) r.pose = Pose{};
@@ -310,8 +350,7 @@ void SyncAll(WorldState& s, bool forStep) {
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // old shapes outlive the rebuilds
   for (auto& bp : s.bodies) {
     BodyRec& b = *bp;
-    Transform* t = b.rb->transform();
-    Pose now = TransformPose(t);
+    Pose now = BodyPose(b);
     Pose target = now;
     bool moving = forStep && (b.moveTo || b.turnTo);
     if (moving) {
@@ -330,8 +369,9 @@ void SyncAll(WorldState& s, bool forStep) {
     }
     bool rebuild = false, refilter = false, childMoved = false;
     for (ColliderRec* r : b.solids) {
-      ColliderGeometry g = GeometryOf(*r->collider);
-      Pose cp = ChildPose(*r->collider, b);
+      const ColliderLook& look = Look(*r);
+      ColliderGeometry g = r->collider->geometry(look.scale);
+      Pose cp = look.pose;
       int raw = r->collider->gameObject()->layer;
       if (raw != r->rawLayer) {
         r->rawLayer = raw;
@@ -360,8 +400,8 @@ void SyncAll(WorldState& s, bool forStep) {
     ColliderRec& r = *rp;
     if (!r.object) continue;
     const Collider& c = *r.collider;
-    WorldFrame f = FrameOf(c.transform(), c.localCenter());
-    ColliderGeometry g = c.geometry(glm::abs(f.scale));
+    const ColliderLook& look = Look(r);
+    ColliderGeometry g = c.geometry(look.scale);
     int raw = c.gameObject()->layer;
     bool reenter = false;
     if (!(g == r.geometry)) {
@@ -375,7 +415,7 @@ void SyncAll(WorldState& s, bool forStep) {
       r.layer = ClampLayer(raw, c);
       reenter = true;
     }
-    Pose p{f.point, f.rotation};
+    const Pose& p = look.pose;
     bool moved = !(p == r.pose) && Usable(p, c, r.badPose);
     if (moved) {
       r.pose = p;
@@ -600,13 +640,13 @@ void PhysicsWorld::FixedStep(float dt) {
       if (moved) {
         if (b.moveTo) t->set_position(b.movePosition);
         if (b.turnTo) t->set_rotation(b.moveRotation);
-        b.synced = TransformPose(t);
+        b.synced = RememberBodyPose(b);
       }
     } else if (moved || b.body->isActive()) {
       const btTransform& w = b.body->getWorldTransform();
       t->set_position(FromBt(w.getOrigin()));
       t->set_rotation(FromBt(w.getRotation()));
-      b.synced = TransformPose(t);
+      b.synced = RememberBodyPose(b);
     }
     b.moveTo = b.turnTo = false;
   }

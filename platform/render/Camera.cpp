@@ -102,8 +102,23 @@ Matrix4x4 Camera::projectionMatrix() const {
   return glm::perspective(fieldOfView_ * math::kDeg2Rad, aspect(), near_, far_);
 }
 
+const Matrix4x4& Camera::ViewProjection() const {
+  Transform* t = transform();
+  const uint32_t version = t ? t->worldVersion() : 0;
+  const float lens[4] = {fieldOfView_, aspect(), near_, far_};
+  bool same = viewProjectionValid_ && t && version == viewProjectionVersion_;
+  for (int i = 0; i < 4 && same; ++i) same = lens[i] == viewProjectionLens_[i];
+  if (!same) {
+    viewProjection_ = projectionMatrix() * worldToCameraMatrix();
+    viewProjectionValid_ = true;
+    viewProjectionVersion_ = version;
+    for (int i = 0; i < 4; ++i) viewProjectionLens_[i] = lens[i];
+  }
+  return viewProjection_;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  Vector4 clip = projectionMatrix() * worldToCameraMatrix() * Vector4(world, 1.f);
+  Vector4 clip = ViewProjection() * Vector4(world, 1.f);
   float w = clip.w;
   if (std::fabs(w) < 1e-7f) w = w < 0 ? -1e-7f : 1e-7f;
   Transform* t = transform();

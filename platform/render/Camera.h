@@ -140,6 +140,10 @@ class Camera : public Behaviour {
   void OnDetached() override;
 
  private:
+  // projection * view, kept while the camera neither moves nor changes its lens: many
+  // points are projected each frame (screen markers, the null renderer's records).
+  const Matrix4x4& ViewProjection() const;
+
   float fieldOfView_ = 60.f;
   float near_ = 0.3f;
   float far_ = 1000.f;
@@ -148,6 +152,10 @@ class Camera : public Behaviour {
   int cullingMask_ = -1;
   float depth_ = 0;
   ViewRect rect_;
+  mutable Matrix4x4 viewProjection_{1.f};
+  mutable bool viewProjectionValid_ = false;
+  mutable uint32_t viewProjectionVersion_ = 0;
+  mutable float viewProjectionLens_[4] = {0, 0, 0, 0};  // field of view, aspect, near, far
   float aspectOverride_ = 0;
   std::shared_ptr<RenderTexture> target_;
   int nextHookId_ = 1;

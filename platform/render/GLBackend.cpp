@@ -300,6 +300,17 @@ void GLBackend::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, g.frameFbo);
     glEnable(GL_SCISSOR_TEST);
     g.window.SwapBuffers();
+  } else {
+    // Nothing presents an offscreen frame, and presenting is what hands a frame to the
+    // driver and holds the game back when the driver lags: without this Mesa keeps queueing
+    // frames' commands, each with a copy of the buffers it streams (UI quads, dynamic
+    // meshes). As a swap chain would, keep one frame in flight: wait for the one before.
+    if (g.offscreenFence) {
+      glClientWaitSync(g.offscreenFence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+      glDeleteSync(g.offscreenFence);
+    }
+    g.offscreenFence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
   }
   if (++g.frameNumber % 60 == 0) g.Sweep();
   g.CheckErrors("the frame");

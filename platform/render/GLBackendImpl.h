@@ -76,6 +76,7 @@ struct GLBackend::Impl {
   std::set<std::string> warned;
   int frameNumber = 0;
   RenderStats frameStats;
+  GLsync offscreenFence = nullptr;  // the last offscreen frame handed to the driver
 
   bool Init();
   void Shutdown();

@@ -127,6 +127,8 @@ bool GLBackend::Impl::Init() {
 }
 
 void GLBackend::Impl::Shutdown() {
+  if (offscreenFence) glDeleteSync(offscreenFence);
+  offscreenFence = nullptr;
   for (auto& [id, m] : meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);

@@ -1,6 +1,7 @@
 // The time trial seen through the chase camera on the GL backend (offscreen): the bike and
 // its rider stand in the lower middle of the picture. NL_VISUALS_PNG=<file> saves it.
 #include <cstdlib>
+#include <string>
 
 #include "VisualsFixture.h"
 #include "platform/render/Camera.h"
@@ -26,7 +27,13 @@ class ChaseCameraPicture : public VisualsTest {
     return o;
   }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
+    if (!window_) {
+      // CI promises a GL context (Mesa llvmpipe): there, a missing one is a fault, not a skip.
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "no OpenGL context under CI: " << platform::GameWindow::lastError();
+      GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
+    }
     VisualsTest::SetUp();
   }
 };

@@ -1,12 +1,12 @@
 // The clip synthesiser: lengths and loudness as described, pitch, seamless loops,
 // determinism, and clear errors for bad descriptors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Engine.h"
@@ -17,7 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-double Db(double linear) { return 20.0 * std::log10(linear); }
+double Db(double linear) {
+  return 20.0 * std::log10(linear);
+}
 
 // Upward zero crossings per second of channel 0.
 double MeasuredFrequency(const AudioClip& c, int from = 0, int to = -1) {
@@ -52,19 +54,30 @@ TEST_P(SynthLengthLoudness, MatchesDescriptor) {
   double measured = std::string(c.measure) == "peak" ? clip->Peak() : clip->Rms();
   EXPECT_NEAR(Db(measured), c.db, 0.05);
   EXPECT_LE(clip->Peak(), 1.0f);
+
+  // Described for rendering on first use (as the clip tables load them): the same shape
+  // before any sample exists, then the very same samples.
+  AudioClipPtr lazy = AudioClip::Describe(json::parse(c.descriptor), c.label);
+  ASSERT_TRUE(lazy);
+  EXPECT_EQ(lazy->channels(), clip->channels());
+  EXPECT_EQ(lazy->samples(), clip->samples());
+  EXPECT_EQ(lazy->length(), clip->length());
+  EXPECT_EQ(lazy->data(), clip->data());
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, SynthLengthLoudness,
     testing::Values(
         LengthLoudnessCase{"ToneByPeak",
-                           R"({"duration":0.5,"peakDb":-6,"layers":[{"wave":"sine","frequency":440}]})", 0.5, 1,
-                           "peak", -6},
+                           R"({"duration":0.5,"peakDb":-6,"layers":[{"wave":"sine","frequency":440}]})", 0.5,
+                           1, "peak", -6},
         LengthLoudnessCase{"NoiseByRms",
-                           R"({"duration":1.25,"rmsDb":-20,"layers":[{"wave":"noise","lowpass":2000}]})", 1.25, 1,
-                           "rms", -20},
+                           R"({"duration":1.25,"rmsDb":-20,"layers":[{"wave":"noise","lowpass":2000}]})",
+                           1.25, 1, "rms", -20},
         LengthLoudnessCase{"DefaultPeakIsMinus3",
-                           R"({"duration":0.2,"layers":[{"wave":"square","frequency":300}]})", 0.2, 1, "peak", -3},
+                           R"({"duration":0.2,"layers":[{"wave":"square","frequency":300}]})", 0.2, 1, "peak",
+                           -3},
         LengthLoudnessCase{"LengthFromTimedLayers",
                            R"({"peakDb":-1,"layers":[{"frequency":200,"start":0.1,"duration":0.3,
                                "envelope":{"release":0.1}},{"wave":"saw","frequency":90,"duration":0.2}]})",
@@ -81,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                            R"({"kind":"music","tempo":120,"bars":2,"peakDb":-2,"tracks":[{"wave":"triangle",
                                "notes":"C4:1 E4:1 G4:2 | A3+C4+E4:4"}]})",
                            4.0, 2, "peak", -2},
+        // Not looped: the last notes' release (2 ms) and 10 ms ring on after the bars.
+        LengthLoudnessCase{"MusicOnceRingsOn",
+                           R"({"kind":"music","tempo":120,"bars":2,"loop":false,"peakDb":-2,"tracks":[
+                               {"wave":"triangle","notes":"C4:1 E4:1 G4:2 | A3+C4+E4:4"}]})",
+                           4.0 + 529.0 / 44100, 2, "peak", -2},
         // Without bars the music rounds up to whole bars: 5 beats in 3/4 at 90 bpm = 2 bars = 4 s.
         LengthLoudnessCase{"MusicWholeBars",
                            R"({"kind":"music","tempo":90,"beatsPerBar":3,"channels":1,"peakDb":-3,"tracks":[
@@ -99,7 +117,8 @@ TEST(Synth, PitchFollowsFrequencyNoteNamesAndSweeps) {
 
   // An exponential sweep from 200 to 800 Hz over 2 s passes 400 Hz at its middle.
   auto sweep = AudioClip::Synthesize(
-      json::parse(R"({"duration":2,"layers":[{"frequency":200,"frequencyEnd":800,"envelope":{"release":0}}]})"),
+      json::parse(
+          R"({"duration":2,"layers":[{"frequency":200,"frequencyEnd":800,"envelope":{"release":0}}]})"),
       "sweep");
   ASSERT_TRUE(sweep);
   const int mid = sweep->samples() / 2, w = 4410;
@@ -119,7 +138,7 @@ TEST(Synth, EnvelopeShapesTheLevel) {
       p = std::max(p, std::abs(c->Sample(i, 0)));
     return p;
   };
-  EXPECT_LT(windowPeak(0.0, 0.02), 0.25f);         // still rising
+  EXPECT_LT(windowPeak(0.0, 0.02), 0.25f);          // still rising
   EXPECT_NEAR(windowPeak(0.09, 0.11), 1.0f, 0.03);  // the top of the attack
   EXPECT_NEAR(windowPeak(0.4, 0.6), 0.5f, 0.02);    // sustain
   EXPECT_LT(windowPeak(0.99, 1.0), 0.05f);          // released
@@ -156,7 +175,7 @@ TEST(Synth, TimedLayersInALoopStartAtOnceAndWrapTheirTails) {
       p = std::max(p, std::abs(c->Sample(i, 0)));
     return p;
   };
-  EXPECT_GT(peak(0.0, 0.002), 0.5f);  // not faded in by the loop's cross-fade
+  EXPECT_GT(peak(0.0, 0.002), 0.5f);   // not faded in by the loop's cross-fade
   EXPECT_GT(peak(0.06, 0.09), 0.05f);  // the second hit's release, wrapped round
   EXPECT_EQ(peak(0.11, 0.79), 0.f);
 }
@@ -215,28 +234,41 @@ TEST_P(SynthBadDescriptor, LogsAndFallsBack) {
   if (clip) {
     EXPECT_GT(clip->Peak(), 0.f);
   }
+
+  // A described clip reports the same faults when described, and nothing more when its
+  // samples are rendered later.
+  LogCapture lazyCap;
+  AudioClipPtr lazy = AudioClip::Describe(json::parse(c.descriptor), "Bad");
+  EXPECT_EQ(lazy != nullptr, c.yieldsClip);
+  EXPECT_TRUE(lazyCap.Contains(c.logFragment, LogLevel::Error)) << c.label;
+  const int described = lazyCap.Count(LogLevel::Error);
+  if (lazy) {
+    EXPECT_EQ(lazy->data(), clip->data());
+    EXPECT_EQ(lazyCap.Count(LogLevel::Error), described) << "rendering logged the faults again";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SynthBadDescriptor,
-    testing::Values(BadCase{"NotAnObject", R"([1,2])", false, "must be a JSON object"},
-                    BadCase{"UnknownKind", R"({"kind":"speech","duration":1})", false, "\"speech\" is not one of"},
-                    BadCase{"NoLayers", R"({"duration":1})", false, "non-empty list of layers"},
-                    BadCase{"NoDuration", R"({"layers":[{"frequency":300}]})", false, "give the clip a duration"},
-                    BadCase{"UnknownWave", R"({"duration":0.1,"layers":[{"wave":"pulse"}]})", true, "\"pulse\""},
-                    BadCase{"Typo", R"({"duration":0.1,"layers":[{"frequncy":300}]})", true,
-                            "layers[0].frequncy: unknown field"},
-                    BadCase{"OutOfRange", R"({"duration":0.1,"layers":[{"frequency":90000}]})", true,
-                            "is outside 1..20000"},
-                    BadCase{"BadNote", R"({"duration":0.1,"layers":[{"frequency":"H2"}]})", true, "not a note name"},
-                    BadCase{"WrongType", R"({"duration":"long","layers":[{"frequency":300}]})", true,
-                            "duration: expected a number"},
-                    BadCase{"BadMusicToken", R"({"kind":"music","tracks":[{"notes":"C4:1 Q9:1 E4:x"}]})", true,
-                            "\"Q9\" is not a note"},
-                    BadCase{"SilentMusic", R"({"kind":"music","tracks":[{"notes":"r:4"}]})", false,
-                            "no track has any notes"},
-                    BadCase{"BothLoudnessTargets", R"({"duration":0.1,"peakDb":-3,"rmsDb":-10,"layers":[{}]})", true,
-                            "not both"}),
+    testing::Values(
+        BadCase{"NotAnObject", R"([1,2])", false, "must be a JSON object"},
+        BadCase{"UnknownKind", R"({"kind":"speech","duration":1})", false, "\"speech\" is not one of"},
+        BadCase{"NoLayers", R"({"duration":1})", false, "non-empty list of layers"},
+        BadCase{"NoDuration", R"({"layers":[{"frequency":300}]})", false, "give the clip a duration"},
+        BadCase{"UnknownWave", R"({"duration":0.1,"layers":[{"wave":"pulse"}]})", true, "\"pulse\""},
+        BadCase{"Typo", R"({"duration":0.1,"layers":[{"frequncy":300}]})", true,
+                "layers[0].frequncy: unknown field"},
+        BadCase{"OutOfRange", R"({"duration":0.1,"layers":[{"frequency":90000}]})", true,
+                "is outside 1..20000"},
+        BadCase{"BadNote", R"({"duration":0.1,"layers":[{"frequency":"H2"}]})", true, "not a note name"},
+        BadCase{"WrongType", R"({"duration":"long","layers":[{"frequency":300}]})", true,
+                "duration: expected a number"},
+        BadCase{"BadMusicToken", R"({"kind":"music","tracks":[{"notes":"C4:1 Q9:1 E4:x"}]})", true,
+                "\"Q9\" is not a note"},
+        BadCase{"SilentMusic", R"({"kind":"music","tracks":[{"notes":"r:4"}]})", false,
+                "no track has any notes"},
+        BadCase{"BothLoudnessTargets", R"({"duration":0.1,"peakDb":-3,"rmsDb":-10,"layers":[{}]})", true,
+                "not both"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Synth, RmsTargetThatWouldClipIsLimitedWithAWarning) {
@@ -247,6 +279,15 @@ TEST(Synth, RmsTargetThatWouldClipIsLimitedWithAWarning) {
   ASSERT_TRUE(c);
   EXPECT_NEAR(c->Peak(), 1.0f, 1e-4);
   EXPECT_TRUE(cap.Contains("quieter than asked", LogLevel::Warning));
+
+  // Only the samples show it, so a described clip says it when they are rendered.
+  LogCapture lazyCap;
+  auto lazy = AudioClip::Describe(
+      json::parse(R"({"duration":1,"rmsDb":-3,"layers":[{"frequency":1000,"duration":0.002}]})"), "Click");
+  ASSERT_TRUE(lazy);
+  EXPECT_FALSE(lazyCap.Contains("quieter than asked", LogLevel::Warning));
+  EXPECT_NEAR(lazy->Peak(), 1.0f, 1e-4);
+  EXPECT_TRUE(lazyCap.Contains("quieter than asked", LogLevel::Warning));
 }
 
 // Clip tables on disk: a temp resources folder per test.
@@ -264,9 +305,7 @@ class ClipTables : public testing::Test {
     AudioClips::ClearCache();
     std::filesystem::remove_all(dir_);
   }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir_ / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
   std::filesystem::path dir_;
 };
 
@@ -307,8 +346,8 @@ TEST(StarterClips, AllRenderCleanlyWithSound) {
   AudioClips::ClearCache();
   Engine engine(NL_RESOURCES_DIR);
   LogCapture cap;
-  for (const char* name : {"Tone440", "Beep", "Chirp", "NoiseBurst", "Explosion", "EngineIdle", "EngineLoop", "Wind",
-                           "MusicLoop"}) {
+  for (const char* name : {"Tone440", "Beep", "Chirp", "NoiseBurst", "Explosion", "EngineIdle", "EngineLoop",
+                           "Wind", "MusicLoop"}) {
     AudioClipPtr c = AudioClips::Load(name);
     ASSERT_TRUE(c) << name;
     EXPECT_GT(c->Peak(), 0.1f) << name;

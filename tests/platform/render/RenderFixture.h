@@ -3,6 +3,7 @@
 // backend, or on the GL backend drawing into one offscreen surface shared by the suite.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@
 namespace rendertest {
 
 using namespace platform;
+
+// True when the tests run under CI (CI=true), where a GL context must be available.
+inline bool OnCi() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true";
+}
 
 inline GameObject* MakeCamera(const Vector3& pos, const Vector3& euler = {0, 0, 0}, float fov = 60.f) {
   GameObject* go = GameObject::Create("Main Camera");
@@ -95,7 +102,11 @@ class GLRenderTest : public ::testing::Test {
     window_ = nullptr;
   }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context could be made: " << GameWindow::lastError();
+    if (!window_) {
+      // CI promises a GL context (Mesa llvmpipe): there, a missing one is a fault, not a skip.
+      if (OnCi()) FAIL() << "no OpenGL 3.3 context could be made under CI: " << GameWindow::lastError();
+      GTEST_SKIP() << "no OpenGL 3.3 context could be made: " << GameWindow::lastError();
+    }
     window_->SetOffscreenSize(kWidth, kHeight);
     RenderSettings::Reset();
     Shader::ClearGlobals();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -36,7 +38,13 @@ class UiPixels : public ::testing::Test {
     window_ = nullptr;
   }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no OpenGL 3.3 context could be made: " << GameWindow::lastError();
+    if (!window_) {
+      // CI promises a GL context (Mesa llvmpipe): there, a missing one is a fault, not a skip.
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "no OpenGL 3.3 context could be made under CI: " << GameWindow::lastError();
+      GTEST_SKIP() << "no OpenGL 3.3 context could be made: " << GameWindow::lastError();
+    }
     window_->SetOffscreenSize(kSize, kSize);
     engine = std::make_unique<Engine>(NL_RESOURCES_DIR);
     ui = engine->AddSystem<UISystem>();
