@@ -57,9 +57,6 @@ struct Defaults {
   decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
   decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone =
-      RunHooks::Quest_CheckLastSessionDoone;
-  decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
   decltype(RunHooks::Effects_CreateGlintTemp) Effects_CreateGlintTemp = RunHooks::Effects_CreateGlintTemp;
   decltype(RunHooks::Effects_SetWeather) Effects_SetWeather = RunHooks::Effects_SetWeather;
   decltype(RunHooks::Effects_SetGlintTemp) Effects_SetGlintTemp = RunHooks::Effects_SetGlintTemp;
@@ -139,8 +136,6 @@ void RunHooks::Reset() {
   MP_MapLocation = d.MP_MapLocation;
   MP_MapDifficulty = d.MP_MapDifficulty;
   Input_BackReleased = d.Input_BackReleased;
-  Quest_CheckLastSessionDoone = d.Quest_CheckLastSessionDoone;
-  Quest_CheckQuestDone = d.Quest_CheckQuestDone;
   Effects_CreateGlintTemp = d.Effects_CreateGlintTemp;
   Effects_SetWeather = d.Effects_SetWeather;
   Effects_SetGlintTemp = d.Effects_SetGlintTemp;

@@ -1,7 +1,7 @@
 #pragma once
 // The run manager's calls into parts of the game that come later (the HUD and its panels,
 // the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
-// videos and notifications; the match client; the daily quest; weather, bloom, bend and
+// videos and notifications; the match client; weather, bloom, bend and
 // fireworks; the race and online controllers' run logic; the helicopter). Each defaults to
 // doing nothing (or the neutral answer) until the owner fills it in when it starts.
 // Reset() puts every hook back (tests).
@@ -113,10 +113,6 @@ struct RunHooks {
   static inline std::function<int()> MP_MapDifficulty = [] { return 10; };
   // The back key was released this frame (matchmaking leave).
   static inline std::function<bool()> Input_BackReleased = [] { return false; };
-
-  // ---- daily quest
-  static inline std::function<void()> Quest_CheckLastSessionDoone = [] {};
-  static inline std::function<void(const std::string&)> Quest_CheckQuestDone = [](const std::string&) {};
 
   // ---- weather, bloom, bend, fireworks
   static inline std::function<void()> Effects_CreateGlintTemp = [] {};
