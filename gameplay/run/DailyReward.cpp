@@ -82,7 +82,8 @@ void DailyReward::Start() {
             "; clamped");
     DaysGotReward = std::clamp(DaysGotReward, 0, kDays);
   }
-  if (PlayerPrefs::GetInt(lastDay, today_) == today_ || DaysGotReward >= kDays) {
+  // A missing day counts as another day (day numbers start at 1).
+  if (PlayerPrefs::GetInt(lastDay, 0) == today_ || DaysGotReward >= kDays) {
     Hide();
     return;
   }
@@ -111,12 +112,15 @@ void DailyReward::Start() {
     if (slot < daysNth.size()) SetIcon(daysNth[slot].icon.get(), *todayIcon);
   }
   if (tomorrowIcon) SetIcon(rewardTomorowImage.get(), *tomorrowIcon);
-  // The catalogues live as long as the database, which outlives the menu.
-  if (bike) {
-    currentPrize = [motor] { motor->FreeBuy(); };
-  } else {
-    currentPrize = [rider] { rider->FreeBuy(); };
-  }
+  // Looked up again when taken: the database may have been rebuilt meanwhile.
+  const size_t index = bike ? static_cast<size_t>(motor - db->VehiclesProfile.Items.data())
+                            : static_cast<size_t>(rider - db->CharactersProfile.Items.data());
+  currentPrize = [bike, index] {
+    DatabaseManager* now = DatabaseManager::Instance();
+    if (!now) return;
+    if (bike && index < now->VehiclesProfile.Items.size()) now->VehiclesProfile.Items[index].FreeBuy();
+    if (!bike && index < now->CharactersProfile.Items.size()) now->CharactersProfile.Items[index].FreeBuy();
+  };
 }
 
 void DailyReward::ShowDays(int today) {
@@ -137,6 +141,11 @@ void DailyReward::ShowDays(int today) {
 void DailyReward::ReciveReward() {
   if (!currentPrize) {
     platform::Log::Warning("DailyReward: no gift to take");
+    return;
+  }
+  if (!DatabaseManager::Instance()) {
+    // Without the database the gift cannot be given, so the day is not counted either.
+    platform::Log::Error("DailyReward: no player database; the gift stays for later");
     return;
   }
   currentPrize();
