@@ -133,6 +133,16 @@ TEST_F(DailyRewardTest, ClosingTheAppBeforeTakingKeepsTheOffer) {
   EXPECT_FALSE(Showing());
 }
 
+TEST_F(DailyRewardTest, AReturningPlayerWithoutAStoredDayIsOfferedTheFirstDay) {
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  PlayerPrefs::DeleteKey(DailyReward::lastDay);
+  PlayerPrefs::DeleteKey(DailyReward::DaysGotRewardKey);
+  ASSERT_NO_FATAL_FAILURE(RestartApp());
+  ASSERT_NO_FATAL_FAILURE(OpenPanel());
+  ASSERT_TRUE(Showing());
+  EXPECT_EQ(gift->DaysGotReward, 1);
+}
+
 TEST_F(DailyRewardTest, NeverAnEighthDay) {
   ASSERT_NO_FATAL_FAILURE(OpenPanel());
   PlayerPrefs::SetInt(DailyReward::DaysGotRewardKey, 6);
