@@ -200,7 +200,8 @@ void Manager::OpenGameTimeTrial() {
     Log::Error("Manager: no player database; the time trial cannot open");
     return;
   }
-  GameTimeTrial* controller = BuildModeController<GameTimeTrial>(db->gameTimeTrialData, location, "time trial");
+  GameTimeTrial* controller =
+      BuildModeController<GameTimeTrial>(db->gameTimeTrialData, location, "time trial");
   if (!controller) return;
   TimeTrialGame.Reset(controller);
   gameMode = GameType::TimeTrial;
