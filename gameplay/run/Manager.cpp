@@ -124,7 +124,7 @@ platform::Routine Manager::StartUp() {
   RunHooks::HUD_ResetMultiplayerPanel();
   RunHooks::HUD_HideCollectPanel();
   RunHooks::HUD_HideBossTimer();
-  RunHooks::Quest_CheckLastSessionDoone();
+  DailyQuest.CheckLastSessionDoone();
   // Seven million MB, as the game has always tested: bloom stays off on every real device.
   highQualityDevice = platform::Application::systemMemorySize() > 7000000;
   if (platform::Camera* cam = platform::Camera::main())

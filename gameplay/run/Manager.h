@@ -16,6 +16,7 @@
 #include "foundation/data/LevelManager.h"
 #include "foundation/data/WeatherData.h"
 #include "foundation/utility/SceneSingleton.h"
+#include "gameplay/run/DailyQuest.h"
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Fields.h"
@@ -44,6 +45,7 @@ class GameMultiplayerGroup;
 class Manager : public SceneSingleton<Manager> {
  public:
   enum class GameType : int { TimeTrial = 0, Race = 1, Multiplayer = 2, MultiplayerMatchMaking = 3 };
+  using Quest = ::game::Quest;
 
   // ---------------------------------------------------------------- statics
   using SceneSingleton<Manager>::instance;  // this manager (set when it wakes)
@@ -109,6 +111,7 @@ class Manager : public SceneSingleton<Manager> {
   std::string motorName;
   WeatherProperty weatherProperty;
   bool hasWeatherProperty = false;  // weatherProperty is "none" after ClearGame
+  Quest DailyQuest;                 // today's daily quest (the table is authored)
 
   // Per-run counters.
   int earnedCoins = 0;
@@ -323,6 +326,7 @@ class Manager : public SceneSingleton<Manager> {
     v("SplashRoot", SplashRoot);
     v("videoZoneIdCafeBazaar", videoZoneIdCafeBazaar);
     v("videoZoneIdMyket", videoZoneIdMyket);
+    v("DailyQuest", DailyQuest);
   }
 
  private:

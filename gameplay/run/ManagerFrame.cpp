@@ -320,15 +320,16 @@ void Manager::EarnedCoins(int count) {
 void Manager::InGameKillEnemy() {
   killEnemyCount += 1;
   RunHooks::Feedback_ShowHudFX(WithCount("hudKillEnemy", killEnemyCount), 6);
-  RunHooks::Quest_CheckQuestDone("KillEnemy");
+  DailyQuest.CheckQuestDone(Quest::QuesTypes::KillEnemy);
 }
 
 void Manager::DestroyedItem(int value, const std::string& name) {
   destroyedItem += value;
   RunHooks::Feedback_ShowHudFX(WithCount("hudComboDestroyMsg", destroyedItem), 3);
-  if (name.find("Traffic") != std::string::npos) RunHooks::Quest_CheckQuestDone("DestroyCar");
-  if (name.find("Truck") != std::string::npos) RunHooks::Quest_CheckQuestDone("DestroyTruck");
-  if (name.find("Ambulance") != std::string::npos) RunHooks::Quest_CheckQuestDone("DestroyAmbulance");
+  if (name.find("Traffic") != std::string::npos) DailyQuest.CheckQuestDone(Quest::QuesTypes::DestroyCar);
+  if (name.find("Truck") != std::string::npos) DailyQuest.CheckQuestDone(Quest::QuesTypes::DestroyTruck);
+  if (name.find("Ambulance") != std::string::npos)
+    DailyQuest.CheckQuestDone(Quest::QuesTypes::DestroyAmbulance);
 }
 
 void Manager::AcrobaticsMovement(bool jump) {
@@ -336,7 +337,7 @@ void Manager::AcrobaticsMovement(bool jump) {
   RunHooks::Feedback_ShowHudFX(WithCount("hudComboStuntMsg", acrobaticMovements), 2);
   if (jump) {
     FireWorksRamp();
-    RunHooks::Quest_CheckQuestDone("StuntJump");
+    DailyQuest.CheckQuestDone(Quest::QuesTypes::StuntJump);
   }
 }
 
@@ -351,7 +352,7 @@ void Manager::ComboMovementer() {
 void Manager::OverTake() {
   overTake += 1;
   RunHooks::Feedback_ShowHudFX(WithCount("hudComboOvertakeMsg", overTake), 1);
-  RunHooks::Quest_CheckQuestDone("OverTake");
+  DailyQuest.CheckQuestDone(Quest::QuesTypes::OverTake);
 }
 
 void Manager::BrakePowerupCounter() {

@@ -59,9 +59,6 @@ struct Defaults {
   decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
   decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Quest_CheckLastSessionDoone) Quest_CheckLastSessionDoone =
-      RunHooks::Quest_CheckLastSessionDoone;
-  decltype(RunHooks::Quest_CheckQuestDone) Quest_CheckQuestDone = RunHooks::Quest_CheckQuestDone;
   decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
   decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
@@ -134,8 +131,6 @@ void RunHooks::Reset() {
   MP_MapLocation = d.MP_MapLocation;
   MP_MapDifficulty = d.MP_MapDifficulty;
   Input_BackReleased = d.Input_BackReleased;
-  Quest_CheckLastSessionDoone = d.Quest_CheckLastSessionDoone;
-  Quest_CheckQuestDone = d.Quest_CheckQuestDone;
   Bike_StopSFX = d.Bike_StopSFX;
   Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
   Bike_NormalAccSFX = d.Bike_NormalAccSFX;

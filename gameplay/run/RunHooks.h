@@ -1,9 +1,9 @@
 #pragma once
 // The run manager's calls into parts of the game that come later (the HUD and its panels,
 // the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
-// videos and notifications; the match client; the daily quest; the race and online controllers' run logic;
-// the helicopter). Each defaults to doing nothing (or the neutral answer) until the owner fills it in when it
-// starts. Reset() puts every hook back (tests).
+// videos and notifications; the match client; the race and online controllers' run logic;
+// the helicopter). Each defaults to doing nothing (or the neutral answer) until the owner
+// fills it in when it starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
 
@@ -115,9 +115,6 @@ struct RunHooks {
   // The back key was released this frame (matchmaking leave).
   static inline std::function<bool()> Input_BackReleased = [] { return false; };
 
-  // ---- daily quest
-  static inline std::function<void()> Quest_CheckLastSessionDoone = [] {};
-  static inline std::function<void(const std::string&)> Quest_CheckQuestDone = [](const std::string&) {};
 
   // ---- bike parts that come later (engine sound, skid particle)
   static inline std::function<void()> Bike_StopSFX = [] {};

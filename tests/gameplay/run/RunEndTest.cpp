@@ -329,12 +329,10 @@ TEST_F(PauseTest, AResumeCancelsTheGuardAndThePausePanelHoldsIt) {
 
 class CountersTest : public RunTest {};
 
-TEST_F(CountersTest, EachCounterFeedsItsOverlaySlotAndQuest) {
+TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   std::vector<std::pair<int, std::string>> shown;
-  std::vector<std::string> quests;
   RunHooks::Text_Get = [](const std::string& key) { return key + " x{0}"; };
   RunHooks::Feedback_ShowHudFX = [&](const std::string& t, int slot) { shown.emplace_back(slot, t); };
-  RunHooks::Quest_CheckQuestDone = [&](const std::string& q) { quests.push_back(q); };
   OpenTimeTrial(0, 0.f);
 
   struct Case {
@@ -344,57 +342,28 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlotAndQuest) {
     int value;
     int slot;  // -1: no message
     std::string text;
-    std::vector<std::string> quests;
   };
   Manager& m = *manager;
   const Case cases[] = {
-      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4, "hudComboCoin x3", {}},
-      {"earned coins", [&] { m.EarnedCoins(2); }, [&] { return m.earnedCoins; }, 5, -1, "", {}},
-      {"kill",
-       [&] { m.InGameKillEnemy(); },
-       [&] { return m.killEnemyCount; },
-       1,
-       6,
-       "hudKillEnemy x1",
-       {"KillEnemy"}},
-      {"destroy",
-       [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); },
-       [&] { return m.destroyedItem; },
-       2,
-       3,
-       "hudComboDestroyMsg x2",
-       {"DestroyCar", "DestroyTruck", "DestroyAmbulance"}},
-      {"stunt",
-       [&] { m.AcrobaticsMovement(false); },
-       [&] { return m.acrobaticMovements; },
-       1,
-       2,
-       "hudComboStuntMsg x1",
-       {}},
-      {"stunt jump",
-       [&] { m.AcrobaticsMovement(true); },
-       [&] { return m.acrobaticMovements; },
-       2,
-       2,
-       "hudComboStuntMsg x2",
-       {"StuntJump"}},
-      {"jump", [&] { m.JumpCount(); }, [&] { return m.jumpCount; }, 1, -1, "", {}},
-      {"combo", [&] { m.ComboMovementer(); }, [&] { return m.comboMovemments; }, 1, -1, "", {}},
-      {"overtake",
-       [&] { m.OverTake(); },
-       [&] { return m.overTake; },
-       1,
-       1,
-       "hudComboOvertakeMsg x1",
-       {"OverTake"}},
-      {"brake", [&] { m.BrakePowerupCounter(); }, [&] { return m.brakeCounter; }, 1, -1, "", {}},
-      {"wheelie", [&] { m.WheelePowerupCounter(); }, [&] { return m.wheele; }, 1, -1, "", {}},
-      {"checkpoint", [&] { m.PassedCheckpoint(); }, [&] { return m.passedCheckpoint; }, 1, -1, "", {}},
+      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4, "hudComboCoin x3"},
+      {"earned coins", [&] { m.EarnedCoins(2); }, [&] { return m.earnedCoins; }, 5, -1, ""},
+      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6, "hudKillEnemy x1"},
+      {"destroy", [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); }, [&] { return m.destroyedItem; }, 2,
+       3, "hudComboDestroyMsg x2"},
+      {"stunt", [&] { m.AcrobaticsMovement(false); }, [&] { return m.acrobaticMovements; }, 1, 2,
+       "hudComboStuntMsg x1"},
+      {"stunt jump", [&] { m.AcrobaticsMovement(true); }, [&] { return m.acrobaticMovements; }, 2, 2,
+       "hudComboStuntMsg x2"},
+      {"jump", [&] { m.JumpCount(); }, [&] { return m.jumpCount; }, 1, -1, ""},
+      {"combo", [&] { m.ComboMovementer(); }, [&] { return m.comboMovemments; }, 1, -1, ""},
+      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1, "hudComboOvertakeMsg x1"},
+      {"brake", [&] { m.BrakePowerupCounter(); }, [&] { return m.brakeCounter; }, 1, -1, ""},
+      {"wheelie", [&] { m.WheelePowerupCounter(); }, [&] { return m.wheele; }, 1, -1, ""},
+      {"checkpoint", [&] { m.PassedCheckpoint(); }, [&] { return m.passedCheckpoint; }, 1, -1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     shown.clear();
-    quests.clear();
     c.call();
     EXPECT_EQ(c.counter(), c.value);
     if (c.slot < 0) {
@@ -404,7 +373,6 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlotAndQuest) {
       EXPECT_EQ(shown[0].first, c.slot);
       EXPECT_EQ(shown[0].second, c.text);
     }
-    EXPECT_EQ(quests, c.quests);
   }
 
   // The toll's score: distance x 10 and the check-point pop-up's record.
