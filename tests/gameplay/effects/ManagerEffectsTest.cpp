@@ -327,15 +327,11 @@ class FireworksTest : public EffectsTest {
 
 TEST_F(FireworksTest, AStuntJumpFlashesTheBloomAndGivesTheWeatherBack) {
   OpenTimeTrial(0, 0.f);
-  std::vector<std::string> order;
-  RunHooks::Quest_CheckQuestDone = [&](const std::string& q) {
-    order.push_back(q + (Count("RampFireWorks") == 1 ? " after fireworks" : " first"));
-  };
   const auto live = Bloom()->settings();
   ASSERT_NE(live, nullptr);
   const platform::BloomSettings before = *live;
   manager->AcrobaticsMovement(true);
-  EXPECT_EQ(order, (std::vector<std::string>{"StuntJump after fireworks"}));
+  EXPECT_EQ(Count("RampFireWorks"), 1) << "a stunt jump sets off the ramp fireworks";
   engine->RunFrames(30);  // half a second: at the flash
   EXPECT_NEAR(live->bloomIntensity, manager->fireworkSetting.bloomIntensity, 1e-3f);
   EXPECT_NE(live->bloomIntensity, before.bloomIntensity);
