@@ -1,13 +1,11 @@
 #pragma once
 // The bike's calls into parts of the game that come later: the rider's animations and
 // the bike's engine and effect sounds, nitro, shield and the wheelie, ramps, the HUD and
-// the feedback overlay, analytics, the rival riders and the race controller, and the
-// online client. Each defaults to doing nothing (or the neutral answer: "the player's own
-// bike", "not a rival", "no race") until its owner fills it in when it starts. Reset()
-// puts every hook back (tests).
+// the feedback overlay, analytics and the online client. Each defaults to doing nothing
+// (or the neutral answer: "the player's own bike") until its owner fills it in when it
+// starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "gameplay/player/PlayerStatus.h"
 #include "platform/core/Math.h"
@@ -81,23 +79,6 @@ struct BikeHooks {
   static inline std::function<void(int)> Analytics_EventDeathType = [](int) {};
   static inline std::function<void(const std::string&)> Analytics_EventDeathAccidentReason =
       [](const std::string&) {};
-
-  // ---- rival riders and the boss (found on an object through HealthHooks::Enemy_Find)
-  // The rival on this object has its shield up (a melee hit does half damage).
-  static inline std::function<bool(platform::GameObject*)> Rival_ShieldUp = [](platform::GameObject*) {
-    return false;
-  };
-  // SideDead(leftSide): the rival falls sideways.
-  static inline std::function<void(platform::GameObject*, bool)> Rival_SideDead = [](platform::GameObject*,
-                                                                                     bool) {};
-
-  // ---- race controller
-  // Positions of the race's rivals (the riding-off bike swerves from them).
-  static inline std::function<std::vector<platform::Vector3>()> Race_RivalPositions = [] {
-    return std::vector<platform::Vector3>{};
-  };
-  // The running race's match type is Boss.
-  static inline std::function<bool()> Race_MatchIsBoss = [] { return false; };
 
   // ---- online client (the rider's network face)
   // Whose bike the object is; every bike is the player's until the online client exists.

@@ -270,7 +270,7 @@ class Manager : public SceneSingleton<Manager> {
   platform::Routine PauseGuard();
   void DistanceProcces();
   void RoadKillOrSpawnProcces();
-  void StartRace(GameRaceGroup* controller);
+  bool StartRace(GameRaceGroup* controller);
 
   bool roadRunOpened_ = false;  // the last Init laid a road (not the waiting room)
   platform::RoutineHandle pauseGuard_;

@@ -13,6 +13,8 @@
 
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
@@ -50,7 +52,8 @@ inline json Piece(const char* type, float length) {
 
 // A test location: one tier of TestRoads/Start, Middle, End; checkpoints start on
 // `checkPointStart` and the run ends on `endPack` (template paths).
-inline json Location(const std::string& name, const std::string& checkPointStart, const std::string& endPack) {
+inline json Location(const std::string& name, const std::string& checkPointStart,
+                     const std::string& endPack) {
   auto set = [](const std::string& start, const std::string& middle, const std::string& end) {
     return json{{"name", "Set"},
                 {"start", json::array({{{"$res", start}}})},
@@ -67,6 +70,13 @@ inline json Location(const std::string& name, const std::string& checkPointStart
                              {"checkPointPacks", set(checkPointStart, "TestRoads/Middle", "TestRoads/End")},
                              {"endPacks", json::array({{{"$res", endPack}}})},
                              {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
+}
+
+// A race controller on its own object, not set up: what reads the running match (road
+// pieces, triggers) reads its currentMatch. The scene owns it.
+inline GameRaceGroup* RunningRace() {
+  platform::GameObject* go = platform::GameObject::Create("TestRace");
+  return go->AddComponent<GameRaceGroup>();
 }
 
 class GameFixture : public ::testing::Test {
@@ -92,6 +102,7 @@ class GameFixture : public ::testing::Test {
   virtual void ResetStatics() {
     RunHooks::Reset();
     WorldHooks::Reset();
+    RaceHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

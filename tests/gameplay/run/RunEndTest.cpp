@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
 
 namespace game::testing_run {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
 
 TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
   int offers = 0;
-  RunHooks::Race_ContinueShow = [&](GameRaceGroup*) { ++offers; };
+  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++offers; };
   OpenQuickRace();
   engine->RunFor(2.0);
   Die();
@@ -212,7 +213,7 @@ TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
 }
 
 TEST_F(RunEndTest, AnOfferLeftToRunOutEndsTheRunWithRankHundred) {
-  RunHooks::Race_ContinueShow = [&](GameRaceGroup*) {
+  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) {
     // The HUD's offer ran out.
     manager->finishedGame = false;
     manager->GameOver(100, 25);
