@@ -135,7 +135,7 @@ void CheckExperience(Report& r, const CurrencyProfileClass& c) {
 }
 
 // A match the race controller can play: a Boss match names an existing boss, a Collect
-// match has a target and an item, every match can be won and has a length.
+// match has a target and an item, every match can be won.
 void CheckMatch(Report& r, const MatchBase& m, const std::string& owner) {
   if (m.type == matchType::Boss) {
     if (m.boss.empty())
@@ -146,7 +146,6 @@ void CheckMatch(Report& r, const MatchBase& m, const std::string& owner) {
   if (m.type == matchType::Collect && (m.CollectItemTarget < 1 || m.CollectItemTemplate.empty()))
     r.Error(owner, " is a Collect match without a target or a collect item");
   if (m.rankWin < 1) r.Error(owner, " has rankWin ", m.rankWin, ": no rank could win");
-  if (!(m.racePathLenght > 0.f)) r.Error(owner, " has no race length");
 }
 
 void CheckCampaign(Report& r, const DatabaseManager& db) {

@@ -117,6 +117,8 @@ void EnemyController::Awake() {
     playerTr.Reset(bike->transform());
   }
   if (speedMonitor) name3DMeshSize = speedMonitor->fontSize();
+  // Known from the start: a rider hit before its first frame can already fall.
+  health.Reset(gameObject()->GetComponent<Health>());
   ResetEnemy();
 }
 
@@ -353,15 +355,23 @@ void EnemyController::SetAllowedList() {
 }
 
 int EnemyController::GetCurrentId() {
+  // The nearest point within 1.5 of x: with points 1.5 apart the first one within reach
+  // would be the neighbour to the left, and a rider keeping its lane would drift a lane
+  // left at every decision.
   const float x = transform()->position().x;
+  int found = -1;
+  float best = 1.5f;
   for (size_t i = 0; i < allowRoadPoints.size(); ++i) {
-    if (std::fabs(allowRoadPoints[i] - x + 0.01f) < 1.5f) {
-      rayFrontLaneStep = 0;
-      currentID = static_cast<int>(i);
-      return currentID;
+    const float d = std::fabs(allowRoadPoints[i] - x + 0.01f);
+    if (d < best) {
+      best = d;
+      found = static_cast<int>(i);
     }
   }
-  return static_cast<int>(allowRoadPoints.size()) / 2;
+  if (found < 0) return static_cast<int>(allowRoadPoints.size()) / 2;
+  rayFrontLaneStep = 0;
+  currentID = found;
+  return currentID;
 }
 
 bool EnemyController::ArrivalCheck() {

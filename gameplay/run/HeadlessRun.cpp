@@ -15,6 +15,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -73,12 +76,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     if (!opened_ || options.standInSpeed <= 0.f) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
-    if (g_raceRun.active) {
-      // A race is ridden for real (lines, pick-ups and deaths need the bike's contacts):
-      // without a script the stand-in only holds the throttle.
-      bike->inputAcceleration = true;
-      return;
-    }
+    if (g_raceRun.active) return;  // a race is ridden for real
     if (bike->enabled()) HoldBike(*bike);
     bike->gameSpeed = options.standInSpeed;
     bike->playerMaxSpeed = options.standInSpeed;
@@ -192,6 +190,12 @@ class HeadlessRunDriver : public platform::Behaviour {
       g_raceRun.win = stats.Win;
       if (results) results(stats);
     };
+    // Without a script the stand-in holds the throttle (the Up arrow, through the bike's
+    // input adapter): lines, pick-ups and deaths need the bike's own contacts.
+    if (options.standInSpeed > 0.f)
+      if (platform::InputSystem* input = platform::InputSystem::Current())
+        input->AddSource<platform::ScriptedInput>()->KeyDown(platform::Time::frameCount() + 1,
+                                                             platform::KeyCode::UpArrow);
     db->settings.LevelMode = true;
     levels.chapterIndex = g_raceRun.chapter;
     levels.levelIndex = g_raceRun.level;

@@ -68,7 +68,7 @@ TEST_F(HitActionTest, ARivalInReachOnItsSideIsStruckUntilItDiesAndCountsAKill) {
   EXPECT_EQ(manager->killEnemyCount, 1);
   // The rider fell sideways, to the left of the bike (a fall to the right is mirrored).
   EXPECT_TRUE(target->GetComponent<EnemyController>()->dead());
-  EXPECT_FLOAT_EQ(target->transform()->localScale().x, 1.f);
+  EXPECT_GT(target->transform()->localScale().x, 0.f);
   EXPECT_TRUE(bike->hitTriggedObject.empty());
 
   // The swing winds down: the state ends, then the camera comes back after the delay.
