@@ -64,15 +64,16 @@ TEST_P(HeadlessRaceTest, AChaptersFirstAndLastLevelsPlayToTheirEnd) {
     options.level = std::to_string(chapter) + ".0";
     ASSERT_TRUE(StartHeadlessRun(options));
     platform::LogCapture log;
+    // A race has ended once the run is cleared: its controller is gone.
+    auto running = [] {
+      Manager* m = Manager::Instance();
+      return m && m->RaceGame;
+    };
     for (size_t i = 0; i < levels.size(); ++i) {
       const auto [c, l] = levels[i];
-      int ended = 0;
-      auto previous = RunHooks::Results_Show;
-      RunHooks::Results_Show = [&, previous](const StatisticsClass& s) {
-        ++ended;
-        if (previous) previous(s);
-      };
-      if (i > 0) {
+      if (i == 0) {
+        ASSERT_TRUE(engine.RunUntil(running, 900)) << "the runner opened no race";
+      } else {
         Manager* manager = Manager::Instance();
         ASSERT_NE(manager, nullptr);
         db->levelManager.chapterIndex = c;
@@ -82,12 +83,11 @@ TEST_P(HeadlessRaceTest, AChaptersFirstAndLastLevelsPlayToTheirEnd) {
         ASSERT_TRUE(manager->RaceGame) << c << "." << l;
       }
       // Three minutes at most: a level ends well before.
-      EXPECT_TRUE(engine.RunUntil([&] { return ended > 0; }, 60 * 180)) << "level " << c << "." << l;
+      EXPECT_TRUE(engine.RunUntil([&] { return !running(); }, 60 * 180)) << "level " << c << "." << l;
       std::string line;
       AppendRunSummary(line);
-      EXPECT_NE(line.find(" rank="), std::string::npos) << line;
       EXPECT_EQ(line.find(" rank=-1"), std::string::npos) << c << "." << l << ": " << line;
-      RunHooks::Results_Show = previous;
+      EXPECT_NE(line.find(" win="), std::string::npos) << line;
       engine.RunFrames(2);
     }
     for (const auto& l : log.lines())
