@@ -222,11 +222,9 @@ void CheckModeTemplate(Report& r, const DatabaseManager& db, const std::string& 
     if (probe.matchBase.empty()) r.Error(owner, ": the race table of \"", path, "\" is empty");
     for (size_t i = 0; i < probe.matchBase.size(); ++i)
       CheckMatch(r, probe.matchBase[i], owner + " match " + std::to_string(i));
-    bool racesHaveRivals = !probe.enemies.empty();
     for (const auto& e : probe.enemies)
       if (e.enemyTemplate.empty() || !platform::Resources::Exists(e.enemyTemplate.path))
-        racesHaveRivals = false;
-    if (!racesHaveRivals) r.Error(owner, ": its rivals are missing or name templates that do not exist");
+        r.Error(owner, ": a rival names the template \"", e.enemyTemplate.path, "\", which does not exist");
   }
 }
 

@@ -28,9 +28,9 @@ class RunEndTest : public RunTest {
     Speed(0.f);
   }
 
-  void OpenQuickRace() {
+  void OpenQuickRace(int index = 0) {
     db->settings.LevelMode = false;
-    manager->raceIndex = 0;
+    manager->raceIndex = index;
     manager->gameMode = GameType::Race;
     manager->OpenGame();
     Speed(100.f);
@@ -165,15 +165,16 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
   record.SetTestRecord(0);
   const int coinsBefore = record.CoinsAll;
   std::vector<std::string> hints;
-  RunHooks::Dialog_Show = [&](const std::string&, const std::string& message, std::function<void()>) {
-    hints.push_back(message);
+  RunHooks::Dialog_Show = [&](const std::string& title, const std::string& message, std::function<void()>) {
+    // The race's own first-rival tutorial may show too; the hints are what is counted.
+    if (title == "tutorialGeneralHintTitle") hints.push_back(message);
   };
   for (int round = 0; round < 2; ++round) {
-    OpenQuickRace();
+    OpenQuickRace(1);  // a Race match: its rank to win is 3
     engine->RunFor(2.0);
     manager->InGameCoinProcces(4);
     manager->gameStart = false;
-    manager->GameOver(2, 0);  // the match's rank to win is 1
+    manager->GameOver(3, 0);
     engine->RunFor(3.1);
     ASSERT_EQ(results.size(), static_cast<size_t>(round + 1));
     EXPECT_FALSE(results.back().Win);
