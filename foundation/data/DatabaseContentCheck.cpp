@@ -5,6 +5,7 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -133,6 +134,20 @@ void CheckExperience(Report& r, const CurrencyProfileClass& c) {
               c.levelsStep[i], ")");
 }
 
+// A match the race controller can play: a Boss match names an existing boss, a Collect
+// match has a target and an item, every match can be won.
+void CheckMatch(Report& r, const MatchBase& m, const std::string& owner) {
+  if (m.type == matchType::Boss) {
+    if (m.boss.empty())
+      r.Error(owner, " is a Boss match without a boss template");
+    else if (!platform::Resources::Exists(m.boss.path))
+      r.Error(owner, " names the boss \"", m.boss.path, "\", which does not exist");
+  }
+  if (m.type == matchType::Collect && (m.CollectItemTarget < 1 || m.CollectItemTemplate.empty()))
+    r.Error(owner, " is a Collect match without a target or a collect item");
+  if (m.rankWin < 1) r.Error(owner, " has rankWin ", m.rankWin, ": no rank could win");
+}
+
 void CheckCampaign(Report& r, const DatabaseManager& db) {
   const auto& chapters = db.levelManager.chapters;
   if (chapters.empty()) return r.Error("the campaign has no chapters");
@@ -153,6 +168,7 @@ void CheckCampaign(Report& r, const DatabaseManager& db) {
       const int loc = c.Levels[j].LocationIndex;
       if (loc < 0 || loc >= locations)
         r.Error(owner, " level ", j, " plays at location ", loc, ", which has no race record");
+      CheckMatch(r, c.Levels[j].MatchBase, owner + " level " + std::to_string(j));
     }
     for (const auto& w : c.weaponRewards)
       if (w.WeaponID < 0 || w.WeaponID >= weapons)
@@ -204,6 +220,11 @@ void CheckModeTemplate(Report& r, const DatabaseManager& db, const std::string& 
     r.Error(owner, ": its weather ", static_cast<int>(probe.weather.weatherBase), " has no preset");
   if constexpr (requires { probe.matchBase; }) {
     if (probe.matchBase.empty()) r.Error(owner, ": the race table of \"", path, "\" is empty");
+    for (size_t i = 0; i < probe.matchBase.size(); ++i)
+      CheckMatch(r, probe.matchBase[i], owner + " match " + std::to_string(i));
+    for (const auto& e : probe.enemies)
+      if (e.enemyTemplate.empty() || !platform::Resources::Exists(e.enemyTemplate.path))
+        r.Error(owner, ": a rival names the template \"", e.enemyTemplate.path, "\", which does not exist");
   }
 }
 

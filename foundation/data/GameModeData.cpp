@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The match record of a race: a campaign level carries one, and each location's race
 // template holds a table of them for quick races. The race controller reads it.
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -42,6 +43,15 @@ struct MatchBase {
   int SeqmentGap = 6;
   int trafficDensity = 1;
   int rankDoneFactor = 1;
+
+  // The reward in coins: the level index's formula when matchReward is 0 or less, else
+  // matchReward shared out by rankDoneFactor (0 when that is 0).
+  int MatchReward(int levelIndex) const {
+    if (matchReward <= 0) return levelIndex * 150 + 500;
+    return rankDoneFactor == 0 ? 0 : matchReward / rankDoneFactor;
+  }
+  static int MatchPrice(int index) { return std::max(50, std::min(index * 50, 1000)); }
+  void SetDoneRank(int value) { rankDoneFactor = value; }
 
   template <class V>
   void Fields(V& v) {

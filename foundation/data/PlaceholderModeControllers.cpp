@@ -2,5 +2,4 @@
 
 #include "platform/core/ComponentRegistry.h"
 
-NL_REGISTER_COMPONENT(game::GameRaceGroup, "GameRaceGroup");
 NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");

@@ -1,33 +1,14 @@
 #pragma once
-// Stand-ins for the race and online-race controllers, under the names the "Games/"
-// templates use. They carry only what the database reads or hands over (the match table,
-// the weather of the runs, the mode record) and run nothing; the controllers that run
-// these modes take the names over and this file goes. The time-trial controller is the
-// real one already (gameplay/modes/GameTimeTrial.h).
-#include <vector>
-
+// Stand-in for the online-race controller, under the name the "Games/" templates use. It
+// carries only what the database reads or hands over (the weather of the runs, the mode
+// record) and runs nothing; the controller that runs online races takes the name over and
+// this file goes. The time-trial and race controllers are the real ones already
+// (gameplay/modes/).
 #include "foundation/data/GameModeData.h"
-#include "foundation/data/MatchBase.h"
 #include "foundation/data/WeatherData.h"
 #include "platform/core/Component.h"
 
 namespace game {
-
-class GameRaceGroup : public platform::Behaviour {
- public:
-  using MatchBase = ::game::MatchBase;
-  using matchType = ::game::matchType;
-
-  GameRaceGroupData* gameMode = nullptr;  // set by InitObject; the record lives in the database
-  std::vector<MatchBase> matchBase;       // the location's table for quick races
-  WeatherProperty weather;
-
-  template <class V>
-  void Fields(V& v) {
-    v("matchBase", matchBase);
-    v("weather", weather);
-  }
-};
 
 class GameMultiplayerGroup : public platform::Behaviour {
  public:

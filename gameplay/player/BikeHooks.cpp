@@ -19,10 +19,6 @@ struct Defaults {
       BikeHooks::Analytics_EventDeathType;
   decltype(BikeHooks::Analytics_EventDeathAccidentReason) Analytics_EventDeathAccidentReason =
       BikeHooks::Analytics_EventDeathAccidentReason;
-  decltype(BikeHooks::Rival_ShieldUp) Rival_ShieldUp = BikeHooks::Rival_ShieldUp;
-  decltype(BikeHooks::Rival_SideDead) Rival_SideDead = BikeHooks::Rival_SideDead;
-  decltype(BikeHooks::Race_RivalPositions) Race_RivalPositions = BikeHooks::Race_RivalPositions;
-  decltype(BikeHooks::Race_MatchIsBoss) Race_MatchIsBoss = BikeHooks::Race_MatchIsBoss;
   decltype(BikeHooks::MP_PlayerStatus) MP_PlayerStatus = BikeHooks::MP_PlayerStatus;
   decltype(BikeHooks::MP_MotorId) MP_MotorId = BikeHooks::MP_MotorId;
   decltype(BikeHooks::MP_RiderId) MP_RiderId = BikeHooks::MP_RiderId;
@@ -37,10 +33,6 @@ struct Defaults {
   decltype(BikeHooks::Feedback_ShowComboNitro) Feedback_ShowComboNitro = BikeHooks::Feedback_ShowComboNitro;
   decltype(BikeHooks::Feedback_HideNitroCombo) Feedback_HideNitroCombo = BikeHooks::Feedback_HideNitroCombo;
   decltype(BikeHooks::Feedback_ShieldTimer) Feedback_ShieldTimer = BikeHooks::Feedback_ShieldTimer;
-  decltype(BikeHooks::Race_Exists) Race_Exists = BikeHooks::Race_Exists;
-  decltype(BikeHooks::Race_ClosestEnemy) Race_ClosestEnemy = BikeHooks::Race_ClosestEnemy;
-  decltype(BikeHooks::Race_CheckCompleteChapter) Race_CheckCompleteChapter =
-      BikeHooks::Race_CheckCompleteChapter;
 };
 
 const Defaults& TheDefaults() {
@@ -62,10 +54,6 @@ void BikeHooks::Reset() {
   HUD_MiniMapRankCurrent = d.HUD_MiniMapRankCurrent;
   Analytics_EventDeathType = d.Analytics_EventDeathType;
   Analytics_EventDeathAccidentReason = d.Analytics_EventDeathAccidentReason;
-  Rival_ShieldUp = d.Rival_ShieldUp;
-  Rival_SideDead = d.Rival_SideDead;
-  Race_RivalPositions = d.Race_RivalPositions;
-  Race_MatchIsBoss = d.Race_MatchIsBoss;
   MP_PlayerStatus = d.MP_PlayerStatus;
   MP_MotorId = d.MP_MotorId;
   MP_RiderId = d.MP_RiderId;
@@ -78,9 +66,6 @@ void BikeHooks::Reset() {
   Feedback_ShowComboNitro = d.Feedback_ShowComboNitro;
   Feedback_HideNitroCombo = d.Feedback_HideNitroCombo;
   Feedback_ShieldTimer = d.Feedback_ShieldTimer;
-  Race_Exists = d.Race_Exists;
-  Race_ClosestEnemy = d.Race_ClosestEnemy;
-  Race_CheckCompleteChapter = d.Race_CheckCompleteChapter;
 }
 
 }  // namespace game

@@ -1,12 +1,10 @@
 #pragma once
-// The bike's calls into parts of the game that come later: world effects and hazards, the
-// HUD and the feedback overlay, analytics, the rival riders and the race controller, and
-// the online client. Each defaults to doing nothing (or the neutral answer: "the player's own
-// bike", "not a rival", "no race") until its owner fills it in when it starts. Reset()
-// puts every hook back (tests).
+// The bike's calls into parts of the game that come later: hazards, ramps, the HUD and the
+// feedback overlay, analytics and the online client. Each defaults to doing nothing (or the
+// neutral answer: "the player's own bike") until its owner fills it in when it starts.
+// Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "gameplay/player/PlayerStatus.h"
 #include "platform/core/Math.h"
@@ -50,31 +48,6 @@ struct BikeHooks {
   static inline std::function<void(int)> Analytics_EventDeathType = [](int) {};
   static inline std::function<void(const std::string&)> Analytics_EventDeathAccidentReason =
       [](const std::string&) {};
-
-  // ---- rival riders and the boss (found on an object through HealthHooks::Enemy_Find)
-  // The rival on this object has its shield up (a melee hit does half damage).
-  static inline std::function<bool(platform::GameObject*)> Rival_ShieldUp = [](platform::GameObject*) {
-    return false;
-  };
-  // SideDead(leftSide): the rival falls sideways.
-  static inline std::function<void(platform::GameObject*, bool)> Rival_SideDead = [](platform::GameObject*,
-                                                                                     bool) {};
-
-  // ---- race controller
-  // Positions of the race's rivals (the riding-off bike swerves from them).
-  static inline std::function<std::vector<platform::Vector3>()> Race_RivalPositions = [] {
-    return std::vector<platform::Vector3>{};
-  };
-  // The running race's match type is Boss.
-  static inline std::function<bool()> Race_MatchIsBoss = [] { return false; };
-  // A race controller runs (the rider looks at the nearest rival only in races).
-  static inline std::function<bool()> Race_Exists = [] { return false; };
-  // The race controller's ClosestEnemy: the rival the rider looks at, or null.
-  static inline std::function<platform::Transform*()> Race_ClosestEnemy = []() -> platform::Transform* {
-    return nullptr;
-  };
-  // The race controller's CheckCompleteChapter: this race completes its chapter.
-  static inline std::function<bool()> Race_CheckCompleteChapter = [] { return false; };
 
   // ---- online client (the rider's network face)
   // Whose bike the object is; every bike is the player's until the online client exists.

@@ -2,6 +2,7 @@
 // animator drives the bike model and the rider (the visuals hand it over).
 #include <algorithm>
 
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
@@ -170,7 +171,9 @@ platform::Routine PlayerManager::TollRoutine() {
 }
 
 void PlayerManager::EndRace() {
-  const bool chapter = BikeHooks::Race_CheckCompleteChapter();
+  Manager* manager = Manager::Instance();
+  GameRaceGroup* race = manager ? manager->RaceGame.get() : nullptr;
+  const bool chapter = race && race->CheckCompleteChapter();
   if (platform::Animator* a = animator.get()) {
     a->SetBool("EndChapter", chapter);
     a->SetInteger("EndPoint_Index", chapter ? UnseededRandom::Range(0, 3) : UnseededRandom::Range(0, 4));

@@ -9,10 +9,10 @@
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/Health.h"
-#include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -111,7 +111,7 @@ void PlayerManager::OnCollisionStay(const platform::Collision& collision) {
     // Walls and anything else without hit points push the bike off gently.
     PushFromObstacle(collision, 0.02f);
     hitMomentTime = 0.5f;
-  } else if (HealthHooks::Enemy_Find(rival)) {
+  } else if (rival && rival->GetComponent<EnemyController>()) {
     hitMomentTime = 1.f;
     const float rivalX = rival->transform()->position().x;
     const float bikeX = tr->position().x;

@@ -2,6 +2,7 @@
 // the look fades in over 0.5 s and out over 0.25 s.
 #include <algorithm>
 
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
@@ -16,11 +17,13 @@ void PlayerManager::LateUpdate() {
 
 void PlayerManager::HeadLookUpdate(float dt) {
   Manager* manager = Manager::Instance();
-  if (!manager || !BikeHooks::Race_Exists()) return;
+  // The rider looks at the nearest rival only in races.
+  GameRaceGroup* race = manager ? manager->RaceGame.get() : nullptr;
+  if (!race) return;
   if (!manager->gameStart || manager->isfastplayingIntro || rampState) return;
   platform::Transform* h = head.get();
   if (!h) return;
-  headLookTarget.Reset(BikeHooks::Race_ClosestEnemy());
+  headLookTarget.Reset(race->ClosestEnemy.get());
   platform::Transform* target = headLookTarget.get();
   if (!target) {
     if (headLookTimer > 0.f) {

@@ -6,14 +6,15 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
-#include "gameplay/world/HealthHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -209,7 +210,8 @@ platform::Routine PlayerManager::HitActionReset(float delay) {
 void PlayerManager::HitActionAnimation(int hitIndex, bool sideLeft) {
   Manager* manager = Manager::Instance();
   if (manager && manager->finishedGame) return;
-  if (manager && manager->gameMode == Manager::GameType::Race && !BikeHooks::Race_MatchIsBoss() &&
+  if (manager && manager->gameMode == Manager::GameType::Race &&
+      !(GameRaceGroup::Match() && GameRaceGroup::Match()->type == matchType::Boss) &&
       UnseededRandom::value() > 0.8f)
     hitIndex = 1;
   if (auto* a = animator.get()) {
@@ -232,11 +234,11 @@ void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower
   Health* health = HealthOf(target);
   if (!health) return;
   platform::GameObject* holder = health->gameObject();
-  if (BikeHooks::Rival_ShieldUp(holder)) hitPower *= 0.5f;
+  EnemyController* rival = EnemyController::Of(holder);
+  if (rival && rival->shield) hitPower *= 0.5f;
   health->Damage(hitPower, true, false);
   if (!health->dead()) return;
-  if (HealthHooks::Enemy_Find(holder))
-    BikeHooks::Rival_SideDead(holder, holder->transform()->position().x < tr->position().x);
+  if (rival) rival->SideDead(holder->transform()->position().x < tr->position().x);
   bike_camera::HitShake(*this, 2.f, 0.5f);
   if (!hitLaughAfter && (BikeHooks::HUD_MiniMapRankCurrent() == 2 || UnseededRandom::value() < 0.15f))
     StartCoroutine(LaughAfterHit(true));

@@ -6,10 +6,12 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
 #include "foundation/data/DatabaseManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/VehicleVisualParts.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "platform/anim/Animator.h"
@@ -33,6 +35,15 @@ using platform::UnseededRandom;
 using platform::Vector3;
 
 namespace {
+
+// Where the race's rivals are (the riding-off bike swerves from them).
+std::vector<Vector3> RivalPositions() {
+  std::vector<Vector3> out;
+  if (GameRaceGroup* race = GameRaceGroup::Instance.get())
+    for (const auto& r : race->raceCurrentEnemies)
+      if (EnemyController* rider = r.get()) out.push_back(rider->transform()->position());
+  return out;
+}
 
 float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);
@@ -308,7 +319,7 @@ void PlayerManager::RaceEndUpdate(float dt) {
   playerMaxSpeed += (1.f - playerMaxSpeed) * Clamp01(dt);
   tr->Translate(Vector3(0.f, 0.f, dt * palyerSpeedMaxConst * playerMaxSpeed * 0.1f), platform::Space::Self);
   if (manager && manager->gameMode == Manager::GameType::Race) {
-    for (const Vector3& rival : BikeHooks::Race_RivalPositions()) {
+    for (const Vector3& rival : RivalPositions()) {
       const Vector3 p = tr->position();
       if (std::fabs(rival.x - p.x) < 1.f && rival.z >= 0.f && p.z < 15.f)
         tr->Translate(Vector3(static_cast<float>(SideEndExit) * 2.f * dt, 0.f, 0.f), platform::Space::Self);

@@ -19,6 +19,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
 
 namespace game {
@@ -51,6 +53,30 @@ void Fail(const std::string& reason) {
   g_endedRun.failure = reason;
 }
 
+// The campaign race of --mode race: the level played and what its end handed over.
+struct RaceRun {
+  bool active = false;
+  int chapter = 0;
+  int level = 0;
+  bool ended = false;
+  int rank = -1;
+  int reward = 0;
+  bool win = false;
+};
+RaceRun g_raceRun;
+
+// "C.L" into chapter and level; false for anything else.
+bool ParseLevel(const std::string& text, int& chapter, int& level) {
+  const size_t dot = text.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (i != dot && (text[i] < '0' || text[i] > '9')) return false;
+  if (dot > 4 || text.size() - dot - 1 > 4) return false;
+  chapter = std::stoi(text.substr(0, dot));
+  level = std::stoi(text.substr(dot + 1));
+  return true;
+}
+
 // Opens the run over the first frames and then holds the stand-in bike at its speed.
 class HeadlessRunDriver : public platform::Behaviour {
  public:
@@ -62,6 +88,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     if (!opened_ || options.standInSpeed <= 0.f) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
+    if (g_raceRun.active) return;  // a race is ridden for real
     if (bike->enabled()) HoldBike(*bike);
     bike->gameSpeed = options.standInSpeed;
     bike->playerMaxSpeed = options.standInSpeed;
@@ -149,6 +176,10 @@ class HeadlessRunDriver : public platform::Behaviour {
       Fail("no location selector in the game scene");
       co_return;
     }
+    if (g_raceRun.active) {
+      OpenRace(*manager);
+      co_return;
+    }
     locations->currentLocationIndex = options.location;
     manager->gameMode = Manager::GameType::TimeTrial;
     manager->OpenGame();
@@ -161,18 +192,62 @@ class HeadlessRunDriver : public platform::Behaviour {
     LogLine(LogLevel::Info, "run start: time trial opened at location ", options.location);
   }
 
+  // The campaign level C.L through the run manager's campaign opener; its end is kept for
+  // the summary, and a win raises the stored progress as any campaign win does.
+  void OpenRace(Manager& manager) {
+    DatabaseManager* db = DatabaseManager::Instance();
+    LevelManager& levels = db->levelManager;
+    if (g_raceRun.chapter >= static_cast<int>(levels.chapters.size()) ||
+        g_raceRun.level >=
+            static_cast<int>(levels.chapters[static_cast<size_t>(g_raceRun.chapter)].Levels.size())) {
+      Fail("the campaign has no level " + std::to_string(g_raceRun.chapter) + "." +
+           std::to_string(g_raceRun.level));
+      return;
+    }
+    auto results = RunHooks::Results_Show;
+    RunHooks::Results_Show = [results](const StatisticsClass& stats) {
+      g_raceRun.ended = true;
+      g_raceRun.rank = stats.rankStatic;
+      g_raceRun.reward = stats.raceRewardCoin;
+      g_raceRun.win = stats.Win;
+      if (results) results(stats);
+    };
+    // Without a script the stand-in holds the throttle (the Up arrow, through the bike's
+    // input adapter): lines, pick-ups and deaths need the bike's own contacts.
+    if (options.standInSpeed > 0.f)
+      if (platform::InputSystem* input = platform::InputSystem::Current())
+        input->AddSource<platform::ScriptedInput>()->KeyDown(platform::Time::frameCount() + 1,
+                                                             platform::KeyCode::UpArrow);
+    db->settings.LevelMode = true;
+    levels.chapterIndex = g_raceRun.chapter;
+    levels.levelIndex = g_raceRun.level;
+    manager.gameMode = Manager::GameType::Race;
+    manager.OpenGame();
+    opened_ = manager.RaceGame.get() != nullptr && !manager.finishedGame;
+    if (!opened_) {
+      Fail("the race did not open (see the errors above)");
+      return;
+    }
+    g_endedRun.state = HeadlessRunState::Running;
+    LogLine(LogLevel::Info, "run start: campaign level ", g_raceRun.chapter, ".", g_raceRun.level, " opened");
+  }
+
   bool opened_ = false;
 };
 
 }  // namespace
 
 bool StartHeadlessRun(const HeadlessRunOptions& options) {
+  g_raceRun = RaceRun{};
   if (options.mode == "race") {
-    Log::Error("run start: --mode race is not available yet (races come with the race controller)");
-    return false;
-  }
-  if (options.mode != "timetrial") {
-    Log::Error("run start: unknown --mode \"" + options.mode + "\" (expected timetrial)");
+    if (!ParseLevel(options.level, g_raceRun.chapter, g_raceRun.level)) {
+      Log::Error("run start: --mode race needs --level C.L (campaign chapter and level, from 0), not \"" +
+                 options.level + "\"");
+      return false;
+    }
+    g_raceRun.active = true;
+  } else if (options.mode != "timetrial") {
+    Log::Error("run start: unknown --mode \"" + options.mode + "\" (expected timetrial or race)");
     return false;
   }
   if (options.location < 0 || options.location > 3) {
@@ -329,6 +404,13 @@ void AppendRunSummary(std::string& line) {
   line += " coins=" + std::to_string(g_endedRun.ended ? g_endedRun.coins : 0);
   line += " coins_total=" + std::to_string(db ? db->CurrencyProfile.Coin.Value() : 0);
   line += " overtakes=" + std::to_string(RoadPackManager::overtakes);
+  if (g_raceRun.active) {
+    const int stars = db ? db->levelManager.GetLevel(g_raceRun.chapter, g_raceRun.level).rank : 0;
+    line += " rank=" + std::to_string(g_raceRun.ended ? g_raceRun.rank : -1);
+    line += " reward=" + std::to_string(g_raceRun.ended ? g_raceRun.reward : 0);
+    line += " stars=" + std::to_string(stars);
+    line += " win=" + std::to_string(g_raceRun.ended && g_raceRun.win ? 1 : 0);
+  }
 }
 
 }  // namespace game

@@ -3,17 +3,19 @@
 // time trial through the run manager, once the boot loader's scenes and the player database
 // are up, and the summary line gets the run's distance and what the road laid and removed.
 #include <cstdint>
+// `--mode race --level C.L` plays campaign level L of chapter C (from 0) through the
+// campaign opener to its end, and the summary adds the rank, reward, stars and win.
 #include <string>
 
 namespace game {
 
 struct HeadlessRunOptions {
-  std::string mode;   // "timetrial"
+  std::string mode;   // "timetrial" or "race"
   int location = 0;   // 0 city, 1 desert, 2 mountain, 3 surfy
-  std::string level;  // "C.L" for races (not available yet)
+  std::string level;  // "C.L" for races
   // The bike is held at this speed (speedometer units) and its own speed model, steering
   // and contacts are off: it stands in for a rider at a steady speed. 0 lets the bike ride
-  // by itself.
+  // by itself. A race is always ridden: above 0 its stand-in only holds the throttle.
   float standInSpeed = 120.f;
   // Opens the next time trial once a run has ended (the window, while there are no menus).
   bool restartAfterEnd = false;
@@ -49,8 +51,10 @@ uint64_t StateHash();
 void AppendStateHash(std::string& line);
 
 // Appends " distance=... pieces_spawned=... pieces_removed=... cars_spawned=...
-// cars_destroyed=... died=... [death=... cause=...] coins=... coins_total=..." to the
-// summary line: coins is what the last ended run earned, coins_total the profile's coins.
+// cars_destroyed=... died=... [death=... cause=...] coins=... coins_total=...
+// [rank=... reward=... stars=... win=...]" to the summary line: coins is what the last
+// ended run earned, coins_total the profile's coins; a race adds its rank (-1 before its
+// end), reward, the level's stored stars and whether it was won.
 void AppendRunSummary(std::string& line);
 
 }  // namespace game

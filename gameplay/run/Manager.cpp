@@ -12,6 +12,7 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
@@ -239,7 +240,7 @@ void Manager::OpenGameRaceSenario() {
   AnalyticRaceID(location);
   const int chapterLength = db->levelManager.ChapterLength();
   raceIndex = std::clamp(db->levelManager.levelIndex, 0, std::max(0, chapterLength - 1));
-  StartRace(controller);
+  if (!StartRace(controller)) return;
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));
   RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
   raceRoundPlayed += 1;
@@ -265,11 +266,7 @@ void Manager::OpenGameRaceGroup() {
   AnalyticRaceMatchType();
   AnalyticRaceID(location);
   if (isBot) {
-    if (RunHooks::Race_InitRaceMultiplayerBot) {
-      RunHooks::Race_InitRaceMultiplayerBot(controller);
-    } else {
-      Init();
-    }
+    controller->InitRaceMultiplayerBot();
     RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Multiplayer), std::to_string(location));
     return;
   }
@@ -283,20 +280,20 @@ void Manager::OpenGameRaceGroup() {
             " matches of location ", location, "; clamped");
     raceIndex = std::clamp(raceIndex, 0, matches - 1);
   }
-  StartRace(controller);
+  if (!StartRace(controller)) return;
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));
   RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
   raceRoundPlayed += 1;
 }
 
-void Manager::StartRace(GameRaceGroup* controller) {
-  // The race controller sets up its match and then calls Init; until its run logic exists
-  // the run starts on the match as authored.
-  if (RunHooks::Race_InitRace) {
-    RunHooks::Race_InitRace(controller, raceIndex);
-  } else {
-    Init();
-  }
+bool Manager::StartRace(GameRaceGroup* controller) {
+  // The race controller sets up its match and then calls Init. A match it cannot play
+  // (logged) opens nothing: its object goes and no run starts.
+  if (controller->InitRace(raceIndex)) return true;
+  controller->ClearEnemy();
+  platform::Destroy(controller->gameObject());
+  RaceGame.Reset();
+  return false;
 }
 
 void Manager::OpenGameMultiplayer() {
@@ -388,7 +385,7 @@ void Manager::Init() {
 
   if (motorVisual) {
     motorVisual->Init(true);
-    if (RaceGame && RunHooks::Race_MatchType(RaceGame.get()) == 3) motorVisual->ActivateWeapon(false);
+    if (RaceGame && RaceGame->currentMatch.type == matchType::Collect) motorVisual->ActivateWeapon(false);
   }
   if (CameraController* cam = CameraController::Instance()) cam->init();
 

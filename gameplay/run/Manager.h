@@ -336,7 +336,7 @@ class Manager : public SceneSingleton<Manager> {
   platform::Routine PauseGuard();
   void DistanceProcces();
   void RoadKillOrSpawnProcces();
-  void StartRace(GameRaceGroup* controller);
+  bool StartRace(GameRaceGroup* controller);
 
   platform::Routine ChangeYRotationProcces(float yTarget, float xTarget);
   platform::Routine SlowMoationProcces(float startDelay, float holdTime, float scale, bool resetCamera,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/modes/GameRaceGroup.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/tween/Tween.h"
@@ -86,13 +87,14 @@ void Manager::ChangeRoadCurve() {
   const float xSign = DrawBendSign();
 
   float yFactor = 0.f, xFactor = 0.f;
-  if (!RaceGame || !RunHooks::Race_BendPercent(RaceGame.get(), yFactor, xFactor)) {
+  if (GameRaceGroup* race = RaceGame.get()) {
+    // A race bends the road by its own percents.
+    yFactor = race->currentBendYPercent / 100.f;
+    xFactor = race->currentBendXPercent / 100.f;
+  } else {
     // The harder the run, the stronger the bends; a negative sum keeps the road straight.
     const float sum = base + std::pow(std::max(0.f, gameDifficulty()) / 100.f, 1.4f);
     yFactor = xFactor = std::clamp(sum, 0.f, 1.f);
-  } else {
-    yFactor /= 100.f;
-    xFactor /= 100.f;
   }
 
   float yTarget = yAmount * ySign * yFactor;

@@ -9,6 +9,7 @@
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
@@ -84,7 +85,7 @@ platform::Routine Manager::GameOverWaitContinue(float delay) {
   if (gameMode == GameType::Multiplayer) {
     RunHooks::Online_ContinueShow(MultiPlayerGame.get());
   } else if (gameMode == GameType::Race) {
-    RunHooks::Race_ContinueShow(RaceGame.get());
+    if (RaceGame) RaceGame->ContinueShow();
   }
 }
 
@@ -122,7 +123,7 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
     }
   } else if (RaceGame) {
     GameRaceGroup* race = RaceGame.get();
-    win = rank < RunHooks::Race_RankWin(race);
+    win = rank < race->currentMatch.rankWin;
     if (win) {
       if (race->gameMode) {
         race->gameMode->AddCoins(earnedCoins);
@@ -141,7 +142,7 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
       comboFail += 1;
       if (comboFail >= 2) {
         comboFail = 0;
-        const int type = RunHooks::Race_MatchType(race);
+        const int type = static_cast<int>(race->currentMatch.type);
         auto resume = [] {
           if (Manager* m = Manager::instance.get()) m->PauseGame(false);
         };
@@ -207,7 +208,7 @@ void Manager::ClearGame() {
   if (motorVisual) motorVisual->DestroyAll();
 
   if (RaceGame && !RaceGame->destroyRequested()) {
-    RunHooks::Race_ClearEnemy(RaceGame.get());
+    RaceGame->ClearEnemy();
     RunHooks::HUD_MiniMapClearGame();
     platform::Destroy(RaceGame->gameObject());
   }

@@ -62,14 +62,6 @@ struct Defaults {
   decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
   decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
-  decltype(RunHooks::Race_InitRace) Race_InitRace = RunHooks::Race_InitRace;
-  decltype(RunHooks::Race_InitRaceMultiplayerBot) Race_InitRaceMultiplayerBot =
-      RunHooks::Race_InitRaceMultiplayerBot;
-  decltype(RunHooks::Race_ContinueShow) Race_ContinueShow = RunHooks::Race_ContinueShow;
-  decltype(RunHooks::Race_ClearEnemy) Race_ClearEnemy = RunHooks::Race_ClearEnemy;
-  decltype(RunHooks::Race_RankWin) Race_RankWin = RunHooks::Race_RankWin;
-  decltype(RunHooks::Race_MatchType) Race_MatchType = RunHooks::Race_MatchType;
-  decltype(RunHooks::Race_BendPercent) Race_BendPercent = RunHooks::Race_BendPercent;
   decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
   decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
   decltype(RunHooks::Helicopter_Setup) Helicopter_Setup = RunHooks::Helicopter_Setup;
@@ -134,13 +126,6 @@ void RunHooks::Reset() {
   Bike_StopSFX = d.Bike_StopSFX;
   Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
   Bike_NormalAccSFX = d.Bike_NormalAccSFX;
-  Race_InitRace = d.Race_InitRace;
-  Race_InitRaceMultiplayerBot = d.Race_InitRaceMultiplayerBot;
-  Race_ContinueShow = d.Race_ContinueShow;
-  Race_ClearEnemy = d.Race_ClearEnemy;
-  Race_RankWin = d.Race_RankWin;
-  Race_MatchType = d.Race_MatchType;
-  Race_BendPercent = d.Race_BendPercent;
   Online_InitRace = d.Online_InitRace;
   Online_ContinueShow = d.Online_ContinueShow;
   Helicopter_Setup = d.Helicopter_Setup;

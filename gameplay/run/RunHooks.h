@@ -1,9 +1,9 @@
 #pragma once
 // The run manager's calls into parts of the game that come later (the HUD and its panels,
 // the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
-// videos and notifications; the match client; the race and online controllers' run logic;
-// the helicopter). Each defaults to doing nothing (or the neutral answer) until the owner
-// fills it in when it starts. Reset() puts every hook back (tests).
+// videos and notifications; the match client; the online controller's run logic; the
+// helicopter). Each defaults to doing nothing (or the neutral answer) until the owner fills
+// it in when it starts. Reset() puts every hook back (tests).
 #include <functional>
 #include <string>
 
@@ -15,7 +15,6 @@ class GameObject;
 
 namespace game {
 
-class GameRaceGroup;
 class GameMultiplayerGroup;
 
 // The numbers of one finished run that the results page shows.
@@ -121,19 +120,8 @@ struct RunHooks {
   static inline std::function<void(bool)> Bike_StopBrakeParticle = [](bool) {};
   static inline std::function<void(bool)> Bike_NormalAccSFX = [](bool) {};
 
-  // ---- race and online controllers' run logic. Their real set-up ends by calling the
-  // manager's Init; until they exist the defaults do just that (see Manager.cpp).
-  static inline std::function<void(GameRaceGroup*, int)> Race_InitRace;
-  static inline std::function<void(GameRaceGroup*)> Race_InitRaceMultiplayerBot;
-  static inline std::function<void(GameRaceGroup*)> Race_ContinueShow = [](GameRaceGroup*) {};
-  static inline std::function<void(GameRaceGroup*)> Race_ClearEnemy = [](GameRaceGroup*) {};
-  // The current match's rank to win (a rank below it wins) and its match type.
-  static inline std::function<int(GameRaceGroup*)> Race_RankWin = [](GameRaceGroup*) { return 1; };
-  static inline std::function<int(GameRaceGroup*)> Race_MatchType = [](GameRaceGroup*) { return 0; };
-  // The race's current Y and X bend percents (currentBendYPercent, currentBendXPercent);
-  // false until the race controller runs, and the road bends by difficulty.
-  static inline std::function<bool(GameRaceGroup*, float&, float&)> Race_BendPercent =
-      [](GameRaceGroup*, float&, float&) { return false; };
+  // ---- online controller's run logic. Its real set-up ends by calling the manager's Init;
+  // until it exists the default does just that (see Manager.cpp).
   static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
   static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
 

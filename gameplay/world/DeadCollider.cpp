@@ -1,6 +1,7 @@
 #include <string>
 
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/ObstacleProperty.h"
@@ -35,6 +36,11 @@ void WreckCar(GameObject* car) {
   if (Health* h = car->GetComponentInParent<Health>()) h->Dead();
 }
 
+// A rival rider (not the boss) that rides into a car's lethal zone dies head-on.
+void FrontDeadUnlessBoss(GameObject* touching) {
+  if (EnemyController* rider = EnemyController::Of(touching); rider && !rider->Boss) rider->FrontDead();
+}
+
 }  // namespace
 
 GameObject* DeadCollider::Vehicle() const {
@@ -61,7 +67,7 @@ void DeadCollider::OnTriggerStay(platform::Collider& other) {
   } else if (touching->CompareTag(TrafficCarTag)) {
     WreckCar(touching);
   }
-  if (touching->CompareTag(EnemyTag)) WorldHooks::Rival_FrontDeadUnlessBoss(touching);
+  if (touching->CompareTag(EnemyTag)) FrontDeadUnlessBoss(touching);
 }
 
 void DeadCollider::OnCollisionEnter(const platform::Collision& collision) {
@@ -75,7 +81,7 @@ void DeadCollider::OnCollisionEnter(const platform::Collision& collision) {
   } else if (touching->CompareTag(TrafficCarTag)) {
     WreckCar(touching);
   }
-  if (touching->CompareTag(EnemyTag)) WorldHooks::Rival_FrontDeadUnlessBoss(touching);
+  if (touching->CompareTag(EnemyTag)) FrontDeadUnlessBoss(touching);
 }
 
 void CarHitAnimateSyncSpeed::Start() {

@@ -6,6 +6,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/HealthHooks.h"
@@ -93,7 +94,7 @@ void Health::FirstFrame() {
   if (firstFrameDone_) return;
   firstFrameDone_ = true;
   initDefaultHealth = health;
-  if (platform::Behaviour* rival = HealthHooks::Enemy_Find(gameObject())) enemy.Reset(rival);
+  if (EnemyController* rival = gameObject()->GetComponent<EnemyController>()) enemy.Reset(rival);
 
   if (!damageParticle.prefab.empty()) {
     platform::GameObject* fx = platform::Resources::Instantiate(damageParticle.prefab, transform());
@@ -182,10 +183,15 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
     return;
   }
   if (enemy) {
-    HealthHooks::Enemy_HitAnimate(enemy.get());
+    enemy->HitAnimate();
     if (AudioManager* audio = AudioManager::Instance())
       if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.EnemyHit)) clip->PlayOneShot();
   }
+}
+
+void Health::Revive(float hitPoints) {
+  health = hitPoints;
+  deathHandled_ = false;
 }
 
 void Health::Dead() {

@@ -26,6 +26,7 @@ class ParticleSystem;
 namespace game {
 
 class PlayerManager;
+class EnemyController;
 
 // An authored effect that is either a child of the object ({"$ref": ...}, activated when
 // needed) or a template ({"$res": ...}, spawned when needed). Read and written under one
@@ -75,7 +76,7 @@ class Health : public platform::Behaviour {
   ChildOrTemplate<platform::ParticleSystem> damageParticle;
   std::vector<platform::Ref<platform::ParticleSystem>> damageParticles;
   platform::Ref<platform::GameObject> shadowRoot;
-  platform::Ref<platform::Behaviour> enemy;  // the rival on the same object (HealthHooks)
+  platform::Ref<EnemyController> enemy;  // the rival on the same object
   ChildOrTemplate<platform::GameObject> obstacleDeadEffect;
   ChildOrTemplate<platform::GameObject> obstacleDestructionEffect;
   DestroySFX destrouAudioFX = DestroySFX::None;
@@ -98,6 +99,8 @@ class Health : public platform::Behaviour {
   // ---------------------------------------------------------------- operations
   void Damage(float amount, bool deadSlowMotion, bool fromServer = false);
   void Dead();
+  // A rival rider back in the race: full hit points again, and its next death counts.
+  void Revive(float hitPoints);
   void DestroyObstacle(bool full);
   // The text an amount travels as ("e20"): invariant, shortest round-trip.
   static std::string AmountText(float amount);

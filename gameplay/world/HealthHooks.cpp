@@ -4,8 +4,6 @@ namespace game {
 
 void HealthHooks::Reset() {
   HUD_HealthBarShow = [](Health*, float, float) {};
-  Enemy_Find = [](platform::GameObject*) -> platform::Behaviour* { return nullptr; };
-  Enemy_HitAnimate = [](platform::Behaviour*) {};
   Ramp_DisableIn = [](platform::GameObject*) {};
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Health's calls into parts of the game that come later: the HUD's floating health bar,
-// rival riders (their hit animation, finding the rival on an object) and the ramps of a
-// wrecked obstacle. Each defaults to doing nothing until its owner fills it in when it
+// Health's calls into parts of the game that come later: the HUD's floating health bar and
+// the ramps of a wrecked obstacle. Each defaults to doing nothing until its owner fills it in when it
 // starts. Reset() puts every hook back (tests).
 //
 // Health also uses a hook that others own: the match client's send (RunHooks::MP_SendReliable).
@@ -19,11 +18,6 @@ class Health;
 struct HealthHooks {
   // HUDPage.HealthBar.Show(health, full hit points, seconds shown).
   static inline std::function<void(Health*, float, float)> HUD_HealthBarShow = [](Health*, float, float) {};
-  // The rival rider (EnemyController) on this object, or null.
-  static inline std::function<platform::Behaviour*(platform::GameObject*)> Enemy_Find =
-      [](platform::GameObject*) -> platform::Behaviour* { return nullptr; };
-  // EnemyController.HitAnimate on the rival of this health.
-  static inline std::function<void(platform::Behaviour*)> Enemy_HitAnimate = [](platform::Behaviour*) {};
   // Disables every ramp (RampController) under this object: a wreck left in place.
   static inline std::function<void(platform::GameObject*)> Ramp_DisableIn = [](platform::GameObject*) {};
 

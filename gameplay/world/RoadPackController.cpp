@@ -5,6 +5,7 @@
 
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -47,7 +48,7 @@ int RoadPackController::maxObstacleCounter() const {
 }
 
 int RoadPackController::maxCarCounter() const {
-  if (const MatchBase* match = WorldHooks::RaceGroup_Match()) return match->trafficDensity;
+  if (const MatchBase* match = GameRaceGroup::Match()) return match->trafficDensity;
   return maxObstacleCounter();
 }
 
@@ -100,7 +101,7 @@ void RoadPackController::ListOfAllItems() {
 void RoadPackController::Start() {
   Manager* manager = Manager::Instance();
   if (!manager || !manager->InitEnemy) return;
-  if (const MatchBase* match = WorldHooks::RaceGroup_Match()) {
+  if (const MatchBase* match = GameRaceGroup::Match()) {
     bossMode = match->type == matchType::Boss;
     bonusMode = match->type == matchType::Bonuss;
     collectMode = match->type == matchType::Collect;
@@ -168,7 +169,7 @@ void RoadPackController::ObstacleInitProcces() {
   if (cells < 16) return;
   int tries = cells / 16;
   Manager* manager = Manager::Instance();
-  const MatchBase* match = WorldHooks::RaceGroup_Match();
+  const MatchBase* match = GameRaceGroup::Match();
   const int maxObstacles = maxObstacleCounter();
   const int maxCars = maxCarCounter();
   const float segmentGap = match ? static_cast<float>(match->SeqmentGap) : 0.f;
@@ -256,7 +257,7 @@ GameObject* RoadPackController::SpawnObstacle(const Prefab& templ, float x, floa
   }
   ObstacleProperty* obstacle = go->GetComponent<ObstacleProperty>();
   if (obstacle && obstacle->ramp && obstacle->rampNitro) {
-    const MatchBase* match = WorldHooks::RaceGroup_Match();
+    const MatchBase* match = GameRaceGroup::Match();
     GameObject* nitro = obstacle->rampNitro->gameObject();
     if (match && match->NoPowerup) {
       platform::Destroy(nitro);
@@ -275,7 +276,7 @@ GameObject* RoadPackController::SpawnObstacle(const Prefab& templ, float x, floa
 
 void RoadPackController::PowerupInitProcces() {
   if (collectMode || bonusMode) return;
-  const MatchBase* match = WorldHooks::RaceGroup_Match();
+  const MatchBase* match = GameRaceGroup::Match();
   if (match && match->CustomSetting && match->NoPowerup) return;
   if (PowerUpCounter >= maxPowerUpCount) return;
   const float chance = powerUpDifficaultyChance();
@@ -291,7 +292,7 @@ void RoadPackController::PowerupInitProcces() {
 
 void RoadPackController::FuelInitProcces() {
   if (collectMode || bonusMode) return;
-  const MatchBase* match = WorldHooks::RaceGroup_Match();
+  const MatchBase* match = GameRaceGroup::Match();
   if (match && match->CustomSetting && match->NoPowerup) return;
   if (FuelCounter >= maxFuelCount) return;
   const float chance = powerUpDifficaultyChance();
@@ -386,7 +387,7 @@ void RoadPackController::SpawnCoin(const Prefab& templ, int rowStart, int column
 
 void RoadPackController::CollectItemInitProcces() {
   if (CollectItemCounter >= maxCollectItemCount) return;
-  const MatchBase* match = WorldHooks::RaceGroup_Match();
+  const MatchBase* match = GameRaceGroup::Match();
   Prefab templ;
   if (match && !match->CollectItemTemplate.empty()) {
     templ = match->CollectItemTemplate;

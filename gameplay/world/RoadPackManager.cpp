@@ -4,6 +4,7 @@
 
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadContentCheck.h"
 #include "gameplay/world/RoadPackController.h"
@@ -167,7 +168,7 @@ void RoadPackManager::Choose(const Piece& piece, bool spawn) {
 }
 
 bool RoadPackManager::BossMatch() const {
-  const MatchBase* match = WorldHooks::RaceGroup_Match();
+  const MatchBase* match = GameRaceGroup::Match();
   return match && match->type == matchType::Boss;
 }
 

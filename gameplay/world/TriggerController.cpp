@@ -6,8 +6,10 @@
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
 #include "gameplay/camera/VelocitySmear.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/RoadPackController.h"
@@ -52,7 +54,7 @@ void TriggerController::OnEnable() {
     return;
   }
   if (syncRaceEnabled) {
-    const MatchBase* match = WorldHooks::RaceGroup_Match();
+    const MatchBase* match = GameRaceGroup::Match();
     if (match && match->CustomSetting && match->NoPowerup) {
       gameObject()->SetActive(false);
       return;
@@ -187,7 +189,7 @@ void TriggerController::CollectItem() {
   if (Manager* manager = Manager::Instance()) {
     ++manager->CollectedItem;
     WorldHooks::HUD_CollectItemShow(manager->CollectedItem);
-    const MatchBase* match = WorldHooks::RaceGroup_Match();
+    const MatchBase* match = GameRaceGroup::Match();
     if (match && manager->CollectedItem == match->CollectItemTarget) {
       if (AudioManager* audio = AudioManager::Instance()) audio->SFX.PlayCollectAllItems();
     }
@@ -277,13 +279,13 @@ void TriggerController::EndMultiPlayerGameRaceGroup() {
   } else {
     WorldHooks::MP_RemoteFinished(player.get());
   }
-  const int passed = WorldHooks::RaceGroup_AddMultiPlayersPassed();
+  const int passed = ++GameRaceGroup::MultiPlayersPassed;
   platform::LogLine(platform::LogLevel::Info, "New player passed '", player ? player->gameObject()->name : "",
                     "' ", passed);
 }
 
 void TriggerController::EndGameRaceGroup() {
-  WorldHooks::RaceGroup_EndRaceGroup(player.get());
+  if (GameRaceGroup* race = GameRaceGroup::Instance.get()) race->EndRaceGroup(player.get());
 }
 
 void TriggerController::SlowProcces() {
@@ -309,11 +311,12 @@ void TriggerController::AnimateProcess() {
 
 void TriggerController::SetEnemyMoveMentLimited(GameObject* rival) {
   if (RoadPackController* piece = newRoadPack.get())
-    WorldHooks::Rival_SetLimitRoadWidth(rival, piece->width, piece->offset, piece->heightFromFloor);
+    if (EnemyController* rider = EnemyController::Of(rival))
+      rider->SetLimitRoadWidth(piece->width, piece->offset, piece->heightFromFloor);
 }
 
 void TriggerController::EnemyNitroProcces(GameObject* rival) {
-  WorldHooks::Rival_NitroProcces(rival);
+  if (EnemyController* rider = EnemyController::Of(rival)) rider->NitroProcces();
   InstansiateVFX(nitroReciveVfx);
   DestroyMe();
 }
@@ -329,20 +332,20 @@ void TriggerController::EnemySpecialBrakeProcces(GameObject*) {
 }
 
 void TriggerController::EnemyHealthProcces(GameObject* rival) {
-  WorldHooks::Rival_HealthProcces(rival);
+  if (EnemyController* rider = EnemyController::Of(rival)) rider->HealthProcces();
   InstansiateVFX(healthoReciveVfx);
   DestroyMe();
 }
 
 void TriggerController::EnemyShieldProcces(GameObject* rival) {
-  WorldHooks::Rival_ShieldProcces(rival);
+  if (EnemyController* rider = EnemyController::Of(rival)) rider->ShieldProcces();
   InstansiateVFX(shieldReciveVfx);
   DestroyMe();
 }
 
 void TriggerController::EnemyRaceProcess(GameObject* rival) {
-  WorldHooks::Rival_EndRace(rival);
-  WorldHooks::RaceGroup_EnemyPassRaceEnding(rival);
+  if (EnemyController* rider = EnemyController::Of(rival)) rider->EndRace();
+  if (GameRaceGroup* race = GameRaceGroup::Instance.get()) race->EnemyPassRaceEnding(rival);
 }
 
 // ---------------------------------------------------------------- overtake, effects

@@ -13,6 +13,8 @@
 
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
@@ -71,6 +73,13 @@ inline json Location(const std::string& name, const std::string& checkPointStart
                              {"menuPacks", {{"$res", "TestRoads/Start"}}}}})}};
 }
 
+// A race controller on its own object, not set up: what reads the running match (road
+// pieces, triggers) reads its currentMatch. The scene owns it.
+inline GameRaceGroup* RunningRace() {
+  platform::GameObject* go = platform::GameObject::Create("TestRace");
+  return go->AddComponent<GameRaceGroup>();
+}
+
 class GameFixture : public ::testing::Test {
  protected:
   testsupport::TempDir prefsDir;
@@ -97,6 +106,7 @@ class GameFixture : public ::testing::Test {
   virtual void ResetStatics() {
     RunHooks::Reset();
     WorldHooks::Reset();
+    RaceHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

@@ -131,7 +131,7 @@ class DbTest : public ::testing::Test {
     resDir.Write("Scenes/Empty.json", R"({"name": "Empty", "objects": []})");
     resDir.Write("Managers/DatabaseManager.json",
                  json{{"name", "DatabaseManager"}, {"components", json::array({content})}}.dump());
-    for (const char* t : {"Vehicles/Bike", "Characters/Rider", "Weapons/Bat"})
+    for (const char* t : {"Vehicles/Bike", "Characters/Rider", "Weapons/Bat", "Rivals/Boss"})
       resDir.Write(std::string(t) + ".json", json{{"name", "T"}, {"components", json::array()}}.dump());
     json weather = {{"weatherBase", "Normal"}};
     for (const char* loc : kLocations) {
@@ -142,7 +142,9 @@ class DbTest : public ::testing::Test {
       };
       mode(std::string("TT_") + loc, {{"type", "GameTimeTrial"}});
       mode(std::string("Race_") + loc,
-           {{"type", "GameRaceGroup"}, {"matchBase", json::array({{{"type", "Race"}}, {{"type", "Boss"}}})}});
+           {{"type", "GameRaceGroup"},
+            {"matchBase",
+             json::array({{{"type", "Race"}}, {{"type", "Boss"}, {"boss", {{"$res", "Rivals/Boss"}}}}})}});
       mode(std::string("MP_") + loc, {{"type", "GameMultiplayerGroup"}});
     }
   }

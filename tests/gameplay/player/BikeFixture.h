@@ -91,7 +91,6 @@ struct HookLog {
   std::vector<std::string> deathReasons;
   std::vector<float> hudHealth;
   std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
-  std::vector<std::pair<platform::GameObject*, bool>> rivalSideDead;
 };
 
 class BikeTest : public fixture::GameFixture {
@@ -133,9 +132,6 @@ class BikeTest : public fixture::GameFixture {
     };
     BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
       log.meleeSent.emplace_back(a, t, p);
-    };
-    BikeHooks::Rival_SideDead = [this](platform::GameObject* g, bool left) {
-      log.rivalSideDead.emplace_back(g, left);
     };
     RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
     // Objects named "Mirror..." are remote riders' bikes.

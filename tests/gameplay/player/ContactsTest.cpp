@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BikeFixture.h"
+#include "gameplay/rivals/EnemyController.h"
 
 namespace game::testing_bike {
 namespace {
@@ -284,9 +285,7 @@ TEST_F(ContactsTest, TouchingAWallPushesTheBikeAwayAndLocksThatSide) {
 TEST_F(ContactsTest, ARivalTouchingTheBikeIsSeparatedByMostOfTheOverlap) {
   platform::GameObject* rival = Obstacle("Rider_C_1", BikePos() + Vector3(0.7f, 0.f, 0.f), "Enemy", 100.f,
                                          Health::Type::Enemy, Vector3(1.f), false);
-  HealthHooks::Enemy_Find = [rival](platform::GameObject* go) -> platform::Behaviour* {
-    return go == rival ? go->GetComponent<Health>() : nullptr;
-  };
+  rival->AddComponent<EnemyController>()->set_enabled(false);  // a rider the test places
   bike->collidedHitHealth.Reset(HealthOf(rival));
   const float x = BikePos().x;
   bike->OnCollisionStay(ContactWith(rival, BikePos() + Vector3(0.4f, 0.3f, 0.f)));

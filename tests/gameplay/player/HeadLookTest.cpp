@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BikeFixture.h"
+#include "gameplay/modes/GameRaceGroup.h"
 
 namespace game::testing_bike {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 class HeadLookTest : public BikeTest {
  protected:
   platform::Transform* rival = nullptr;
-  bool race = true;
-  platform::Ref<platform::Transform> closest;
+  GameRaceGroup* race = nullptr;  // the race controller whose nearest rival the rider watches
 
   void SetUp() override {
     BikeTest::SetUp();
@@ -21,14 +21,14 @@ class HeadLookTest : public BikeTest {
     ASSERT_NE(bike->headVirtualTarget, nullptr);
     rival = platform::GameObject::Create("Rival")->transform();
     rival->set_position(bike->transform()->position() + Vector3(-4.f, 0.5f, 2.f));
-    BikeHooks::Race_Exists = [this] { return race; };
-    BikeHooks::Race_ClosestEnemy = [this] { return closest.get(); };
+    race = fixture::RunningRace();
+    manager->RaceGame.Reset(race);
     manager->gameStart = true;
   }
 };
 
 TEST_F(HeadLookTest, TheHeadTurnsToTheNearestRivalAndFadesInHalfASecondAndOutInAQuarter) {
-  closest.Reset(rival);
+  race->ClosestEnemy.Reset(rival);
   engine->RunFrames(1);
   EXPECT_EQ(bike->headLookTarget.get(), rival);
   EXPECT_NEAR(bike->headLookTimer, 2.f * dt(), 1e-5f);
@@ -40,7 +40,7 @@ TEST_F(HeadLookTest, TheHeadTurnsToTheNearestRivalAndFadesInHalfASecondAndOutInA
   EXPECT_GT(std::abs(glm::dot(bike->lastLookRotation, looking)), 0.9999f);
 
   // The rival drops back out of reach: the look fades in a quarter second.
-  closest.Reset();
+  race->ClosestEnemy.Reset();
   engine->RunFor(0.1);
   EXPECT_NEAR(bike->headLookTimer, 1.f - 4.f * 0.1f, 4.f * dt() + 1e-4f);
   EXPECT_EQ(bike->headLookTarget.get(), nullptr);
@@ -49,7 +49,7 @@ TEST_F(HeadLookTest, TheHeadTurnsToTheNearestRivalAndFadesInHalfASecondAndOutInA
 }
 
 TEST_F(HeadLookTest, NoLookOutsideARaceBeforeTheStartInTheFastIntroOrOnARamp) {
-  closest.Reset(rival);
+  race->ClosestEnemy.Reset(rival);
   const struct {
     const char* name;
     bool race, started, intro, ramp;
@@ -58,7 +58,7 @@ TEST_F(HeadLookTest, NoLookOutsideARaceBeforeTheStartInTheFastIntroOrOnARamp) {
                {"fast intro", true, true, true, false},
                {"on a ramp", true, true, false, true}};
   for (const auto& c : cases) {
-    race = c.race;
+    manager->RaceGame.Reset(c.race ? race : nullptr);
     manager->gameStart = c.started;
     bike->rampState = c.ramp;
     bike->headLookTimer = 0.f;
@@ -70,7 +70,7 @@ TEST_F(HeadLookTest, NoLookOutsideARaceBeforeTheStartInTheFastIntroOrOnARamp) {
     EXPECT_FLOAT_EQ(bike->headLookTimer, 0.f) << c.name;
     EXPECT_EQ(bike->headLookTarget.get(), nullptr) << c.name;
   }
-  race = true;
+  manager->RaceGame.Reset(race);
   manager->gameStart = true;
   bike->rampState = false;
   bike->LateUpdate();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "BikeFixture.h"
+#include "gameplay/rivals/EnemyController.h"
 
 namespace game::testing_bike {
 namespace {
@@ -20,9 +21,6 @@ class HitActionTest : public BikeTest {
     bike->playerBodyPower = 40.f;
     bike->motorBodyPower = 20.f;
     steering->lockMoveMent = true;  // the bike stays put: positions decide the strike
-    HealthHooks::Enemy_Find = [](platform::GameObject* go) -> platform::Behaviour* {
-      return go && go->CompareTag("Enemy") ? go->GetComponent<Health>() : nullptr;
-    };
   }
 
   Vector3 BikePos() const { return bike->transform()->position(); }
@@ -33,6 +31,8 @@ class HitActionTest : public BikeTest {
                                         Vector3(0.6f, 1.4f, 1.6f), false);
     go->layer = platform::LayerMask::NameToLayer("Enemy");
     go->GetComponent<Health>()->obstacleDestroy = false;  // a dead rival stays to be looked at
+    // A rider that does not ride by itself: the test places it.
+    go->AddComponent<EnemyController>()->set_enabled(false);
     return go;
   }
 
@@ -66,9 +66,9 @@ TEST_F(HitActionTest, ARivalInReachOnItsSideIsStruckUntilItDiesAndCountsAKill) {
   // Two more swings: 20, then dead.
   ASSERT_TRUE(engine->RunUntil([&] { return health->dead(); }, 600));
   EXPECT_EQ(manager->killEnemyCount, 1);
-  ASSERT_EQ(log.rivalSideDead.size(), 1u);
-  EXPECT_EQ(log.rivalSideDead[0].first, target);
-  EXPECT_TRUE(log.rivalSideDead[0].second);  // left of the bike
+  // The rider fell sideways, to the left of the bike (a fall to the right is mirrored).
+  EXPECT_TRUE(target->GetComponent<EnemyController>()->dead());
+  EXPECT_GT(target->transform()->localScale().x, 0.f);
   EXPECT_TRUE(bike->hitTriggedObject.empty());
 
   // The swing winds down: the state ends, then the camera comes back after the delay.

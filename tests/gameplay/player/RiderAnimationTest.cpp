@@ -4,6 +4,8 @@
 #include <set>
 
 #include "BikeFixture.h"
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "platform/audio/AudioSource.h"
 
 namespace game::testing_bike {
@@ -139,8 +141,15 @@ TEST_F(RiderAnimationTest, TheTollLocksTheSteeringForTheCheckPointPoseThenHandsB
 }
 
 TEST_F(RiderAnimationTest, TheRaceEndPoseIndexDependsOnTheChapterAndTheBikeStops) {
+  // A boss race whose boss is down completes its chapter when the campaign's last level is
+  // the one being won; any other race does not.
+  GameRaceGroup* race = fixture::RunningRace();
+  manager->RaceGame.Reset(race);
   for (bool chapter : {true, false}) {
-    BikeHooks::Race_CheckCompleteChapter = [chapter] { return chapter; };
+    race->currentMatch.type = chapter ? matchType::Boss : matchType::Race;
+    if (DatabaseManager* db = DatabaseManager::Instance())
+      db->levelManager.levelIndex = db->levelManager.ChapterLength() - 1;
+    if (chapter) ASSERT_TRUE(race->CheckCompleteChapter()) << "the fixture's campaign must stand at a chapter's end";
     std::set<int> seen;
     for (int i = 0; i < 60; ++i) {
       bike->EndRace();

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
 
 namespace game::testing_run {
 namespace {
@@ -27,9 +28,9 @@ class RunEndTest : public RunTest {
     Speed(0.f);
   }
 
-  void OpenQuickRace() {
+  void OpenQuickRace(int index = 0) {
     db->settings.LevelMode = false;
-    manager->raceIndex = 0;
+    manager->raceIndex = index;
     manager->gameMode = GameType::Race;
     manager->OpenGame();
     Speed(100.f);
@@ -164,15 +165,16 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
   record.SetTestRecord(0);
   const int coinsBefore = record.CoinsAll;
   std::vector<std::string> hints;
-  RunHooks::Dialog_Show = [&](const std::string&, const std::string& message, std::function<void()>) {
-    hints.push_back(message);
+  RunHooks::Dialog_Show = [&](const std::string& title, const std::string& message, std::function<void()>) {
+    // The race's own first-rival tutorial may show too; the hints are what is counted.
+    if (title == "tutorialGeneralHintTitle") hints.push_back(message);
   };
   for (int round = 0; round < 2; ++round) {
-    OpenQuickRace();
+    OpenQuickRace(1);  // a Race match: its rank to win is 3
     engine->RunFor(2.0);
     manager->InGameCoinProcces(4);
     manager->gameStart = false;
-    manager->GameOver(2, 0);  // the match's rank to win is 1
+    manager->GameOver(3, 0);
     engine->RunFor(3.1);
     ASSERT_EQ(results.size(), static_cast<size_t>(round + 1));
     EXPECT_FALSE(results.back().Win);
@@ -186,7 +188,7 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
 
 TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
   int offers = 0;
-  RunHooks::Race_ContinueShow = [&](GameRaceGroup*) { ++offers; };
+  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++offers; };
   OpenQuickRace();
   engine->RunFor(2.0);
   Die();
@@ -212,7 +214,7 @@ TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
 }
 
 TEST_F(RunEndTest, AnOfferLeftToRunOutEndsTheRunWithRankHundred) {
-  RunHooks::Race_ContinueShow = [&](GameRaceGroup*) {
+  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) {
     // The HUD's offer ran out.
     manager->finishedGame = false;
     manager->GameOver(100, 25);

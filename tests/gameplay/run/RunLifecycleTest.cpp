@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "RunFixture.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
 #include "platform/core/Log.h"
 
 namespace game::testing_run {
@@ -136,7 +137,7 @@ class InitTest : public RunTest {};
 TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
   int results = 0, continueOffers = 0;
   RunHooks::Results_Show = [&](const StatisticsClass&) { ++results; };
-  RunHooks::Race_ContinueShow = [&](GameRaceGroup*) { ++continueOffers; };
+  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++continueOffers; };
 
   // A time trial ends: its end-of-run wait (3 s real time) is pending...
   OpenTimeTrial(0, 100.f);

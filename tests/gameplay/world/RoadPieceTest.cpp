@@ -182,9 +182,8 @@ TEST_F(RoadPieceTest, CountsFollowDifficultyAndTheMatch) {
     EXPECT_EQ(piece->maxCarCounter(), c.obstacles) << c.difficulty;
     EXPECT_FLOAT_EQ(piece->powerUpDifficaultyChance(), c.powerUpChance) << c.difficulty;
   }
-  static MatchBase match;
+  MatchBase& match = fixture::RunningRace()->currentMatch;
   match.trafficDensity = 4;
-  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &match; };
   EXPECT_EQ(piece->maxCarCounter(), 4);
   EXPECT_EQ(piece->maxObstacleCounter(), 1);
 }
@@ -398,9 +397,8 @@ TEST_F(RoadPieceTest, RampNitroKeepsTheNitroGap) {
   EXPECT_EQ(second->transform()->Find("Nitro"), nullptr);  // the previous nitro is too near
   EXPECT_NE(first->transform()->Find("Nitro"), nullptr);
 
-  static MatchBase noPowerUps;
+  MatchBase& noPowerUps = fixture::RunningRace()->currentMatch;
   noPowerUps.NoPowerup = true;  // tested here without CustomSetting
-  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &noPowerUps; };
   manager->lastNitroInitiated.Reset();
   platform::GameObject* third = piece->SpawnObstacle(ramp, 0, 0, -40, false);
   engine->RunFrames(1);
@@ -408,8 +406,7 @@ TEST_F(RoadPieceTest, RampNitroKeepsTheNitroGap) {
 }
 
 TEST_F(RoadPieceTest, MatchRulesShapeThePopulation) {
-  static MatchBase match;
-  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &match; };
+  MatchBase& match = fixture::RunningRace()->currentMatch;
   manager->gameMode = Manager::GameType::Race;
   manager->initialDifficulty = 80.f;
 

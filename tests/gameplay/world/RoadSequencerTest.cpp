@@ -292,9 +292,8 @@ TEST_F(SequencerTest, SelectorResolvesOrRejectsItsIndices) {
 }
 
 TEST_F(SequencerTest, BossMatchAvoidsJunctionsAndGivesUpOnContentWithOnlyJunctions) {
-  static MatchBase boss;
+  MatchBase& boss = fixture::RunningRace()->currentMatch;
   boss.type = matchType::Boss;
-  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &boss; };
   json j = SequencerJson(50);
   auto& set = j["components"][0]["roadPackGroups"][0]["roadPacks"][0];
   set["middle"] = json::array({Res("Junction"), Res("T0S0_M0")});

@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 #include "foundation/data/MatchBase.h"
 #include "gameplay/player/BikeHooks.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/world/Health.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -250,21 +251,23 @@ TEST_F(TriggerTest, TollCheckPointScoresHealsAndSlowsBySpeed) {
 }
 
 TEST_F(TriggerTest, FinishLineEndsTheRaceForEveryBike) {
-  PlayerManager* ended = nullptr;
-  WorldHooks::RaceGroup_EndRaceGroup = [&](PlayerManager* p) { ended = p; };
+  GameRaceGroup* race = fixture::RunningRace();
+  race->start = true;
   TriggerController* finish = At("Finish", 20.f);
   finish->OnTriggerEnter(*touch);
-  EXPECT_EQ(ended, bike);
+  EXPECT_TRUE(bike->RaceEndStop);  // the bike took its end pose
+  EXPECT_FALSE(race->start);  // the race controller ended the race
+  platform::Destroy(race->gameObject());
+  engine->RunFrames(1);
   EXPECT_TRUE(finish->GetComponent<platform::Collider>()->enabled());  // finish lines stay armed
   EXPECT_FALSE(finish->gameObject()->destroyRequested());
 
   // Online: the local bike ends its own race, a remote one is marked finished.
   PlayerManager* localEnd = nullptr;
   PlayerManager* remoteEnd = nullptr;
-  int passed = 0;
+  GameRaceGroup::MultiPlayersPassed = 0;
   WorldHooks::Online_EndRaceGroup = [&](PlayerManager* p) { localEnd = p; };
   WorldHooks::MP_RemoteFinished = [&](PlayerManager* p) { remoteEnd = p; };
-  WorldHooks::RaceGroup_AddMultiPlayersPassed = [&] { return ++passed; };
   manager->gameMode = Manager::GameType::Multiplayer;
   platform::LogCapture log;
   platform::Collider* remote = RemoteBike();
@@ -326,11 +329,9 @@ TEST_F(TriggerTest, RivalsTakeNearNitrosAndShieldsAndCrossTheFinish) {
   platform::GameObject* rival = platform::GameObject::Create("Rival");
   rival->tag = "Enemy";
   platform::Collider* rivalBody = rival->AddComponent<platform::BoxCollider>();
-  int nitros = 0, shields = 0, ends = 0, passes = 0;
-  WorldHooks::Rival_NitroProcces = [&](platform::GameObject* g) { nitros += g == rival; };
-  WorldHooks::Rival_ShieldProcces = [&](platform::GameObject* g) { shields += g == rival; };
-  WorldHooks::Rival_EndRace = [&](platform::GameObject*) { ++ends; };
-  WorldHooks::RaceGroup_EnemyPassRaceEnding = [&](platform::GameObject*) { ++passes; };
+  EnemyController* rider = rival->AddComponent<EnemyController>();
+  GameRaceGroup* race = fixture::RunningRace();
+  race->start = true;
   TriggerController* nearNitro = At("Nitro", 50.f);
   TriggerController* farNitro = At("Nitro", 150.f);
   TriggerController* farShield = At("Shield", 120.f);
@@ -339,13 +340,14 @@ TEST_F(TriggerTest, RivalsTakeNearNitrosAndShieldsAndCrossTheFinish) {
   farShield->OnTriggerEnter(*rivalBody);
   At("Shield", 60.f)->OnTriggerEnter(*rivalBody);
   At("Finish", 70.f)->OnTriggerEnter(*rivalBody);
-  EXPECT_EQ(nitros, 1);
-  EXPECT_EQ(shields, 1);
+  EXPECT_TRUE(rider->nitroState);
+  EXPECT_TRUE(rider->shield);
   EXPECT_TRUE(nearNitro->gameObject()->destroyRequested());
   EXPECT_FALSE(farNitro->gameObject()->destroyRequested());
   EXPECT_FALSE(farShield->gameObject()->destroyRequested());
-  EXPECT_EQ(ends, 1);
-  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(race->myRank, 1);  // one rival crossed before the bike
+  engine->RunFor(0.4);
+  EXPECT_TRUE(rider->EndGame);  // and stopped riding
 }
 
 TEST_F(TriggerTest, NitrosThatComeAndGo) {
@@ -356,10 +358,9 @@ TEST_F(TriggerTest, NitrosThatComeAndGo) {
   EXPECT_GT(active, 70);
   EXPECT_LT(active, 130);
 
-  static MatchBase match;
+  MatchBase& match = fixture::RunningRace()->currentMatch;
   match.CustomSetting = true;
   match.NoPowerup = true;
-  WorldHooks::RaceGroup_Match = []() -> const MatchBase* { return &match; };
   EXPECT_FALSE(At("SyncNitro", 20.f)->gameObject()->activeSelf());
   match.NoPowerup = false;
   EXPECT_TRUE(At("SyncNitro", 30.f)->gameObject()->activeSelf());

@@ -1,0 +1,179 @@
+// The end of a race: the line, the end routine, the rank and the reward by match type, the
+// continue price, the rank badge's strip, and clearing the rivals.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/audio/AudioManager.h"
+#include "foundation/audio/AudioTables.h"
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/RaceHooks.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+namespace game {
+
+namespace {
+
+std::string ChapterLevelText(int chapter, int level) {
+  return "Chapter:" + std::to_string(chapter) + "Level:" + std::to_string(level);
+}
+
+}  // namespace
+
+void GameRaceGroup::EndRaceGroup(PlayerManager* bike) {
+  // The end runs once: a second line (or the boss timer) during the end wait is nothing.
+  if (endStarted_) return;
+  start = false;
+  if (CameraController* cam = CameraController::Instance()) cam->GameOver();
+  if (bike) bike->EndRace();
+  if (Manager* manager = Manager::Instance()) manager->HelicoopterExitCommand();
+  StartEnd();
+}
+
+void GameRaceGroup::StartEnd() {
+  if (endStarted_) return;
+  endStarted_ = true;
+  start = false;
+  StartCoroutine(ShowStatis());
+}
+
+void GameRaceGroup::EnemyPassRaceEnding(platform::GameObject*) {
+  if (start) myRank += 1;
+}
+
+platform::Routine GameRaceGroup::ShowStatis() {
+  Manager* manager = Manager::Instance();
+  if (manager && manager->player) manager->player->DecreaseSpeed(0.3f);
+  co_await platform::WaitForSecondsRealtime(0.5f);
+  GameOver();
+}
+
+int GameRaceGroup::GetReward(int rank, bool win) const {
+  const int base = currentMatch.MatchReward(currentLevelindex);
+  if (currentMatch.type != matchType::Race && !win) return base;
+  return static_cast<int>(static_cast<float>(base) / static_cast<float>(rank + 1));
+}
+
+void GameRaceGroup::GameOver() {
+  Manager* manager = Manager::Instance();
+  if (!manager) return;
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (currentMatch.type == matchType::Race) RaceHooks::MiniMap_SetFinalRank();
+  manager->gameStart = false;
+  manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
+
+  bool win = false;
+  switch (currentMatch.type) {
+    case matchType::Race:
+      win = myRank < currentMatch.rankWin;
+      manager->GameOver(myRank, myRank == enemyCount ? 0 : GetReward(myRank, win));
+      break;
+    case matchType::Boss: {
+      EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
+      win = manager->gameTime < static_cast<float>(currentMatch.levelTime) || !boss || boss->dead();
+      if (win) {
+        RunHooks::Notifications_Schedule("Chapter");
+        manager->GameOver(0, GetReward(myRank, true));
+      } else {
+        manager->GameOver(3, 0);
+      }
+      break;
+    }
+    case matchType::Bonuss:
+      win = true;
+      manager->GameOver(0, 0);
+      break;
+    case matchType::Collect:
+      win = manager->CollectedItem >= currentMatch.CollectItemTarget;
+      if (win) {
+        manager->GameOver(0, GetReward(myRank, true));
+      } else {
+        manager->GameOver(3, 0);
+      }
+      break;
+    case matchType::Tutorial:
+      win = true;
+      manager->GameOver(0, GetReward(0, true));
+      break;
+  }
+  winResult = win;
+
+  PlayerManager* bike = manager->player.get();
+  if (win) {
+    if (AudioManager* audio = AudioManager::Instance()) {
+      auto& table = bike && !bike->maleGender ? audio->SFX.LaughPlayerFemale : audio->SFX.LaughPlayerMale;
+      if (AudioClipPlayer* clip = audiodata::RandomEntry(table)) clip->PlayOneShot();
+    }
+    if (CheckCompleteChapter()) manager->FireWorksEndRace(manager->root.get(), platform::Vector3(0.f));
+  }
+  const bool campaign = Manager::MissionsLevelMode();
+  if (!campaign || isBot()) {
+    const std::string progression = RaceHooks::Analytics_ProgressionName(manager->RaceProgression);
+    if (win)
+      RaceHooks::Analytics_ProgressLevelsComplete(progression, std::to_string(currentLevelindex), myRank);
+    else
+      RaceHooks::Analytics_ProgressLevelsFail(progression, std::to_string(currentLevelindex));
+  } else if (db) {
+    const std::string chapter = std::to_string(db->levelManager.chapterIndex);
+    const std::string level = std::to_string(db->levelManager.levelIndex);
+    if (win)
+      RaceHooks::Analytics_ProgressLevelsComplete(chapter, level, myRank);
+    else
+      RaceHooks::Analytics_ProgressLevelsFail(chapter, level);
+    if (db->settings.English())
+      RaceHooks::Publisher_LevelEnd(
+          win, myRank, ChapterLevelText(db->levelManager.chapterIndex, db->levelManager.levelIndex));
+  }
+  if (bike) bike->SetEndRace(win);
+}
+
+int GameRaceGroup::ContinuePrice() const {
+  if (Manager::MissionsLevelMode())
+    return continueUsedCount * (currentMatch.MatchReward(currentLevelindex) / 4);
+  return MatchBase::MatchPrice(currentLevelindex) / std::max(1, continueUsedCount);
+}
+
+void GameRaceGroup::ContinueShow() {
+  const int price = ContinuePrice();
+  const int rank = start ? enemyCount : myRank;
+  const int reward = start ? 0 : GetReward(0, true);
+  continueUsedCount += 1;
+  RaceHooks::Continue_Show(price, rank, reward, [reward] {
+    // The offer ran out: the run ends as a declined continue.
+    if (Manager* manager = Manager::Instance()) {
+      manager->finishedGame = false;
+      manager->GameOver(100, reward);
+    }
+  });
+}
+
+float GameRaceGroup::GetPosInRoad(float maxHeight, float offset) const {
+  Manager* manager = Manager::Instance();
+  const float distance = manager ? manager->distance : 0.f;
+  return std::clamp((offset / 100.f + distance) / (raceDistanceConst + 1.f) * maxHeight, 0.f, maxHeight);
+}
+
+bool GameRaceGroup::CheckCompleteChapter() const {
+  if (currentMatch.type != matchType::Boss) return false;
+  EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
+  if (boss && !boss->dead()) return false;
+  DatabaseManager* db = DatabaseManager::Instance();
+  return db && db->levelManager.CheckChapterJustAcomplish();
+}
+
+void GameRaceGroup::ClearEnemy() {
+  for (auto& r : raceCurrentEnemies)
+    if (EnemyController* rider = r.get()) platform::Destroy(rider->gameObject());
+  raceCurrentEnemies.clear();
+  allEnemeisSourceList.clear();
+  myRank = 0;
+}
+
+}  // namespace game

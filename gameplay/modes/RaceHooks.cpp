@@ -1,0 +1,75 @@
+#include "gameplay/modes/RaceHooks.h"
+
+namespace game {
+
+namespace {
+
+// The hooks as the header made them, taken before anything could fill them in.
+struct Defaults {
+  decltype(RaceHooks::MiniMap_Show) MiniMap_Show = RaceHooks::MiniMap_Show;
+  decltype(RaceHooks::MiniMap_AddEnemy) MiniMap_AddEnemy = RaceHooks::MiniMap_AddEnemy;
+  decltype(RaceHooks::MiniMap_SetFinalRank) MiniMap_SetFinalRank = RaceHooks::MiniMap_SetFinalRank;
+  decltype(RaceHooks::RaceInfo_SetInfo) RaceInfo_SetInfo = RaceHooks::RaceInfo_SetInfo;
+  decltype(RaceHooks::RaceInfo_ShowTouchGuide) RaceInfo_ShowTouchGuide = RaceHooks::RaceInfo_ShowTouchGuide;
+  decltype(RaceHooks::CollectPanel_Show) CollectPanel_Show = RaceHooks::CollectPanel_Show;
+  decltype(RaceHooks::BossTimer_Start) BossTimer_Start = RaceHooks::BossTimer_Start;
+  decltype(RaceHooks::Continue_Show) Continue_Show = RaceHooks::Continue_Show;
+  decltype(RaceHooks::Text_RaceMissionType) Text_RaceMissionType = RaceHooks::Text_RaceMissionType;
+  decltype(RaceHooks::Text_RaceDescriptionType) Text_RaceDescriptionType =
+      RaceHooks::Text_RaceDescriptionType;
+  decltype(RaceHooks::Text_MissionTypeSprite) Text_MissionTypeSprite = RaceHooks::Text_MissionTypeSprite;
+  decltype(RaceHooks::Analytics_ProgressLevelsStart) Analytics_ProgressLevelsStart =
+      RaceHooks::Analytics_ProgressLevelsStart;
+  decltype(RaceHooks::Analytics_ProgressLevelsComplete) Analytics_ProgressLevelsComplete =
+      RaceHooks::Analytics_ProgressLevelsComplete;
+  decltype(RaceHooks::Analytics_ProgressLevelsFail) Analytics_ProgressLevelsFail =
+      RaceHooks::Analytics_ProgressLevelsFail;
+  decltype(RaceHooks::Analytics_ProgressionName) Analytics_ProgressionName =
+      RaceHooks::Analytics_ProgressionName;
+  decltype(RaceHooks::Publisher_LevelStart) Publisher_LevelStart = RaceHooks::Publisher_LevelStart;
+  decltype(RaceHooks::Publisher_LevelEnd) Publisher_LevelEnd = RaceHooks::Publisher_LevelEnd;
+  decltype(RaceHooks::MP_StartMultiPlayerBotGame) MP_StartMultiPlayerBotGame =
+      RaceHooks::MP_StartMultiPlayerBotGame;
+  decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
+  decltype(RaceHooks::MP_FirstRiderName) MP_FirstRiderName = RaceHooks::MP_FirstRiderName;
+  decltype(RaceHooks::Names_GetAName) Names_GetAName = RaceHooks::Names_GetAName;
+  decltype(RaceHooks::Hazard_DropBomb) Hazard_DropBomb = RaceHooks::Hazard_DropBomb;
+};
+
+const Defaults& TheDefaults() {
+  static const Defaults d;
+  return d;
+}
+
+// Taken at load, before any test or owner fills a hook in.
+[[maybe_unused]] const Defaults& kTaken = TheDefaults();
+
+}  // namespace
+
+void RaceHooks::Reset() {
+  const Defaults& d = TheDefaults();
+  MiniMap_Show = d.MiniMap_Show;
+  MiniMap_AddEnemy = d.MiniMap_AddEnemy;
+  MiniMap_SetFinalRank = d.MiniMap_SetFinalRank;
+  RaceInfo_SetInfo = d.RaceInfo_SetInfo;
+  RaceInfo_ShowTouchGuide = d.RaceInfo_ShowTouchGuide;
+  CollectPanel_Show = d.CollectPanel_Show;
+  BossTimer_Start = d.BossTimer_Start;
+  Continue_Show = d.Continue_Show;
+  Text_RaceMissionType = d.Text_RaceMissionType;
+  Text_RaceDescriptionType = d.Text_RaceDescriptionType;
+  Text_MissionTypeSprite = d.Text_MissionTypeSprite;
+  Analytics_ProgressLevelsStart = d.Analytics_ProgressLevelsStart;
+  Analytics_ProgressLevelsComplete = d.Analytics_ProgressLevelsComplete;
+  Analytics_ProgressLevelsFail = d.Analytics_ProgressLevelsFail;
+  Analytics_ProgressionName = d.Analytics_ProgressionName;
+  Publisher_LevelStart = d.Publisher_LevelStart;
+  Publisher_LevelEnd = d.Publisher_LevelEnd;
+  MP_StartMultiPlayerBotGame = d.MP_StartMultiPlayerBotGame;
+  MP_MapReward = d.MP_MapReward;
+  MP_FirstRiderName = d.MP_FirstRiderName;
+  Names_GetAName = d.Names_GetAName;
+  Hazard_DropBomb = d.Hazard_DropBomb;
+}
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#pragma once
+// The race controller's and the rival riders' calls into parts of the game that come
+// later: the HUD's race panels (rank badge, race intro, boss timer, collect panel, the
+// continue offer), the bilingual texts, analytics and the publisher's test SDK, the bike's
+// race-end animations, the end-of-race fireworks and the road-bend reset, the match client
+// (the race against a bot), the name pool, and the dropped bombs. Each defaults to doing
+// nothing (or the neutral answer) until its owner fills it in when it starts; the
+// exceptions are said where they stand. Reset() puts every hook back (tests).
+#include <functional>
+#include <string>
+
+namespace platform {
+class GameObject;
+class Transform;
+}  // namespace platform
+
+namespace game {
+
+class EnemyController;
+class PlayerManager;
+
+struct RaceHooks {
+  // ---- HUD rank badge (MiniMap)
+  static inline std::function<void()> MiniMap_Show = [] {};
+  static inline std::function<void(EnemyController*)> MiniMap_AddEnemy = [](EnemyController*) {};
+  static inline std::function<void()> MiniMap_SetFinalRank = [] {};
+
+  // ---- HUD race panels
+  // RaceInfo.SetInfo(level number, title, reward, description, match icon, progress,
+  // chapter icon).
+  static inline std::function<void(int, const std::string&, int, const std::string&, const std::string&,
+                                   float, const std::string&)>
+      RaceInfo_SetInfo = [](int, const std::string&, int, const std::string&, const std::string&, float,
+                            const std::string&) {};
+  // The quick-play intro's touch guide.
+  static inline std::function<void()> RaceInfo_ShowTouchGuide = [] {};
+  static inline std::function<void()> CollectPanel_Show = [] {};
+  // BosTimer: seconds, and the action when they run out.
+  static inline std::function<void(int, std::function<void()>)> BossTimer_Start =
+      [](int, std::function<void()>) {};
+  // The paid continue offer (ContinueClass): price, rank, reward. Until the HUD's offer
+  // exists the offer runs out at once, as a player who lets it expire: `expire` ends the
+  // run (the manager's GameOver with rank 100 and the reward). No run stays waiting on an
+  // offer nobody can see.
+  static inline std::function<void(int, int, int, std::function<void()> expire)> Continue_Show =
+      [](int, int, int, std::function<void()> expire) {
+        if (expire) expire();
+      };
+
+  // ---- bilingual texts: the intro title and description of a match type (0 .. 4); the
+  // description is formatted with the value given (rank to win, collect target).
+  static inline std::function<std::string(int)> Text_RaceMissionType = [](int) { return std::string(); };
+  static inline std::function<std::string(int, int)> Text_RaceDescriptionType = [](int, int) {
+    return std::string();
+  };
+  // GetMissionTypeSpr: the mission-type icon's sprite name.
+  static inline std::function<std::string(int)> Text_MissionTypeSprite = [](int i) {
+    return "MissionType_" + std::to_string(i);
+  };
+
+  // ---- analytics and the publisher's test SDK (English edition)
+  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsStart =
+      [](const std::string&, const std::string&) {};
+  static inline std::function<void(const std::string&, const std::string&, int)>
+      Analytics_ProgressLevelsComplete = [](const std::string&, const std::string&, int) {};
+  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsFail =
+      [](const std::string&, const std::string&) {};
+  // The analytics name of a progression value (the manager's RaceProgression).
+  static inline std::function<std::string(int)> Analytics_ProgressionName = [](int v) {
+    return std::to_string(v);
+  };
+  static inline std::function<void(const std::string&)> Publisher_LevelStart = [](const std::string&) {};
+  static inline std::function<void(bool, int, const std::string&)> Publisher_LevelEnd =
+      [](bool, int, const std::string&) {};
+
+  // ---- match client: the race against a bot
+  static inline std::function<void()> MP_StartMultiPlayerBotGame = [] {};
+  static inline std::function<int()> MP_MapReward = [] { return 0; };
+  // The user name of the first rider of the multiplayer registry (the bot's name tag).
+  static inline std::function<std::string()> MP_FirstRiderName = [] { return std::string("player1"); };
+
+  // ---- opponent names (NameClass.GetAName): a rival's name tag outside a race.
+  static inline std::function<std::string()> Names_GetAName = [] { return std::string("Rider"); };
+
+  // ---- dropped bombs (EnemyDroppedObstacle). The boss has just instantiated `dropped`
+  // from one of its drop templates; when it is a dropped obstacle, `emitter` (the boss)
+  // becomes its enemyEmitter. The bomb keeps that emitter when it starts: the world root
+  // is only the default of a bomb that was given none (the helicopter's).
+  static inline std::function<void(platform::GameObject* dropped, platform::Transform* emitter)>
+      Hazard_DropBomb = [](platform::GameObject*, platform::Transform*) {};
+
+  static void Reset();
+};
+
+}  // namespace game
