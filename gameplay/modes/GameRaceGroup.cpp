@@ -466,7 +466,7 @@ void GameRaceGroup::IntroStop() {
   if (manager) manager->PauseGame(false);
   PlayerManager* bike = manager ? manager->player.get() : nullptr;
   if (bike) bike->GarageIdleAnimate(false);
-  BikeHooks::Anim_IdleAnimate(bike);
+  if (bike) bike->IdleAnimate();
   if (CameraController* cam = CameraController::Instance())
     cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
   introStopTimer = 0.f;
@@ -494,7 +494,7 @@ void GameRaceGroup::FinishRules() {
       if (!boss || boss->dead() || gameTimer > levelTime) {
         InitFinishRoadPack();
         if (gameTimer < levelTime && !bossDestroyed) {
-          BikeHooks::Anim_SetInGameVictoryAnimate(manager->player.get());
+          if (PlayerManager* bike = manager->player.get()) bike->SetInGameVictoryAnimate();
           bossDestroyed = true;
         }
       }

@@ -7,6 +7,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
@@ -196,9 +197,10 @@ void EnemyController::FirstFrame() {
       if (!mute) audio->set_volume(1.f);
     }
     int added = 0;
+    VelocitySmear* blur = VelocitySmear::Instance();
     for (platform::Renderer* r : gameObject()->GetComponentsInChildren<platform::Renderer>(true)) {
-      if (added++ >= 6) break;
-      WorldHooks::Blur_AddToMask(r);
+      if (!blur || added++ >= 6) break;
+      blur->AddMaskObject(r);
     }
     if (speedMonitor && speedMonitor->transform()->parent())
       bossIconInitScale = speedMonitor->transform()->parent()->localScale().x;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "gameplay/modes/GameRaceGroup.h"
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/tween/Tween.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"

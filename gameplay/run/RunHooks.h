@@ -114,7 +114,6 @@ struct RunHooks {
   // The back key was released this frame (matchmaking leave).
   static inline std::function<bool()> Input_BackReleased = [] { return false; };
 
-
   // ---- bike parts that come later (engine sound, skid particle)
   static inline std::function<void()> Bike_StopSFX = [] {};
   static inline std::function<void(bool)> Bike_StopBrakeParticle = [](bool) {};

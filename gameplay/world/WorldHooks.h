@@ -36,7 +36,6 @@ struct WorldHooks {
   // EndRace runs.
   static inline std::function<void(PlayerManager*)> MP_RemoteFinished = [](PlayerManager*) {};
 
-
   // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
   // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)
   // The collect panel shows this many collected items.

@@ -149,7 +149,9 @@ TEST_F(RiderAnimationTest, TheRaceEndPoseIndexDependsOnTheChapterAndTheBikeStops
     race->currentMatch.type = chapter ? matchType::Boss : matchType::Race;
     if (DatabaseManager* db = DatabaseManager::Instance())
       db->levelManager.levelIndex = db->levelManager.ChapterLength() - 1;
-    if (chapter) ASSERT_TRUE(race->CheckCompleteChapter()) << "the fixture's campaign must stand at a chapter's end";
+    if (chapter) {
+      ASSERT_TRUE(race->CheckCompleteChapter()) << "the fixture's campaign must stand at a chapter's end";
+    }
     std::set<int> seen;
     for (int i = 0; i < 60; ++i) {
       bike->EndRace();

@@ -256,7 +256,7 @@ TEST_F(TriggerTest, FinishLineEndsTheRaceForEveryBike) {
   TriggerController* finish = At("Finish", 20.f);
   finish->OnTriggerEnter(*touch);
   EXPECT_TRUE(bike->RaceEndStop);  // the bike took its end pose
-  EXPECT_FALSE(race->start);  // the race controller ended the race
+  EXPECT_FALSE(race->start);       // the race controller ended the race
   platform::Destroy(race->gameObject());
   engine->RunFrames(1);
   EXPECT_TRUE(finish->GetComponent<platform::Collider>()->enabled());  // finish lines stay armed
