@@ -32,8 +32,6 @@ struct Defaults {
       BikeHooks::Wheelie_SpecialMovementWheele;
   decltype(BikeHooks::Effects_DestroyBentWorldOffsetIn) Effects_DestroyBentWorldOffsetIn =
       BikeHooks::Effects_DestroyBentWorldOffsetIn;
-  decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn =
-      BikeHooks::Hazard_DisableDroppedBombIn;
   decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
       BikeHooks::HUD_SpecialMovementBtnAdd;
   decltype(BikeHooks::HUD_EnableSpecialBrakeBtn) HUD_EnableSpecialBrakeBtn =
@@ -93,7 +91,6 @@ void BikeHooks::Reset() {
   Shield_Off = d.Shield_Off;
   Wheelie_SpecialMovementWheele = d.Wheelie_SpecialMovementWheele;
   Effects_DestroyBentWorldOffsetIn = d.Effects_DestroyBentWorldOffsetIn;
-  Hazard_DisableDroppedBombIn = d.Hazard_DisableDroppedBombIn;
   HUD_SpecialMovementBtnAdd = d.HUD_SpecialMovementBtnAdd;
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
   Feedback_FeedBackItemsSetOff = d.Feedback_FeedBackItemsSetOff;

@@ -63,11 +63,9 @@ struct BikeHooks {
   // SpecialMovementWheele: the armed wheelie launches its ramp in front of the bike.
   static inline std::function<void(PlayerManager*)> Wheelie_SpecialMovementWheele = [](PlayerManager*) {};
 
-  // ---- world effects and hazards inside a thrown car or obstacle: its world-bending
-  // offset keeper is destroyed, a dropped bomb in it disabled.
+  // ---- world effects inside a thrown car or obstacle: its world-bending offset keeper
+  // is destroyed.
   static inline std::function<void(platform::GameObject*)> Effects_DestroyBentWorldOffsetIn =
-      [](platform::GameObject*) {};
-  static inline std::function<void(platform::GameObject*)> Hazard_DisableDroppedBombIn =
       [](platform::GameObject*) {};
 
   // ---- HUD and feedback overlay

@@ -81,8 +81,6 @@ struct Defaults {
   decltype(RunHooks::Race_MatchType) Race_MatchType = RunHooks::Race_MatchType;
   decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
   decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
-  decltype(RunHooks::Helicopter_Setup) Helicopter_Setup = RunHooks::Helicopter_Setup;
-  decltype(RunHooks::Helicopter_ForceExit) Helicopter_ForceExit = RunHooks::Helicopter_ForceExit;
 };
 
 const Defaults& Initial() {
@@ -160,8 +158,6 @@ void RunHooks::Reset() {
   Race_MatchType = d.Race_MatchType;
   Online_InitRace = d.Online_InitRace;
   Online_ContinueShow = d.Online_ContinueShow;
-  Helicopter_Setup = d.Helicopter_Setup;
-  Helicopter_ForceExit = d.Helicopter_ForceExit;
 }
 
 }  // namespace game

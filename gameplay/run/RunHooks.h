@@ -2,7 +2,7 @@
 // The run manager's calls into parts of the game that come later (the HUD and its panels,
 // the feedback overlay, the results page, dialogs and the menu shell; analytics, rewarded
 // videos and notifications; the match client; the daily quest; weather, bloom, bend and
-// fireworks; the race and online controllers' run logic; the helicopter). Each defaults to
+// fireworks; the race and online controllers' run logic). Each defaults to
 // doing nothing (or the neutral answer) until the owner fills it in when it starts.
 // Reset() puts every hook back (tests).
 #include <functional>
@@ -144,13 +144,6 @@ struct RunHooks {
   static inline std::function<int(GameRaceGroup*)> Race_MatchType = [](GameRaceGroup*) { return 0; };
   static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
   static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
-
-  // ---- helicopter: sets AI level, stay, bombing duration and rate on a new helicopter
-  // (values <= 0 keep the template's).
-  static inline std::function<void(platform::GameObject*, float, float, float, float)> Helicopter_Setup =
-      [](platform::GameObject*, float, float, float, float) {};
-  static inline std::function<void(platform::GameObject*)> Helicopter_ForceExit = [](platform::GameObject*) {
-  };
 
   static void Reset();
 };
