@@ -6,7 +6,6 @@ void HealthHooks::Reset() {
   HUD_HealthBarShow = [](Health*, float, float) {};
   Enemy_Find = [](platform::GameObject*) -> platform::Behaviour* { return nullptr; };
   Enemy_HitAnimate = [](platform::Behaviour*) {};
-  Ramp_DisableIn = [](platform::GameObject*) {};
 }
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
-// Health's calls into parts of the game that come later: the HUD's floating health bar,
-// rival riders (their hit animation, finding the rival on an object) and the ramps of a
-// wrecked obstacle. Each defaults to doing nothing until its owner fills it in when it
-// starts. Reset() puts every hook back (tests).
+// Health's calls into parts of the game that come later: the HUD's floating health bar and
+// the rival riders (their hit animation, finding the rival on an object). Each defaults to
+// doing nothing until its owner fills it in when it starts. Reset() puts every hook back (tests).
 //
 // Health also uses hooks that others own: the match client's send (RunHooks::MP_SendReliable)
 // and slow motion (WorldHooks::Manager_SlowMoation).
@@ -25,8 +24,6 @@ struct HealthHooks {
       [](platform::GameObject*) -> platform::Behaviour* { return nullptr; };
   // EnemyController.HitAnimate on the rival of this health.
   static inline std::function<void(platform::Behaviour*)> Enemy_HitAnimate = [](platform::Behaviour*) {};
-  // Disables every ramp (RampController) under this object: a wreck left in place.
-  static inline std::function<void(platform::GameObject*)> Ramp_DisableIn = [](platform::GameObject*) {};
 
   static void Reset();
 };

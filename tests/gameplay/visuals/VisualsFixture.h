@@ -85,7 +85,6 @@ struct HookLog {
   std::vector<std::pair<std::string, std::string>> sent;  // match messages
   std::vector<std::tuple<Health*, float, float>> healthBars;
   std::vector<float> slowMotions;  // the duration argument of each slow motion
-  std::vector<platform::GameObject*> rampsDisabled;
 };
 
 class VisualsTest : public ::testing::Test {
@@ -160,7 +159,6 @@ class VisualsTest : public ::testing::Test {
     HealthHooks::HUD_HealthBarShow = [this](Health* h, float full, float seconds) {
       log.healthBars.emplace_back(h, full, seconds);
     };
-    HealthHooks::Ramp_DisableIn = [this](platform::GameObject* go) { log.rampsDisabled.push_back(go); };
     WorldHooks::Manager_SlowMoation = [this](float, float duration, float, bool) {
       log.slowMotions.push_back(duration);
     };
