@@ -6,8 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(BikeHooks::Hazard_DisableDroppedBombIn) Hazard_DisableDroppedBombIn =
-      BikeHooks::Hazard_DisableDroppedBombIn;
   decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
       BikeHooks::HUD_SpecialMovementBtnAdd;
   decltype(BikeHooks::HUD_EnableSpecialBrakeBtn) HUD_EnableSpecialBrakeBtn =
@@ -47,7 +45,6 @@ const Defaults& TheDefaults() {
 
 void BikeHooks::Reset() {
   const Defaults& d = TheDefaults();
-  Hazard_DisableDroppedBombIn = d.Hazard_DisableDroppedBombIn;
   HUD_SpecialMovementBtnAdd = d.HUD_SpecialMovementBtnAdd;
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
   Feedback_FeedBackItemsSetOff = d.Feedback_FeedBackItemsSetOff;

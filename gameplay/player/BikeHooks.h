@@ -23,10 +23,6 @@ class PlayerControllerSmooth;
 enum class BikeAction : int { Nitro = 0, HitAnimate = 1, SpecialMoveMent = 2, Shield = 6 };
 
 struct BikeHooks {
-  // ---- hazards inside a thrown car or obstacle: a dropped bomb in it is disabled.
-  static inline std::function<void(platform::GameObject*)> Hazard_DisableDroppedBombIn =
-      [](platform::GameObject*) {};
-
   // ---- HUD and feedback overlay
   static inline std::function<void(int)> HUD_SpecialMovementBtnAdd = [](int) {};
   static inline std::function<void(bool)> HUD_EnableSpecialBrakeBtn = [](bool) {};

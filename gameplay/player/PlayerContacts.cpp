@@ -5,6 +5,7 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
+#include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
@@ -242,7 +243,7 @@ void PlayerManager::ThroughOutObstacles(platform::Transform* obstacle, int healt
   } else {
     obstacle->SetParent(carrier, true);
     obstacle->set_localEulerAngles(euler);
-    BikeHooks::Hazard_DisableDroppedBombIn(crash);
+    EnemyDroppedObstacle::DisableIn(crash);
     BentWorldOffsetController::DestroyIn(crash);
     if (audio) audio->SFX.trafficCar.PlayAccidentHitSmall();
   }

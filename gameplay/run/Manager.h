@@ -147,7 +147,7 @@ class Manager : public SceneSingleton<Manager> {
   platform::Ref<platform::Transform> lastShieldInitiated;
   bool InitEnemy = true;
   platform::Prefab helicoopterPrefab;
-  // The live helicopter's object (its controller comes with the hazards).
+  // The live helicopter (its EnemyHelicoopterController flies it).
   platform::Ref<platform::GameObject> enemyHelicoopter;
   bool helicoopterActivated = false;
   float nitroBaseGap = 150.f;

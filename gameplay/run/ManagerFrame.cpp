@@ -7,6 +7,7 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/hazards/EnemyHelicoopterController.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
@@ -296,14 +297,23 @@ bool Manager::InitHelicoopter(float ai, float existTime, float bombingDuration, 
   GameObject* heli =
       platform::Resources::Instantiate(helicoopterPrefab.path, at, platform::Quaternion(1, 0, 0, 0));
   if (!heli) return false;
-  RunHooks::Helicopter_Setup(heli, ai, existTime, bombingDuration, bombingRate);
+  if (auto* controller = heli->GetComponent<EnemyHelicoopterController>()) {
+    controller->Setup(ai, existTime, bombingDuration, bombingRate);
+  } else {
+    platform::Log::Error("Manager: helicopter template '" + helicoopterPrefab.path +
+                         "' has no EnemyHelicoopterController; refused");
+    platform::Destroy(heli);
+    return false;
+  }
   enemyHelicoopter.Reset(heli);
   helicoopterActivated = true;
   return true;
 }
 
 void Manager::HelicoopterExitCommand() {
-  if (enemyHelicoopter) RunHooks::Helicopter_ForceExit(enemyHelicoopter.get());
+  if (!enemyHelicoopter) return;
+  if (auto* controller = enemyHelicoopter->GetComponent<EnemyHelicoopterController>())
+    controller->ForceExit();
 }
 
 // ---------------------------------------------------------------- in-run counters

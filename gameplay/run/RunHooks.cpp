@@ -64,8 +64,6 @@ struct Defaults {
   decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
   decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
   decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
-  decltype(RunHooks::Helicopter_Setup) Helicopter_Setup = RunHooks::Helicopter_Setup;
-  decltype(RunHooks::Helicopter_ForceExit) Helicopter_ForceExit = RunHooks::Helicopter_ForceExit;
 };
 
 const Defaults& Initial() {
@@ -128,8 +126,6 @@ void RunHooks::Reset() {
   Bike_NormalAccSFX = d.Bike_NormalAccSFX;
   Online_InitRace = d.Online_InitRace;
   Online_ContinueShow = d.Online_ContinueShow;
-  Helicopter_Setup = d.Helicopter_Setup;
-  Helicopter_ForceExit = d.Helicopter_ForceExit;
 }
 
 }  // namespace game

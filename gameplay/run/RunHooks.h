@@ -124,13 +124,6 @@ struct RunHooks {
   static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
   static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
 
-  // ---- helicopter: sets AI level, stay, bombing duration and rate on a new helicopter
-  // (values <= 0 keep the template's).
-  static inline std::function<void(platform::GameObject*, float, float, float, float)> Helicopter_Setup =
-      [](platform::GameObject*, float, float, float, float) {};
-  static inline std::function<void(platform::GameObject*)> Helicopter_ForceExit = [](platform::GameObject*) {
-  };
-
   static void Reset();
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
+#include "gameplay/player/RampController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/HealthHooks.h"
@@ -261,7 +262,7 @@ void Health::DestroyObstacle(bool full) {
   }
 
   // A wreck stays in place: no more ramps off it, and its lethal zones go quiet.
-  HealthHooks::Ramp_DisableIn(gameObject());
+  RampController::DisableIn(gameObject());
   for (DeadCollider* zone : gameObject()->GetComponentsInChildren<DeadCollider>(true))
     if (zone->gameObject() != gameObject()) zone->gameObject()->SetActive(false);
   if (obstacleDestructionEffect.child)

@@ -4,7 +4,6 @@ namespace game {
 
 void HealthHooks::Reset() {
   HUD_HealthBarShow = [](Health*, float, float) {};
-  Ramp_DisableIn = [](platform::GameObject*) {};
 }
 
 }  // namespace game

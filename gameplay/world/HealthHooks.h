@@ -1,7 +1,7 @@
 #pragma once
-// Health's calls into parts of the game that come later: the HUD's floating health bar and
-// the ramps of a wrecked obstacle. Each defaults to doing nothing until its owner fills it in when it
-// starts. Reset() puts every hook back (tests).
+// Health's calls into parts of the game that come later: the HUD's floating health bar.
+// It defaults to doing nothing until its owner fills it in when it starts. Reset() puts
+// every hook back (tests).
 //
 // Health also uses a hook that others own: the match client's send (RunHooks::MP_SendReliable).
 #include <functional>
@@ -18,8 +18,6 @@ class Health;
 struct HealthHooks {
   // HUDPage.HealthBar.Show(health, full hit points, seconds shown).
   static inline std::function<void(Health*, float, float)> HUD_HealthBarShow = [](Health*, float, float) {};
-  // Disables every ramp (RampController) under this object: a wreck left in place.
-  static inline std::function<void(platform::GameObject*)> Ramp_DisableIn = [](platform::GameObject*) {};
 
   static void Reset();
 };

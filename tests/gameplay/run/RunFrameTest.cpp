@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "gameplay/hazards/EnemyHelicoopterController.h"
 
 namespace game::testing_run {
 namespace {
@@ -265,14 +266,22 @@ TEST_F(TimeTrialTest, TollsAreOrderedAtDifficultyTwentyThirtyAndForty) {
 }
 
 TEST_F(TimeTrialTest, HelicoptersComeOnAGrowingTimerAndTunnelsHoldThemOff) {
-  resDir.Write("TestRoads/Heli.json", R"({"name": "Helicopter"})");
+  // A helicopter that never bombs; each new one's set-up values are recorded.
+  resDir.Write(
+      "TestRoads/Heli.json",
+      R"({"name": "Helicopter", "components": [{"type": "EnemyHelicoopterController", "bombingGapTime": 1000}]})");
   manager->helicoopterPrefab = platform::Prefab{"TestRoads/Heli"};
   struct Call {
     float ai, stay;
   };
   std::vector<Call> calls;
-  RunHooks::Helicopter_Setup = [&](platform::GameObject*, float ai, float stay, float, float) {
-    calls.push_back({ai, stay});
+  platform::Ref<platform::GameObject> seen;
+  auto record = [&] {
+    platform::GameObject* heli = manager->enemyHelicoopter.get();
+    if (!heli || heli == seen.get()) return false;
+    seen.Reset(heli);
+    if (auto* c = heli->GetComponent<EnemyHelicoopterController>()) calls.push_back({c->AI, c->existTime});
+    return true;
   };
   OpenTimeTrial(0, 0.f);
   engine->RunFrames(1);
@@ -281,7 +290,7 @@ TEST_F(TimeTrialTest, HelicoptersComeOnAGrowingTimerAndTunnelsHoldThemOff) {
   const float firstRandom = tt->randomTimeHelicoopter;
   EXPECT_GE(firstRandom, 0.f);
 
-  const bool first = engine->RunUntil([&] { return !calls.empty(); }, 60 * 200);
+  const bool first = engine->RunUntil([&] { return record(); }, 60 * 200);
   ASSERT_TRUE(first);
   EXPECT_NEAR(tt->timerForHelicoopter, 60.f + firstRandom, 0.05f);
   EXPECT_FLOAT_EQ(calls[0].ai, 0.1f);
@@ -293,11 +302,12 @@ TEST_F(TimeTrialTest, HelicoptersComeOnAGrowingTimerAndTunnelsHoldThemOff) {
   const float timer = tt->timerForHelicoopter;
   engine->RunFrames(1);
   EXPECT_NEAR(tt->timerForHelicoopter, timer + platform::Time::deltaTime() - 3.f, 1e-3f);
-  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(record());
 
   // Gone: the next one comes with AI level 0.2 and a stay of 120 s.
   platform::Destroy(manager->enemyHelicoopter.get());
-  ASSERT_TRUE(engine->RunUntil([&] { return calls.size() == 2; }, 60 * 400));
+  ASSERT_TRUE(engine->RunUntil([&] { return record(); }, 60 * 400));
+  ASSERT_EQ(calls.size(), 2u);
   EXPECT_FLOAT_EQ(calls[1].ai, 0.2f);
   EXPECT_FLOAT_EQ(calls[1].stay, 120.f);
 

@@ -5,6 +5,7 @@
 #include <locale>
 
 #include "VisualsFixture.h"
+#include "gameplay/player/RampController.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
@@ -54,6 +55,8 @@ TEST_P(HealthDestruction, ExplodesOrWrecksAndCountsNearTheBike) {
   h->shadowRoot.Reset(shadow);
   GameObject* zone = GameObject::Create("DeadZone", h->transform());
   zone->AddComponent<DeadCollider>();
+  GameObject* rampZone = GameObject::Create("RampZone", h->transform());
+  RampController* ramp = rampZone->AddComponent<RampController>();
   engine->RunFrames(1);
   platform::Ref<GameObject> car(h->gameObject());
   const int destroyedBefore = manager->destroyedItem;
@@ -67,13 +70,12 @@ TEST_P(HealthDestruction, ExplodesOrWrecksAndCountsNearTheBike) {
     EXPECT_FALSE(car) << "a full destruction removes the object";
     EXPECT_EQ(CountUnderRoot("Boom"), 1);
     EXPECT_EQ(bike->timer.counterDestroy, comboBefore + 1);
-    EXPECT_TRUE(log.rampsDisabled.empty());
+    (void)ramp;
   } else {
     ASSERT_TRUE(car) << "a wreck stays";
     EXPECT_FALSE(shadow->activeSelf());
     EXPECT_FALSE(zone->activeSelf()) << "its lethal zone goes quiet";
-    ASSERT_EQ(log.rampsDisabled.size(), 1u);
-    EXPECT_EQ(log.rampsDisabled[0], car.get());
+    EXPECT_FALSE(ramp->enabled()) << "a wreck launches nobody";
     EXPECT_EQ(CountUnderRoot("WreckFX"), 1);
     EXPECT_EQ(bike->timer.counterDestroy, comboBefore) << "only a full destruction is a combo";
   }

@@ -84,7 +84,6 @@ inline json Location(const std::string& name) {
 struct HookLog {
   std::vector<std::pair<std::string, std::string>> sent;  // match messages
   std::vector<std::tuple<Health*, float, float>> healthBars;
-  std::vector<platform::GameObject*> rampsDisabled;
 };
 
 class VisualsTest : public ::testing::Test {
@@ -159,7 +158,6 @@ class VisualsTest : public ::testing::Test {
     HealthHooks::HUD_HealthBarShow = [this](Health* h, float full, float seconds) {
       log.healthBars.emplace_back(h, full, seconds);
     };
-    HealthHooks::Ramp_DisableIn = [this](platform::GameObject* go) { log.rampsDisabled.push_back(go); };
     // Objects named "Mirror..." are remote riders' bikes.
     BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
       return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;

@@ -1,0 +1,87 @@
+#include "gameplay/player/SlidingController.h"
+
+#include <algorithm>
+
+#include "gameplay/camera/CameraController.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/player/RampHooks.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/world/HealthHooks.h"
+#include "gameplay/world/WorldHooks.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+NL_REGISTER_COMPONENT(game::SlidingController, "SlidingController");
+
+namespace game {
+
+void SlidingController::Start() {
+  player.Reset(PlayerManager::Instance());
+}
+
+void SlidingController::OnTriggerEnter(platform::Collider& other) {
+  platform::GameObject* go = other.gameObject();
+  if (go->CompareTag(PlayerManager::PLAYERTAG)) {
+    PlayerManager* bike = go->GetComponentInParent<PlayerManager>();
+    if (!bike) return;
+    player.Reset(bike);
+    RampHooks::Anim_SlidingAnimate(bike, true);
+    bike->SetPlayerSliding(true);
+    PlayerManager* local = PlayerManager::Instance();
+    // The cool-downs are asked last: asking starts them.
+    if (platform::UnseededRandom::value() < slowMotionChance && bike->CanDoSlow() &&
+        (bike == local || (local && local->CanDoSlow()))) {
+      WorldHooks::Manager_SlowMoation(0.1f, 0.4f, 0.07f, false);
+      RampHooks::Sound_SlowMoationSFX(bike, true);
+    }
+    if (local && local->controllerSmooth) local->controllerSmooth->PlayBrakeParticle(true, 1.f, 0.f);
+    playertSliding = true;
+    return;
+  }
+  if (go->CompareTag(PlayerManager::ENEMYTAG)) {
+    if (platform::Behaviour* rival = HealthHooks::Enemy_Find(go))
+      if (!RampHooks::Rival_Dead(rival)) RampHooks::Rival_SlidingAnimate(rival, true);
+  }
+}
+
+void SlidingController::OnTriggerExit(platform::Collider& other) {
+  platform::GameObject* go = other.gameObject();
+  if (go->CompareTag(PlayerManager::PLAYERTAG)) {
+    PlayerManager* bike = go->GetComponentInParent<PlayerManager>();
+    if (!bike) return;
+    bike->SetPlayerSliding(false);
+    RampHooks::Anim_SlidingAnimate(bike, false);
+    bike->SetRandomAnimForIdle();
+    bike->DecreaseSpeed(platform::UnseededRandom::Range(0.85f, 0.95f));
+    bike->AddRampSlidingCombo();
+    RampHooks::Sound_SlowMoationSFX(bike, false);
+    PlayerManager* local = PlayerManager::Instance();
+    if (bike == local)
+      if (CameraController* cam = CameraController::Instance())
+        cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
+    if (Manager* manager = Manager::Instance()) manager->AcrobaticsMovement(false);
+    playertSliding = false;
+    if (local) RampHooks::Sound_FastBrakeSFX(local, false);
+    return;
+  }
+  if (go->CompareTag(PlayerManager::ENEMYTAG)) {
+    if (platform::Behaviour* rival = HealthHooks::Enemy_Find(go)) RampHooks::Rival_IdleAnimate(rival);
+  }
+}
+
+void SlidingController::Update() {
+  if (platform::Time::frameCount() % 60 == 0 && transform()->position().z > 0.f && player) {
+    const float s = std::clamp(player->gameSpeed / 120.f, 1.f, 2.f);
+    transform()->set_localScale(platform::Vector3(s));
+  }
+  if (playertSliding)
+    if (PlayerManager* local = PlayerManager::Instance()) RampHooks::Sound_FastBrakeSFX(local, true);
+}
+
+}  // namespace game
