@@ -9,6 +9,7 @@
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadPackController.h"
@@ -197,7 +198,8 @@ void EnemyDroppedObstacle::Explode() {
     if (!rival) continue;
     const Vector3 rp = rival->transform()->position();
     if (platform::math::Distance(at, rp) <= 1.5f * radiusEffect && rp.y < 1.f)
-      BikeHooks::Rival_SideDead(rival, platform::UnseededRandom::value() < 0.5f);
+      if (EnemyController* rider = EnemyController::Of(rival))
+        rider->SideDead(platform::UnseededRandom::value() < 0.5f);
   }
 
   tr->set_localScale(Vector3(0.f));

@@ -10,6 +10,7 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/RampHooks.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/RoadPackController.h"
@@ -139,7 +140,7 @@ void RampController::OnTriggerEnter(platform::Collider& other) {
   }
 
   if (go->CompareTag(PlayerManager::ENEMYTAG) && !full) {
-    platform::Behaviour* rival = HealthHooks::Enemy_Find(go);
+    platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go));
     if (!rival) return;
     EntranceInformation& record = entranceInformation[static_cast<size_t>(entranceCounter)];
     record = EntranceInformation{};
@@ -201,7 +202,7 @@ void RampController::OnTriggerExit(platform::Collider& other) {
       PlayerManager* localBike = PlayerManager::Instance();
       if (localBike && localBike->nitroState) {
         Camera(bike, CameraController::cameraPosition::ramp);
-        WorldHooks::Manager_SlowMoation(0.17f, 1.3f, 0.1f, false);
+        if (Manager* m = Manager::Instance()) m->SlowMoation(0.17f, 1.3f, 0.1f, false);
         RampHooks::Sound_SlowMoationSFX(bike, true);
       }
     } else {
@@ -255,7 +256,7 @@ void RampController::Update() {
     }
     if (record.finish) continue;
     if (bike && RunOn()) {
-      BikeHooks::Anim_IdleAnimate(bike);
+      bike->IdleAnimate();
       RampHooks::Anim_SimpleJumpAnimate(bike, false);
       if (PlayerControllerSmooth* steering = bike->controllerSmooth.get()) {
         steering->PlayBrakeParticle(true, 0.5f, 0.25f);

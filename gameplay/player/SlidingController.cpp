@@ -6,6 +6,7 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/RampHooks.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/WorldHooks.h"
@@ -37,7 +38,7 @@ void SlidingController::OnTriggerEnter(platform::Collider& other) {
     // The cool-downs are asked last: asking starts them.
     if (platform::UnseededRandom::value() < slowMotionChance && bike->CanDoSlow() &&
         (bike == local || (local && local->CanDoSlow()))) {
-      WorldHooks::Manager_SlowMoation(0.1f, 0.4f, 0.07f, false);
+      if (Manager* m = Manager::Instance()) m->SlowMoation(0.1f, 0.4f, 0.07f, false);
       RampHooks::Sound_SlowMoationSFX(bike, true);
     }
     if (local && local->controllerSmooth) local->controllerSmooth->PlayBrakeParticle(true, 1.f, 0.f);
@@ -45,7 +46,7 @@ void SlidingController::OnTriggerEnter(platform::Collider& other) {
     return;
   }
   if (go->CompareTag(PlayerManager::ENEMYTAG)) {
-    if (platform::Behaviour* rival = HealthHooks::Enemy_Find(go))
+    if (platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go)))
       if (!RampHooks::Rival_Dead(rival)) RampHooks::Rival_SlidingAnimate(rival, true);
   }
 }
@@ -71,7 +72,8 @@ void SlidingController::OnTriggerExit(platform::Collider& other) {
     return;
   }
   if (go->CompareTag(PlayerManager::ENEMYTAG)) {
-    if (platform::Behaviour* rival = HealthHooks::Enemy_Find(go)) RampHooks::Rival_IdleAnimate(rival);
+    if (platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go)))
+      RampHooks::Rival_IdleAnimate(rival);
   }
 }
 

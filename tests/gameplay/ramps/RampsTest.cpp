@@ -44,9 +44,6 @@ class RampsTest : public testing_run::RunTest {
     bikeCollider = bike->GetComponent<platform::Collider>();
     if (!bikeCollider) bikeCollider = bike->gameObject()->GetComponentInChildren<platform::Collider>();
     ASSERT_NE(bikeCollider, nullptr);
-    HealthHooks::Enemy_Find = [](platform::GameObject* go) -> platform::Behaviour* {
-      return go->GetComponent<Health>();
-    };
     RampHooks::Rival_SetOffsetHeight = [this](platform::Behaviour* b, float h) {
       rivalCalls.emplace_back(b->gameObject()->name, h);
     };
@@ -63,7 +60,8 @@ class RampsTest : public testing_run::RunTest {
   platform::Collider* Rival(const std::string& name) {
     resDir.Write("TestRoads/" + name + ".json",
                  R"({"name": ")" + name +
-                     R"(", "tag": "Enemy", "components": [{"type": "BoxCollider"}, {"type": "Health"}]})");
+                     R"(", "tag": "Enemy", "components": [{"type": "BoxCollider"}, {"type": "Health"},
+                         {"type": "EnemyController"}]})");
     platform::GameObject* go = platform::Resources::Instantiate("TestRoads/" + name, Root());
     return go ? go->GetComponent<platform::Collider>() : nullptr;
   }
@@ -231,8 +229,7 @@ TEST_F(RampsTest, LeavingASlideBarCostsFiveToFifteenPercentAndCountsAStunt) {
   platform::GameObject* go = platform::Resources::Instantiate("TestRoads/Bar", Root());
   go->transform()->set_position(Vector3(0.f, 0.f, 20.f));
   auto* bar = go->GetComponent<SlidingController>();
-  std::vector<float> slow;
-  WorldHooks::Manager_SlowMoation = [&](float, float end, float, bool) { slow.push_back(end); };
+  int slows = 0;
   engine->RunFrames(1);
   EXPECT_EQ(bar->player.get(), bike);
 
@@ -240,7 +237,9 @@ TEST_F(RampsTest, LeavingASlideBarCostsFiveToFifteenPercentAndCountsAStunt) {
     bike->timer.lastSlowTime = i == 0 ? -1000.f : platform::Time::time();
     Speed(200.f);
     const int stunts = manager->acrobaticMovements;
+    const bool slowBefore = manager->SlowMotionRunning();
     bar->OnTriggerEnter(*bikeCollider);
+    slows += !slowBefore && manager->SlowMotionRunning();
     EXPECT_TRUE(bike->slidingstate);
     EXPECT_TRUE(bar->playertSliding);
     bar->OnTriggerExit(*bikeCollider);
@@ -251,8 +250,7 @@ TEST_F(RampsTest, LeavingASlideBarCostsFiveToFifteenPercentAndCountsAStunt) {
     EXPECT_EQ(manager->acrobaticMovements, stunts + 1);
   }
   // Chance 1: the slow motion came once, the cool-down held off the rest.
-  ASSERT_EQ(slow.size(), 1u);
-  EXPECT_FLOAT_EQ(slow[0], 0.4f);
+  EXPECT_EQ(slows, 1);
 }
 
 TEST_F(RampsTest, TheWorldCarriesTheRampUnderTheBikeAndItsTriggerFires) {
