@@ -15,8 +15,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -66,10 +66,12 @@ void BM_TimeTrialFrame(benchmark::State& state) {
     // The throttle is held the way a player holds it: the Up key, through the input adapter.
     if (realBike) systems.input->Queue(platform::InputEvent::Key(platform::KeyCode::UpArrow, true));
     keepRiding();
-    engine->RunUntil([&] {
-      keepRiding();
-      return false;
-    }, 1800);
+    engine->RunUntil(
+        [&] {
+          keepRiding();
+          return false;
+        },
+        1800);
     if (manager->finishedGame) {
       state.SkipWithError("the run ended before the measurement");
       return;

@@ -41,7 +41,7 @@ class MissingClipFinder {
       if (!field) missing.push_back(path);
     } else if constexpr (platform::fields::IsVector<T>::value) {
       for (size_t i = 0; i < field.size(); ++i) Visit(path + "[" + std::to_string(i) + "]", field[i]);
-    } else if constexpr (requires(T& t, MissingClipFinder& f) { t.Fields(f); }) {
+    } else if constexpr (requires(T & t, MissingClipFinder & f) { t.Fields(f); }) {
       std::string saved = prefix_;
       prefix_ = path;
       field.Fields(*this);
@@ -283,7 +283,9 @@ void AudioManager::DropDeadSources() {
   ASs.erase(std::remove_if(ASs.begin(), ASs.end(), [](const Ref<Source>& r) { return !r; }), ASs.end());
 }
 
-void AudioManager::Adopt(Source& s) { s.transform()->SetParent(transform(), false); }
+void AudioManager::Adopt(Source& s) {
+  s.transform()->SetParent(transform(), false);
+}
 
 Source* AudioManager::AddNew() {
   platform::GameObject* go = platform::GameObject::Create("AS_" + std::to_string(ASs.size()), transform());
@@ -408,8 +410,12 @@ void AudioManager::SyncIndependentSFXAS(Source* source) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void AudioManager::Update() { SettleStoppedFades(); }
+void AudioManager::Update() {
+  SettleStoppedFades();
+}
 
-void AudioManager::OnApplicationQuit() { platform::Destroy(gameObject()); }
+void AudioManager::OnApplicationQuit() {
+  platform::Destroy(gameObject());
+}
 
 }  // namespace game

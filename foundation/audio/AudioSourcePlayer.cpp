@@ -16,7 +16,9 @@ float EffectsVolume() {
 AudioSourcePlayer::AudioSourcePlayer() : self_(std::make_shared<AudioSourcePlayer*>(this)) {}
 
 AudioSourcePlayer::AudioSourcePlayer(const AudioSourcePlayer& other)
-    : audioSource(other.audioSource), volume(other.volume), self_(std::make_shared<AudioSourcePlayer*>(this)) {}
+    : audioSource(other.audioSource),
+      volume(other.volume),
+      self_(std::make_shared<AudioSourcePlayer*>(this)) {}
 
 AudioSourcePlayer& AudioSourcePlayer::operator=(const AudioSourcePlayer& other) {
   audioSource = other.audioSource;

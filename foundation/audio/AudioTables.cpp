@@ -24,7 +24,9 @@ void OneShotRandom(ClipList& list) {
 }
 }  // namespace
 
-void SFXDataClass::PlayNotif() { PlayRandom(notif); }
+void SFXDataClass::PlayNotif() {
+  PlayRandom(notif);
+}
 
 void SFXDataClass::PlayClick(DefaultSFXEnum clickState) {
   switch (clickState) {
@@ -40,40 +42,89 @@ void SFXDataClass::PlayClick(DefaultSFXEnum clickState) {
   }
 }
 
-void SFXDataClass::PlaySpendMoney() { spendMoney.Play(); }
-void SFXDataClass::PlayEarnMoney() { earnMoney.Play(); }
-void SFXDataClass::PlayCollectAllItems() { collectAllItems.Play(); }
-void SFXDataClass::PlayPopUpShow() { PopUp.show.Play(); }
-void SFXDataClass::PlayPopUpHide() { PopUp.hide.Play(); }
-void SFXDataClass::PlayPopUpAccept() { PopUp.accept.Play(); }
-void SFXDataClass::PlayPopUpReject() { PopUp.reject.Play(); }
+void SFXDataClass::PlaySpendMoney() {
+  spendMoney.Play();
+}
+void SFXDataClass::PlayEarnMoney() {
+  earnMoney.Play();
+}
+void SFXDataClass::PlayCollectAllItems() {
+  collectAllItems.Play();
+}
+void SFXDataClass::PlayPopUpShow() {
+  PopUp.show.Play();
+}
+void SFXDataClass::PlayPopUpHide() {
+  PopUp.hide.Play();
+}
+void SFXDataClass::PlayPopUpAccept() {
+  PopUp.accept.Play();
+}
+void SFXDataClass::PlayPopUpReject() {
+  PopUp.reject.Play();
+}
 
 std::vector<std::string> SFXDataClass::defaultAudiosName() const {
   std::vector<std::string> names;
   names.reserve(defaultAudios.size());
-  for (const AudioClipPlayer& e : defaultAudios) names.push_back(e.audioClip ? e.audioClip->name() : std::string());
+  for (const AudioClipPlayer& e : defaultAudios)
+    names.push_back(e.audioClip ? e.audioClip->name() : std::string());
   return names;
 }
 
-void SFXDataClass::DestroyClass::PlayExplosionLight() { OneShotRandom(explosionLight); }
-void SFXDataClass::DestroyClass::PlayExplosionNormal() { OneShotRandom(explosionNormal); }
-void SFXDataClass::DestroyClass::PlayExplosionHeavy() { OneShotRandom(explosionHeavy); }
-void SFXDataClass::DestroyClass::PlayDestruction() { OneShotRandom(destruction); }
+void SFXDataClass::DestroyClass::PlayExplosionLight() {
+  OneShotRandom(explosionLight);
+}
+void SFXDataClass::DestroyClass::PlayExplosionNormal() {
+  OneShotRandom(explosionNormal);
+}
+void SFXDataClass::DestroyClass::PlayExplosionHeavy() {
+  OneShotRandom(explosionHeavy);
+}
+void SFXDataClass::DestroyClass::PlayDestruction() {
+  OneShotRandom(destruction);
+}
 
-void SFXDataClass::TrafficCar::PlayHornLight() { OneShotRandom(hornLight); }
-void SFXDataClass::TrafficCar::PlayHornMedium() { OneShotRandom(hornMedium); }
-void SFXDataClass::TrafficCar::PlayHornHeavy() { OneShotRandom(hornHeavy); }
-void SFXDataClass::TrafficCar::PlayAccidentHitSmall() { OneShotRandom(AccidentHitSmall); }
-void SFXDataClass::TrafficCar::PlayAccidentHitBig() { OneShotRandom(AccidentHitBig); }
+void SFXDataClass::TrafficCar::PlayHornLight() {
+  OneShotRandom(hornLight);
+}
+void SFXDataClass::TrafficCar::PlayHornMedium() {
+  OneShotRandom(hornMedium);
+}
+void SFXDataClass::TrafficCar::PlayHornHeavy() {
+  OneShotRandom(hornHeavy);
+}
+void SFXDataClass::TrafficCar::PlayAccidentHitSmall() {
+  OneShotRandom(AccidentHitSmall);
+}
+void SFXDataClass::TrafficCar::PlayAccidentHitBig() {
+  OneShotRandom(AccidentHitBig);
+}
 
-void MultiplayerDataClass::PlayCheckConnection() { PlayRandom(CheckConnectionClip); }
-void MultiplayerDataClass::PlayJoined() { PlayRandom(JoinedClip); }
-void MultiplayerDataClass::PlayPoorConnection() { PlayRandom(PoorConnectionClip); }
-void MultiplayerDataClass::PlayNumber3() { Timer.Number3.Play(); }
-void MultiplayerDataClass::PlayNumber2() { Timer.Number2.Play(); }
-void MultiplayerDataClass::PlayNumber1() { Timer.Number1.Play(); }
-void MultiplayerDataClass::PlayStart() { Timer.Start.Play(); }
-void MultiplayerDataClass::PlayUpdateMatchMaking() { UpdateMatchMakingClip.Play(); }
+void MultiplayerDataClass::PlayCheckConnection() {
+  PlayRandom(CheckConnectionClip);
+}
+void MultiplayerDataClass::PlayJoined() {
+  PlayRandom(JoinedClip);
+}
+void MultiplayerDataClass::PlayPoorConnection() {
+  PlayRandom(PoorConnectionClip);
+}
+void MultiplayerDataClass::PlayNumber3() {
+  Timer.Number3.Play();
+}
+void MultiplayerDataClass::PlayNumber2() {
+  Timer.Number2.Play();
+}
+void MultiplayerDataClass::PlayNumber1() {
+  Timer.Number1.Play();
+}
+void MultiplayerDataClass::PlayStart() {
+  Timer.Start.Play();
+}
+void MultiplayerDataClass::PlayUpdateMatchMaking() {
+  UpdateMatchMakingClip.Play();
+}
 
 platform::AudioClipPtr MusicDataClass::EnvClass::City() const {
   return RandomClip(AudioManager::EnglishEdition() ? cityGoogle : city);

@@ -38,8 +38,8 @@ class SFXDataClass {
 
   class StatisticClass {
    public:
-    AudioClipPlayer show, hide, missionSuccess, missionFailed, xpEarnedCounter, getScore, starsGold, starsSilver,
-        starsBoronz, applause, applauseSpecial, Fireworks, FireworksShort;
+    AudioClipPlayer show, hide, missionSuccess, missionFailed, xpEarnedCounter, getScore, starsGold,
+        starsSilver, starsBoronz, applause, applauseSpecial, Fireworks, FireworksShort;
     template <class V>
     void Fields(V& v) {
       v("show", show);
@@ -60,7 +60,8 @@ class SFXDataClass {
 
   class HudClass {
    public:
-    AudioClipPlayer nitroCombo, overTakeCombo, slidingRampCombo, oilCharched, CountDown, CountDownEnd, CountDownOk;
+    AudioClipPlayer nitroCombo, overTakeCombo, slidingRampCombo, oilCharched, CountDown, CountDownEnd,
+        CountDownOk;
     template <class V>
     void Fields(V& v) {
       v("nitroCombo", nitroCombo);
@@ -120,8 +121,8 @@ class SFXDataClass {
   ClipList defaultAudios, explosion, destruction, click, clickNext, clickBack, swipeItem, bought, notif,
       EnemyAccident, EnemyHit, EnemyHitAction, EnemyKickHitted, EnemyKickFail, PlayerHitMale, PlayerHitFemale,
       PlayerJumpingAirMale, PlayerJumpingLandMale, PlayerJumpingAirFemale, PlayerJumpingLandFemale,
-      PlayerHitAttackMale, PlayerHitAttackFemale, LaughEnemy, LaughPlayerMale, LaughPlayerFemale, PlayerWheele,
-      PlayerGear;
+      PlayerHitAttackMale, PlayerHitAttackFemale, LaughEnemy, LaughPlayerMale, LaughPlayerFemale,
+      PlayerWheele, PlayerGear;
   AudioClipPlayer spendMoney, earnMoney, collectAllItems, cameraShutter;
   PopUpClass PopUp;
   StatisticClass Statistic;

@@ -11,7 +11,9 @@ using platform::Engine;
 using platform::LoadSceneMode;
 using platform::Routine;
 
-void SceneMarger::Start() { StartCoroutine(Boot()); }
+void SceneMarger::Start() {
+  StartCoroutine(Boot());
+}
 
 Routine SceneMarger::Boot() {
   if (DelayLoad) co_await platform::WaitForSeconds(1.f);

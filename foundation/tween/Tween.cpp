@@ -31,13 +31,17 @@ void Tween::StopTween(const Handle& handle) {
   t->StopCoroutine(handle);
 }
 
-Tween::Handle Tween::Start(platform::Routine routine) { return Instance()->StartCoroutine(std::move(routine)); }
+Tween::Handle Tween::Start(platform::Routine routine) {
+  return Instance()->StartCoroutine(std::move(routine));
+}
 
 platform::Color Tween::SetMiddleColor(Color start, Color Target, float step) const {
   return ColorLerpUnclamped(start, Target, step);
 }
 
-float Tween::SetFloat(float start, float target, float step) const { return FloatLerpUnclamped(start, target, step); }
+float Tween::SetFloat(float start, float target, float step) const {
+  return FloatLerpUnclamped(start, target, step);
+}
 
 void Tween::SetGlintSettings(platform::BloomSettings* startSet, const platform::BloomSettings* targetSet) {
   if (!startSet || !targetSet) return;

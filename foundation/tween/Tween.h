@@ -83,10 +83,10 @@ class Tween : public platform::Behaviour {
   // Ends within 0.01 of the target, or once 1 s has passed whatever the duration.
   static Handle FillAmountLerp(Ref<platform::Image> img, float target, float duration, bool scaledTime,
                                Action endAction = {}, FloatAction onChaningAction = {});
-  static Handle FillAmountMoveTowards(Ref<platform::Image> img, float target, float moveSpeed, bool scaledTime,
-                                      Action action = {}, FloatAction onChaningAction = {});
-  static Handle SliderValueMoveTowards(Ref<platform::Slider> slider, float target, float moveSpeed, bool scaledTime,
-                                       Action action = {}, FloatAction onChaningAction = {});
+  static Handle FillAmountMoveTowards(Ref<platform::Image> img, float target, float moveSpeed,
+                                      bool scaledTime, Action action = {}, FloatAction onChaningAction = {});
+  static Handle SliderValueMoveTowards(Ref<platform::Slider> slider, float target, float moveSpeed,
+                                       bool scaledTime, Action action = {}, FloatAction onChaningAction = {});
   static Handle SliderValueLerp(Ref<platform::Slider> slider, float target, float duration, bool scaledTime);
 
   // --- camera, sound, material, bloom ---
@@ -102,7 +102,8 @@ class Tween : public platform::Behaviour {
                                bool scaledTime);
   // The nine fields that SetGlintSettings copies.
   static Handle GlintRendrerSettingLerpTo(std::shared_ptr<platform::BloomSettings> settings,
-                                          const platform::BloomSettings& target, float duration, bool scaledTime);
+                                          const platform::BloomSettings& target, float duration,
+                                          bool scaledTime);
 
   // --- callbacks ---
   static Handle LerpTo(ColorAction update, Color start, Color target, float duration, bool scaledTime);
@@ -129,23 +130,27 @@ class Tween : public platform::Behaviour {
   platform::Routine RotateToLerp(Ref<Transform> tr, Quaternion target, float moveSpeed, bool scaledTime);
   platform::Routine RotateToLerpLocal(Ref<Transform> tr, Quaternion target, float moveSpeed, bool scaledTime);
   platform::Routine RotateTowards(Ref<Transform> tr, Quaternion target, float moveSpeed, bool scaledTime);
-  platform::Routine RotateTowardsLocal(Ref<Transform> tr, Quaternion target, float moveSpeed, bool scaledTime);
+  platform::Routine RotateTowardsLocal(Ref<Transform> tr, Quaternion target, float moveSpeed,
+                                       bool scaledTime);
   platform::Routine RotateToLerp(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool scaledTime);
-  platform::Routine RotateToLerpLocal(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool scaledTime);
+  platform::Routine RotateToLerpLocal(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed,
+                                      bool scaledTime);
   platform::Routine RotateTowards(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool scaledTime);
-  platform::Routine RotateTowardsLocal(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool scaledTime);
+  platform::Routine RotateTowardsLocal(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed,
+                                       bool scaledTime);
   platform::Routine ScaleToLerp(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
                                 Action EndAction = {});
   platform::Routine ScaleTowards(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
                                  Action EndAction = {});
-  platform::Routine RotateToLerpRoutine(Ref<Transform> tr, Vector3 targetEuler, float duration, bool worldSpace,
-                                        bool scaledTime);
+  platform::Routine RotateToLerpRoutine(Ref<Transform> tr, Vector3 targetEuler, float duration,
+                                        bool worldSpace, bool scaledTime);
   platform::Routine LerpToRoutine(Ref<platform::Image> img, Color target, float duration, bool scaledTime);
   platform::Routine LerpToRoutine(Ref<platform::Text> txt, Color target, float duration, bool scaledTime);
   platform::Routine ChangeAlphaLerp(Ref<platform::Image> img, float target, float duration, bool scaledTime);
   platform::Routine ChangeAlphaLerp(Ref<platform::Text> txt, float target, float duration, bool scaledTime);
-  platform::Routine FillAmountLerpRoutine(Ref<platform::Image> img, float target, float duration, bool scaledTime,
-                                          Action endAction = {}, FloatAction onChaningAction = {});
+  platform::Routine FillAmountLerpRoutine(Ref<platform::Image> img, float target, float duration,
+                                          bool scaledTime, Action endAction = {},
+                                          FloatAction onChaningAction = {});
   platform::Routine FillAmountMoveTowardsRoutine(Ref<platform::Image> img, float target, float moveSpeed,
                                                  bool scaledTime, Action action = {},
                                                  FloatAction onChaningAction = {});
@@ -154,18 +159,21 @@ class Tween : public platform::Behaviour {
                                                   FloatAction onChaningAction = {});
   platform::Routine SliderValueLerpRoutine(Ref<platform::Slider> slider, float target, float duration,
                                            bool scaledTime);
-  platform::Routine FOVMoveTowardsRoutine(Ref<platform::Camera> cam, float target, float moveSpeed, bool scaledTime,
-                                          Action action = {});
+  platform::Routine FOVMoveTowardsRoutine(Ref<platform::Camera> cam, float target, float moveSpeed,
+                                          bool scaledTime, Action action = {});
   platform::Routine FOVLerpRoutine(Ref<platform::Camera> cam, float target, float duration, bool scaledTime);
   platform::Routine LerpVolumeRoutine(Ref<platform::AudioSource> AS, float volumeTarget, float duration,
                                       bool timeScale, Action endAction = {}, FloatAction updateAction = {},
                                       bool print = false);
-  platform::Routine MaterilaLerpToRoutine(std::shared_ptr<platform::Material> material, Color target, float duration,
-                                          bool scaledTime);
+  platform::Routine MaterilaLerpToRoutine(std::shared_ptr<platform::Material> material, Color target,
+                                          float duration, bool scaledTime);
   platform::Routine GlintRendrerSettingLerpToRoutine(std::shared_ptr<platform::BloomSettings> settings,
-                                                     platform::BloomSettings target, float duration, bool scaledTime);
-  platform::Routine LerpToRoutine(ColorAction update, Color start, Color target, float duration, bool scaledTime);
-  platform::Routine LerpToRoutine(FloatAction update, float start, float target, float duration, bool scaledTime);
+                                                     platform::BloomSettings target, float duration,
+                                                     bool scaledTime);
+  platform::Routine LerpToRoutine(ColorAction update, Color start, Color target, float duration,
+                                  bool scaledTime);
+  platform::Routine LerpToRoutine(FloatAction update, float start, float target, float duration,
+                                  bool scaledTime);
   platform::Routine LerpToEndActionRoutine(Action EndAction, float duration, bool scaledTime);
 
  private:

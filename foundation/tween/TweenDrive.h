@@ -38,12 +38,16 @@ platform::Routine Drive(F f) {
 }
 
 // A timed lerp with no usable duration ends at once.
-inline bool NoDuration(float duration) { return !(duration > 0.f); }
+inline bool NoDuration(float duration) {
+  return !(duration > 0.f);
+}
 
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 
-inline platform::Vector3 SpeedLerp(const platform::Vector3& value, const platform::Vector3& target, float speed,
-                                   float dt) {
+inline platform::Vector3 SpeedLerp(const platform::Vector3& value, const platform::Vector3& target,
+                                   float speed, float dt) {
   return value + (target - value) * Clamp01(speed * dt);
 }
 
@@ -54,8 +58,8 @@ inline float QuatAngle(const platform::Quaternion& a, const platform::Quaternion
   return 2.f * std::acos(std::min(dot, 1.f)) * 57.29578f;
 }
 
-inline platform::Quaternion QuatRotateTowards(const platform::Quaternion& from, const platform::Quaternion& to,
-                                              float maxDegrees) {
+inline platform::Quaternion QuatRotateTowards(const platform::Quaternion& from,
+                                              const platform::Quaternion& to, float maxDegrees) {
   const float angle = QuatAngle(from, to);
   if (angle == 0.f) return to;
   const float t = std::min(1.f, maxDegrees / angle);
@@ -67,7 +71,9 @@ inline platform::Color ColorLerpUnclamped(const platform::Color& a, const platfo
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-inline float FloatLerpUnclamped(float a, float b, float t) { return (b - a) * t + a; }
+inline float FloatLerpUnclamped(float a, float b, float t) {
+  return (b - a) * t + a;
+}
 
 // Families over one float property. `Access` reaches the property:
 //   bool Alive() const; float Get() const; void Set(float) const.

@@ -76,7 +76,8 @@ struct VectorLerp {
     Transform& t = *tr;
     Set(t, prop, SpeedLerp(Get(t, prop), target, speed, Dt(scaled)));
     if (logSteps)
-      platform::Log::Info(t.gameObject()->name + " / " + Describe(t.localPosition()) + " / " + Describe(target));
+      platform::Log::Info(t.gameObject()->name + " / " + Describe(t.localPosition()) + " / " +
+                          Describe(target));
   }
   bool Done() const { return math::Distance(Get(*tr, prop), target) < kNear; }
   void End() {
@@ -111,7 +112,9 @@ struct VectorTowards {
   }
 };
 
-Quaternion GetRotation(const Transform& t, bool world) { return world ? t.rotation() : t.localRotation(); }
+Quaternion GetRotation(const Transform& t, bool world) {
+  return world ? t.rotation() : t.localRotation();
+}
 void SetRotation(Transform& t, bool world, const Quaternion& q) {
   if (world) {
     t.set_rotation(q);
@@ -138,7 +141,8 @@ struct RotationFamily {
     Transform& t = *tr;
     const Quaternion q = GetRotation(t, world);
     const float dt = Dt(scaled);
-    SetRotation(t, world, lerp ? math::Lerp(q, target, speed * dt) : QuatRotateTowards(q, target, speed * dt));
+    SetRotation(t, world,
+                lerp ? math::Lerp(q, target, speed * dt) : QuatRotateTowards(q, target, speed * dt));
   }
   bool Done() const {
     const float angle = QuatAngle(GetRotation(*tr, world), target);
@@ -156,7 +160,9 @@ void SetEuler(Transform& t, bool world, const Vector3& e) {
     t.set_localEulerAngles(e);
   }
 }
-Vector3 GetEuler(const Transform& t, bool world) { return world ? t.eulerAngles() : t.localEulerAngles(); }
+Vector3 GetEuler(const Transform& t, bool world) {
+  return world ? t.eulerAngles() : t.localEulerAngles();
+}
 
 // Euler angles as three plain numbers. A rotation read back gives its angles in [0, 360)
 // and with float noise, so the routine carries the angles it writes from one step to the
@@ -240,8 +246,8 @@ Tween::Handle Tween::MoveTo(Ref<Transform> tr, Vector3 target, float moveSpeed, 
                           : t->MoveTowardsLocal(tr, target, moveSpeed, scaledTime, std::move(EndAction)));
 }
 
-Tween::Handle Tween::RotateTo(Ref<Transform> tr, Quaternion target, float moveSpeed, bool lerp, bool worldSpace,
-                              bool scaledTime) {
+Tween::Handle Tween::RotateTo(Ref<Transform> tr, Quaternion target, float moveSpeed, bool lerp,
+                              bool worldSpace, bool scaledTime) {
   Tween* t = Instance();
   if (lerp)
     return Start(worldSpace ? t->RotateToLerp(tr, target, moveSpeed, scaledTime)
@@ -250,8 +256,8 @@ Tween::Handle Tween::RotateTo(Ref<Transform> tr, Quaternion target, float moveSp
                           : t->RotateTowardsLocal(tr, target, moveSpeed, scaledTime));
 }
 
-Tween::Handle Tween::RotateTo(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool lerp, bool worldSpace,
-                              bool scaledTime) {
+Tween::Handle Tween::RotateTo(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool lerp,
+                              bool worldSpace, bool scaledTime) {
   Tween* t = Instance();
   if (lerp)
     return Start(worldSpace ? t->RotateToLerp(tr, targetEuler, moveSpeed, scaledTime)
@@ -274,19 +280,23 @@ Tween::Handle Tween::RotateToLerp(Ref<Transform> tr, Vector3 targetEuler, float 
 
 // --- factories
 
-Routine Tween::MoveToLerp(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime, Action EndAction) {
+Routine Tween::MoveToLerp(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
+                          Action EndAction) {
   return Drive(VectorLerp{tr, Prop::Position, target, moveSpeed, scaledTime, std::move(EndAction), false});
 }
 Routine Tween::MoveToLerpLocal(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
                                Action EndAction) {
-  return Drive(VectorLerp{tr, Prop::LocalPosition, target, moveSpeed, scaledTime, std::move(EndAction), true});
+  return Drive(
+      VectorLerp{tr, Prop::LocalPosition, target, moveSpeed, scaledTime, std::move(EndAction), true});
 }
-Routine Tween::MoveTowards(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime, Action EndAction) {
+Routine Tween::MoveTowards(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
+                           Action EndAction) {
   return Drive(VectorTowards{tr, Prop::Position, target, moveSpeed, scaledTime, std::move(EndAction), false});
 }
 Routine Tween::MoveTowardsLocal(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
                                 Action EndAction) {
-  return Drive(VectorTowards{tr, Prop::LocalPosition, target, moveSpeed, scaledTime, std::move(EndAction), true});
+  return Drive(
+      VectorTowards{tr, Prop::LocalPosition, target, moveSpeed, scaledTime, std::move(EndAction), true});
 }
 Routine Tween::RotateToLerp(Ref<Transform> tr, Quaternion target, float moveSpeed, bool scaledTime) {
   return Drive(RotationFamily{tr, true, target, moveSpeed, scaledTime, true});
@@ -312,11 +322,14 @@ Routine Tween::RotateTowards(Ref<Transform> tr, Vector3 targetEuler, float moveS
 Routine Tween::RotateTowardsLocal(Ref<Transform> tr, Vector3 targetEuler, float moveSpeed, bool scaledTime) {
   return Drive(EulerFamily{tr, false, targetEuler, moveSpeed, scaledTime, false});
 }
-Routine Tween::ScaleToLerp(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime, Action EndAction) {
+Routine Tween::ScaleToLerp(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
+                           Action EndAction) {
   return Drive(VectorLerp{tr, Prop::LocalScale, target, moveSpeed, scaledTime, std::move(EndAction), false});
 }
-Routine Tween::ScaleTowards(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime, Action EndAction) {
-  return Drive(VectorTowards{tr, Prop::LocalScale, target, moveSpeed, scaledTime, std::move(EndAction), false});
+Routine Tween::ScaleTowards(Ref<Transform> tr, Vector3 target, float moveSpeed, bool scaledTime,
+                            Action EndAction) {
+  return Drive(
+      VectorTowards{tr, Prop::LocalScale, target, moveSpeed, scaledTime, std::move(EndAction), false});
 }
 Routine Tween::RotateToLerpRoutine(Ref<Transform> tr, Vector3 targetEuler, float duration, bool worldSpace,
                                    bool scaledTime) {

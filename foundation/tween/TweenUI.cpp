@@ -158,8 +158,8 @@ Tween::Handle Tween::ChangeAlpha(Ref<Image> img, float target, float duration, b
 Tween::Handle Tween::ChangeAlpha(Ref<Text> txt, float target, float duration, bool scaledTime) {
   return Start(Instance()->ChangeAlphaLerp(txt, target, duration, scaledTime));
 }
-Tween::Handle Tween::FillAmountLerp(Ref<Image> img, float target, float duration, bool scaledTime, Action endAction,
-                                    FloatAction onChaningAction) {
+Tween::Handle Tween::FillAmountLerp(Ref<Image> img, float target, float duration, bool scaledTime,
+                                    Action endAction, FloatAction onChaningAction) {
   return Start(Instance()->FillAmountLerpRoutine(img, target, duration, scaledTime, std::move(endAction),
                                                  std::move(onChaningAction)));
 }
@@ -168,10 +168,10 @@ Tween::Handle Tween::FillAmountMoveTowards(Ref<Image> img, float target, float m
   return Start(Instance()->FillAmountMoveTowardsRoutine(img, target, moveSpeed, scaledTime, std::move(action),
                                                         std::move(onChaningAction)));
 }
-Tween::Handle Tween::SliderValueMoveTowards(Ref<Slider> slider, float target, float moveSpeed, bool scaledTime,
-                                            Action action, FloatAction onChaningAction) {
-  return Start(Instance()->SliderValueMoveTowardsRoutine(slider, target, moveSpeed, scaledTime, std::move(action),
-                                                         std::move(onChaningAction)));
+Tween::Handle Tween::SliderValueMoveTowards(Ref<Slider> slider, float target, float moveSpeed,
+                                            bool scaledTime, Action action, FloatAction onChaningAction) {
+  return Start(Instance()->SliderValueMoveTowardsRoutine(slider, target, moveSpeed, scaledTime,
+                                                         std::move(action), std::move(onChaningAction)));
 }
 Tween::Handle Tween::SliderValueLerp(Ref<Slider> slider, float target, float duration, bool scaledTime) {
   return Start(Instance()->SliderValueLerpRoutine(slider, target, duration, scaledTime));
@@ -191,16 +191,18 @@ Routine Tween::ChangeAlphaLerp(Ref<Image> img, float target, float duration, boo
 Routine Tween::ChangeAlphaLerp(Ref<Text> txt, float target, float duration, bool scaledTime) {
   return Drive(AlphaTimed{Ref<Graphic>(txt), target, duration, scaledTime, {}});
 }
-Routine Tween::FillAmountLerpRoutine(Ref<Image> img, float target, float duration, bool scaledTime, Action endAction,
-                                     FloatAction onChaningAction) {
-  return Drive(FillTimed{img, target, duration, scaledTime, std::move(endAction), std::move(onChaningAction)});
+Routine Tween::FillAmountLerpRoutine(Ref<Image> img, float target, float duration, bool scaledTime,
+                                     Action endAction, FloatAction onChaningAction) {
+  return Drive(
+      FillTimed{img, target, duration, scaledTime, std::move(endAction), std::move(onChaningAction)});
 }
 Routine Tween::FillAmountMoveTowardsRoutine(Ref<Image> img, float target, float moveSpeed, bool scaledTime,
                                             Action action, FloatAction onChaningAction) {
-  return Drive(FillTowards{img, target, moveSpeed, scaledTime, std::move(action), std::move(onChaningAction)});
+  return Drive(
+      FillTowards{img, target, moveSpeed, scaledTime, std::move(action), std::move(onChaningAction)});
 }
-Routine Tween::SliderValueMoveTowardsRoutine(Ref<Slider> slider, float target, float moveSpeed, bool scaledTime,
-                                             Action action, FloatAction onChaningAction) {
+Routine Tween::SliderValueMoveTowardsRoutine(Ref<Slider> slider, float target, float moveSpeed,
+                                             bool scaledTime, Action action, FloatAction onChaningAction) {
   return Drive(FloatTowards<SliderAccess>{
       {slider}, target, moveSpeed, scaledTime, std::move(action), std::move(onChaningAction)});
 }

@@ -104,7 +104,9 @@ struct MaterialTimed {
 
 // 8-bit channel from a 0..1 value: clamped, then to the nearest integer with halves to
 // the even one.
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::nearbyint(Clamp01(v) * 255.f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::nearbyint(Clamp01(v) * 255.f));
+}
 
 Color32 LerpColor32(const Color32& a, const Color32& b, float f) {
   const Color c = ColorLerpUnclamped(a.ToColor(), b.ToColor(), f);
@@ -139,7 +141,8 @@ struct BloomTimed {
     live->bloomThreshold = FloatLerpUnclamped(start.bloomThreshold, target.bloomThreshold, f);
     live->bloomIntensity = FloatLerpUnclamped(start.bloomIntensity, target.bloomIntensity, f);
     live->vignetteBeginRadius = FloatLerpUnclamped(start.vignetteBeginRadius, target.vignetteBeginRadius, f);
-    live->vignetteExpandRadius = FloatLerpUnclamped(start.vignetteExpandRadius, target.vignetteExpandRadius, f);
+    live->vignetteExpandRadius =
+        FloatLerpUnclamped(start.vignetteExpandRadius, target.vignetteExpandRadius, f);
     live->contrast = FloatLerpUnclamped(start.contrast, target.contrast, f);
     live->brightness = FloatLerpUnclamped(start.brightness, target.brightness, f);
     live->bloomTint = ColorLerpUnclamped(start.bloomTint, target.bloomTint, f);
@@ -150,8 +153,12 @@ struct BloomTimed {
   void End() { Tween::SetGlintSettings(settings.lock().get(), &target); }
 };
 
-Color ClampedColorLerp(const Color& a, const Color& b, float t) { return Color::Lerp(a, b, Clamp01(t)); }
-float NumberLerp(const float& a, const float& b, float t) { return FloatLerpUnclamped(a, b, t); }
+Color ClampedColorLerp(const Color& a, const Color& b, float t) {
+  return Color::Lerp(a, b, Clamp01(t));
+}
+float NumberLerp(const float& a, const float& b, float t) {
+  return FloatLerpUnclamped(a, b, t);
+}
 
 struct TimedAction {
   Tween::Action action;
@@ -180,14 +187,15 @@ struct TimedAction {
 
 // --- starters
 
-Tween::Handle Tween::FOVMoveTowards(Ref<Camera> cam, float target, float moveSpeed, bool scaledTime, Action action) {
+Tween::Handle Tween::FOVMoveTowards(Ref<Camera> cam, float target, float moveSpeed, bool scaledTime,
+                                    Action action) {
   return Start(Instance()->FOVMoveTowardsRoutine(cam, target, moveSpeed, scaledTime, std::move(action)));
 }
 Tween::Handle Tween::FOVLerp(Ref<Camera> cam, float target, float duration, bool scaledTime) {
   return Start(Instance()->FOVLerpRoutine(cam, target, duration, scaledTime));
 }
-Tween::Handle Tween::LerpVolume(Ref<platform::AudioSource> AS, float volumeTarget, float duration, bool timeScale,
-                                Action endAction, FloatAction updateAction, bool print) {
+Tween::Handle Tween::LerpVolume(Ref<platform::AudioSource> AS, float volumeTarget, float duration,
+                                bool timeScale, Action endAction, FloatAction updateAction, bool print) {
   return Start(Instance()->LerpVolumeRoutine(AS, volumeTarget, duration, timeScale, std::move(endAction),
                                              std::move(updateAction), print));
 }
@@ -195,9 +203,10 @@ Tween::Handle Tween::MaterilaLerpTo(std::shared_ptr<Material> material, Color ta
                                     bool scaledTime) {
   return Start(Instance()->MaterilaLerpToRoutine(std::move(material), target, duration, scaledTime));
 }
-Tween::Handle Tween::GlintRendrerSettingLerpTo(std::shared_ptr<BloomSettings> settings, const BloomSettings& target,
-                                               float duration, bool scaledTime) {
-  return Start(Instance()->GlintRendrerSettingLerpToRoutine(std::move(settings), target, duration, scaledTime));
+Tween::Handle Tween::GlintRendrerSettingLerpTo(std::shared_ptr<BloomSettings> settings,
+                                               const BloomSettings& target, float duration, bool scaledTime) {
+  return Start(
+      Instance()->GlintRendrerSettingLerpToRoutine(std::move(settings), target, duration, scaledTime));
 }
 Tween::Handle Tween::LerpTo(ColorAction update, Color start, Color target, float duration, bool scaledTime) {
   return Start(Instance()->LerpToRoutine(std::move(update), start, target, duration, scaledTime));
@@ -218,10 +227,10 @@ Routine Tween::FOVMoveTowardsRoutine(Ref<Camera> cam, float target, float moveSp
 Routine Tween::FOVLerpRoutine(Ref<Camera> cam, float target, float duration, bool scaledTime) {
   return Drive(FloatTimed<FovAccess>{{cam}, target, duration, scaledTime, kNear});
 }
-Routine Tween::LerpVolumeRoutine(Ref<platform::AudioSource> AS, float volumeTarget, float duration, bool timeScale,
-                                 Action endAction, FloatAction updateAction, bool print) {
-  return Drive(
-      VolumeTimed{AS, volumeTarget, duration, timeScale, std::move(endAction), std::move(updateAction), print});
+Routine Tween::LerpVolumeRoutine(Ref<platform::AudioSource> AS, float volumeTarget, float duration,
+                                 bool timeScale, Action endAction, FloatAction updateAction, bool print) {
+  return Drive(VolumeTimed{AS, volumeTarget, duration, timeScale, std::move(endAction),
+                           std::move(updateAction), print});
 }
 Routine Tween::MaterilaLerpToRoutine(std::shared_ptr<Material> material, Color target, float duration,
                                      bool scaledTime) {
@@ -233,7 +242,8 @@ Routine Tween::GlintRendrerSettingLerpToRoutine(std::shared_ptr<BloomSettings> s
   return Drive(BloomTimed{settings, std::move(target), duration, scaledTime, {}});
 }
 Routine Tween::LerpToRoutine(ColorAction update, Color start, Color target, float duration, bool scaledTime) {
-  return Drive(CallbackTimed<Color, ClampedColorLerp>{std::move(update), start, target, duration, scaledTime});
+  return Drive(
+      CallbackTimed<Color, ClampedColorLerp>{std::move(update), start, target, duration, scaledTime});
 }
 Routine Tween::LerpToRoutine(FloatAction update, float start, float target, float duration, bool scaledTime) {
   return Drive(CallbackTimed<float, NumberLerp>{std::move(update), start, target, duration, scaledTime});

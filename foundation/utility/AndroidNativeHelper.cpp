@@ -52,8 +52,8 @@ platform::Routine CaptureScreen() {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string error;
   if (ec || !platform::WritePng(path, texture->width(), texture->height(), texture->pixels(), &error)) {
-    platform::LogLine(platform::LogLevel::Error, "ScreenShotClass: writing '", path, "' failed: ",
-                      ec ? ec.message() : error);
+    platform::LogLine(platform::LogLevel::Error, "ScreenShotClass: writing '", path,
+                      "' failed: ", ec ? ec.message() : error);
   }
   texture.reset();
 }
@@ -64,7 +64,9 @@ void AndroidNativeHelper::OpenVotePageCafeBazaar() {
   platform::Application::OpenURL(std::string(kCafeBazaarWebPrefix) + platform::Application::identifier());
 }
 
-void AndroidNativeHelper::ShareScreenShotNS() { ScreenShotClass::Instance().ShareScreenShot(); }
+void AndroidNativeHelper::ShareScreenShotNS() {
+  ScreenShotClass::Instance().ShareScreenShot();
+}
 
 AndroidNativeHelper::ScreenShotClass& AndroidNativeHelper::ScreenShotClass::Instance() {
   static ScreenShotClass instance;
@@ -75,6 +77,8 @@ platform::RoutineHandle AndroidNativeHelper::ScreenShotClass::ShareScreenShot() 
   return RoutineManager::RoutineRunner(CaptureScreen());
 }
 
-std::string AndroidNativeHelper::ScreenShotClass::ScreenShotPath() { return CacheDir() + "/shared img.png"; }
+std::string AndroidNativeHelper::ScreenShotClass::ScreenShotPath() {
+  return CacheDir() + "/shared img.png";
+}
 
 }  // namespace game

@@ -6,7 +6,8 @@
 
 namespace game {
 
-platform::Vector2 CameraHelper::WorldToCanvasPoint(const platform::Camera* cam, const platform::Vector3& position,
+platform::Vector2 CameraHelper::WorldToCanvasPoint(const platform::Camera* cam,
+                                                   const platform::Vector3& position,
                                                    const platform::RectTransform* canvasRect) {
   if (!cam || !canvasRect) {
     platform::Log::Error("CameraHelper.WorldToCanvasPoint: the camera or the canvas is missing");

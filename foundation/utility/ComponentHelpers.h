@@ -1,8 +1,8 @@
 #pragma once
 // The component of a type on an object, added when missing.
+#include "foundation/utility/SceneSingleton.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "foundation/utility/SceneSingleton.h"
 
 namespace game {
 

@@ -14,7 +14,9 @@ namespace {
 using platform::DateTime;
 using Fields = std::array<int64_t, 6>;
 
-Fields ToFields(const DateTime& t) { return {t.year, t.month, t.day, t.hour, t.minute, t.second}; }
+Fields ToFields(const DateTime& t) {
+  return {t.year, t.month, t.day, t.hour, t.minute, t.second};
+}
 
 // Builds the date-time, refusing components the calendar has no place for.
 DateTime Make(const Fields& f, const char* operation) {
@@ -26,9 +28,8 @@ DateTime Make(const Fields& f, const char* operation) {
                  static_cast<int>(f[3]), static_cast<int>(f[4]), static_cast<int>(f[5])};
   }
   if (!inRange || !t.IsValid() || t.year < 1 || t.year > 9999) {
-    platform::LogLine(platform::LogLevel::Error, "DateTimeHelper.", operation, ": ", f[0], "|", f[1],
-                      "|", f[2], "|", f[3], "|", f[4], "|", f[5],
-                      " is not a date-time; using the default");
+    platform::LogLine(platform::LogLevel::Error, "DateTimeHelper.", operation, ": ", f[0], "|", f[1], "|",
+                      f[2], "|", f[3], "|", f[4], "|", f[5], " is not a date-time; using the default");
     return DateTime{};
   }
   return t;
@@ -90,15 +91,18 @@ DateTime DateTimeHelper::Parse(std::string_view time, const DateTime& fallback) 
 }
 
 DateTime DateTimeHelper::Span(const DateTime& a, const DateTime& b) {
-  return Combine(a, b, [](int64_t x, int64_t y) { return std::llabs(x - y); }, "Span");
+  return Combine(
+      a, b, [](int64_t x, int64_t y) { return std::llabs(x - y); }, "Span");
 }
 
 DateTime DateTimeHelper::Mines(const DateTime& a, const DateTime& b) {
-  return Combine(a, b, [](int64_t x, int64_t y) { return x - y; }, "Mines");
+  return Combine(
+      a, b, [](int64_t x, int64_t y) { return x - y; }, "Mines");
 }
 
 DateTime DateTimeHelper::Plus(const DateTime& a, const DateTime& b) {
-  return Combine(a, b, [](int64_t x, int64_t y) { return x + y; }, "Plus");
+  return Combine(
+      a, b, [](int64_t x, int64_t y) { return x + y; }, "Plus");
 }
 
 DateTime DateTimeHelper::Multiply(const DateTime& a, int multiply) {

@@ -70,8 +70,8 @@ struct Tables {
       const char32_t i = l.isolated;
       // Right-joining letters have no initial or medial shape of their own: those
       // columns repeat the isolated and final forms.
-      Fa::CharForms presentation = l.dual ? Fa::CharForms{i, i + 1, i + 2, i + 3}
-                                          : Fa::CharForms{i, i + 1, i, i + 1};
+      Fa::CharForms presentation =
+          l.dual ? Fa::CharForms{i, i + 1, i + 2, i + 3} : Fa::CharForms{i, i + 1, i, i + 1};
       Fa::CharForms base = presentation;
       // Alone, most letters keep their base code.
       if (!l.iso) base[0] = l.arabic;
@@ -95,8 +95,12 @@ void WarnIfInvalid(bool valid) {
 
 }  // namespace
 
-const std::unordered_map<char32_t, Fa::CharForms>& Fa::charStorage() { return GetTables().forms; }
-const std::unordered_map<char32_t, Fa::JoinFlags>& Fa::boolStorage() { return GetTables().flags; }
+const std::unordered_map<char32_t, Fa::CharForms>& Fa::charStorage() {
+  return GetTables().forms;
+}
+const std::unordered_map<char32_t, Fa::JoinFlags>& Fa::boolStorage() {
+  return GetTables().flags;
+}
 
 bool Fa::isFarsi(char32_t ch) {
   return (ch >= 0x0600 && ch <= 0x06FF) || (ch >= 0xFE70 && ch <= 0xFEFF);

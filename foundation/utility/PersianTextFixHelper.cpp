@@ -86,8 +86,7 @@ std::string PersianTextFixHelper::ToPersian(std::string_view str, int wordsNumIn
   return GetStringFixed(str, wordsNumInRow);
 }
 
-std::string Helper::PersianTextFixHelper::GetPersian(std::string_view str, int wordsNumInRow,
-                                                     bool fixedYe) {
+std::string Helper::PersianTextFixHelper::GetPersian(std::string_view str, int wordsNumInRow, bool fixedYe) {
   std::u32string out = ShapeAndWrap(DecodeChecked(str), wordsNumInRow, fixedYe);
   if (!out.empty()) out.pop_back();
   return utf8::Encode(out);

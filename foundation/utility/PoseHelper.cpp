@@ -48,7 +48,8 @@ void PointsManager::PointDataClass::Step() {
   const float dt = local ? Time::unscaledDeltaTime() : Time::deltaTime();
   Vector3 pos = StepTowards(local ? t->localPosition() : t->position(), point, transitionSpeedPos, dt, lerp);
   // Angles as three plain numbers: no wrapping at 360 degrees.
-  Vector3 angles = StepTowards(local ? t->localEulerAngles() : t->eulerAngles(), euler, transitionSpeedEuler, dt, lerp);
+  Vector3 angles =
+      StepTowards(local ? t->localEulerAngles() : t->eulerAngles(), euler, transitionSpeedEuler, dt, lerp);
   if (local) {
     t->set_localPosition(pos);
     t->set_localEulerAngles(angles);

@@ -20,8 +20,8 @@ class PointsManager : public platform::Behaviour {
     platform::Ref<platform::Transform> tr;
     bool readDefaultValue = false;  // take the pose from the object when the component wakes
     bool moving = false;
-    bool local = false;  // local position and angles instead of world ones
-    bool lerp = true;    // speed-lerp; else move-towards
+    bool local = false;           // local position and angles instead of world ones
+    bool lerp = true;             // speed-lerp; else move-towards
     float targetAwareness = 0.f;  // the glide ends closer than this to `point`
     platform::Vector3 point{0, 0, 0};
     platform::Vector3 euler{0, 0, 0};

@@ -5,7 +5,9 @@
 
 namespace game {
 
-int RandomHelper::RangeL(int min, int max) { return platform::Random::Range(min, max); }
+int RandomHelper::RangeL(int min, int max) {
+  return platform::Random::Range(min, max);
+}
 
 int RandomHelper::RangeM(int min, int max) {
   platform::Random::InitState(static_cast<int>(platform::Time::time()));

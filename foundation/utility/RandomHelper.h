@@ -54,8 +54,8 @@ class RandomHelper {
     const int size = static_cast<int>(obj.size());
     // An empty range draws `min` itself, so only `min` has to be inside then.
     if (min < 0 || min >= size || (max > min && max > size)) {
-      platform::LogLine(platform::LogLevel::Error, "RandomHelper.", what, ": no element in [", min, ", ",
-                        max, ") of an array of ", size);
+      platform::LogLine(platform::LogLevel::Error, "RandomHelper.", what, ": no element in [", min, ", ", max,
+                        ") of an array of ", size);
       return T{};
     }
     return obj[static_cast<size_t>(draw(min, max))];

@@ -61,9 +61,8 @@ RoutineHandle RoutineManager::ChangeObjState(GameObject* obj, bool state, float 
 
 void RoutineManager::Awake() {
   if (Engine* e = Engine::Current())
-    sceneLoadedHandler_ = e->scenes().AddSceneLoaded([this](platform::Scene&, platform::LoadSceneMode) {
-      OnSceneLoaded();
-    });
+    sceneLoadedHandler_ =
+        e->scenes().AddSceneLoaded([this](platform::Scene&, platform::LoadSceneMode) { OnSceneLoaded(); });
 }
 
 void RoutineManager::OnDestroy() {

@@ -12,7 +12,7 @@ namespace game {
 // Raw component pointers or weak handles; a missing entry has no object.
 template <class C>
 concept ComponentPointer = requires(const C& c) {
-  { c ? true : false };
+  {c ? true : false};
   { c->gameObject() } -> std::convertible_to<platform::GameObject*>;
 };
 
@@ -43,8 +43,7 @@ class StringHelper {
 
   // The T component of the first component whose object is named `name`, or null.
   template <class T, ComponentPointer C>
-    requires(!std::is_same_v<T, C>)
-  static T* CheckExistName(std::string_view name, const std::vector<C>& lst) {
+  requires(!std::is_same_v<T, C>) static T* CheckExistName(std::string_view name, const std::vector<C>& lst) {
     for (const C& c : lst)
       if (HasName(c, name)) return c->gameObject()->template GetComponent<T>();
     return nullptr;

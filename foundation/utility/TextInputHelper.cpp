@@ -10,8 +10,7 @@ namespace game {
 namespace {
 
 // Listed the way the keyboard shows them: digits, symbols, then letters.
-constexpr std::string_view kNamingChars =
-    "1234567890@`!#$%^&*()_=+;qwertyuiopasdfghjklzxcvbnm";
+constexpr std::string_view kNamingChars = "1234567890@`!#$%^&*()_=+;qwertyuiopasdfghjklzxcvbnm";
 
 }  // namespace
 
@@ -48,7 +47,9 @@ bool TextInputHelper::ContainsCustom(std::string_view str, std::string_view item
   return str.find(item) != std::string_view::npos;
 }
 
-bool TextInputHelper::IsEngChar(char32_t c) { return c >= U'a' && c <= U'z'; }
+bool TextInputHelper::IsEngChar(char32_t c) {
+  return c >= U'a' && c <= U'z';
+}
 
 void TextInputHelper::ToPersian(platform::InputField* input) {
   if (!input) {

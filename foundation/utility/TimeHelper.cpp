@@ -30,11 +30,15 @@ std::string Padded(int64_t value) {
   return value < 0 ? "-" + digits : digits;
 }
 
-std::string Sign(bool negative) { return negative ? "-" : ""; }
+std::string Sign(bool negative) {
+  return negative ? "-" : "";
+}
 
 }  // namespace
 
-std::string TimeHelper::GetZeroValue(int value) { return Padded(value); }
+std::string TimeHelper::GetZeroValue(int value) {
+  return Padded(value);
+}
 
 std::string TimeHelper::GetTimeStyle(int value) {
   const Split s = SplitSixty(value);

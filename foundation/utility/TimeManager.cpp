@@ -22,10 +22,16 @@ void TimeManager::Resume() {
   Time::set_timeScale(1.f);
 }
 
-void TimeManager::SlowMotion(float value) { Time::set_timeScale(value); }
+void TimeManager::SlowMotion(float value) {
+  Time::set_timeScale(value);
+}
 
-bool TimeManager::slowMotion() { return Time::timeScale() < 1.f; }
+bool TimeManager::slowMotion() {
+  return Time::timeScale() < 1.f;
+}
 
-void TimeManager::Change() { Time::set_timeScale(Time::timeScale() == 1.f ? 0.f : 1.f); }
+void TimeManager::Change() {
+  Time::set_timeScale(Time::timeScale() == 1.f ? 0.f : 1.f);
+}
 
 }  // namespace game

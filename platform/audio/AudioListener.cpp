@@ -21,11 +21,21 @@ ListenerGlobals& Globals() {
 }
 }  // namespace
 
-float AudioListener::volume() { return Globals().volume; }
-void AudioListener::set_volume(float v) { Globals().volume = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; }
-bool AudioListener::pause() { return Globals().pause; }
-void AudioListener::set_pause(bool p) { Globals().pause = p; }
-void AudioListener::ResetGlobals() { Globals() = ListenerGlobals{}; }
+float AudioListener::volume() {
+  return Globals().volume;
+}
+void AudioListener::set_volume(float v) {
+  Globals().volume = std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f;
+}
+bool AudioListener::pause() {
+  return Globals().pause;
+}
+void AudioListener::set_pause(bool p) {
+  Globals().pause = p;
+}
+void AudioListener::ResetGlobals() {
+  Globals() = ListenerGlobals{};
+}
 
 AudioListener::~AudioListener() {
   if (system_) system_->Unregister(this);

@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-float DbToGain(float db) { return db <= AudioMixer::kMinDb ? 0.f : std::pow(10.f, db / 20.f); }
+float DbToGain(float db) {
+  return db <= AudioMixer::kMinDb ? 0.f : std::pow(10.f, db / 20.f);
+}
 
 // A volume from the file: a number in dB, clamped into the supported range.
 bool ReadDb(const nlohmann::json& v, float& out, const std::string& where) {
@@ -68,7 +70,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& name, const 
   for (size_t i = 0; i < groups->size(); ++i) {
     const auto& gj = (*groups)[i];
     std::string gw = where + " groups[" + std::to_string(i) + "]";
-    if (!gj.is_object() || !gj.contains("name") || !gj["name"].is_string() || gj["name"].get<std::string>().empty()) {
+    if (!gj.is_object() || !gj.contains("name") || !gj["name"].is_string() ||
+        gj["name"].get<std::string>().empty()) {
       LogLine(LogLevel::Error, gw, ": a group needs a \"name\"; skipped");
       continue;
     }
@@ -127,7 +130,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const std::string& name, const 
   }
   if (auto start = j.find("startSnapshot"); start != j.end()) {
     std::string sn = start->is_string() ? start->get<std::string>() : "";
-    auto it = std::find_if(m->snapshots_.begin(), m->snapshots_.end(), [&](auto& s) { return s->name_ == sn; });
+    auto it =
+        std::find_if(m->snapshots_.begin(), m->snapshots_.end(), [&](auto& s) { return s->name_ == sn; });
     if (it == m->snapshots_.end()) {
       LogLine(LogLevel::Error, where, ": startSnapshot ", start->dump(), " is not one of its snapshots");
     } else {
@@ -265,7 +269,9 @@ void AudioMixers::Reset() {
   ++r.generation;
 }
 
-unsigned AudioMixers::generation() { return Registry().generation; }
+unsigned AudioMixers::generation() {
+  return Registry().generation;
+}
 
 namespace fields {
 

@@ -15,7 +15,9 @@ NL_REGISTER_COMPONENT(platform::AudioSource, "AudioSource");
 namespace platform {
 
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+  return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 AudioSource::AudioSource() = default;
@@ -54,18 +56,40 @@ void AudioSource::set_clip(AudioClipPtr clip) {
   if (oneShots_.empty()) paused_ = false;
 }
 
-float AudioSource::volume() const { return std::clamp(Finite(volume_, 1.f), 0.f, 1.f); }
-void AudioSource::set_volume(float v) { volume_ = std::clamp(Finite(v, 1.f), 0.f, 1.f); }
-float AudioSource::pitch() const { return std::clamp(Finite(pitch_, 1.f), 0.f, 3.f); }
-void AudioSource::set_pitch(float p) { pitch_ = std::clamp(Finite(p, 1.f), 0.f, 3.f); }
-float AudioSource::spatialBlend() const { return std::clamp(Finite(spatialBlend_, 0.f), 0.f, 1.f); }
-void AudioSource::set_spatialBlend(float b) { spatialBlend_ = std::clamp(Finite(b, 0.f), 0.f, 1.f); }
-float AudioSource::minDistance() const { return std::max(Finite(minDistance_, 1.f), 0.f); }
-void AudioSource::set_minDistance(float d) { minDistance_ = std::max(Finite(d, 1.f), 0.f); }
-float AudioSource::maxDistance() const { return std::max(Finite(maxDistance_, 500.f), minDistance()); }
-void AudioSource::set_maxDistance(float d) { maxDistance_ = std::max(Finite(d, 500.f), 0.f); }
+float AudioSource::volume() const {
+  return std::clamp(Finite(volume_, 1.f), 0.f, 1.f);
+}
+void AudioSource::set_volume(float v) {
+  volume_ = std::clamp(Finite(v, 1.f), 0.f, 1.f);
+}
+float AudioSource::pitch() const {
+  return std::clamp(Finite(pitch_, 1.f), 0.f, 3.f);
+}
+void AudioSource::set_pitch(float p) {
+  pitch_ = std::clamp(Finite(p, 1.f), 0.f, 3.f);
+}
+float AudioSource::spatialBlend() const {
+  return std::clamp(Finite(spatialBlend_, 0.f), 0.f, 1.f);
+}
+void AudioSource::set_spatialBlend(float b) {
+  spatialBlend_ = std::clamp(Finite(b, 0.f), 0.f, 1.f);
+}
+float AudioSource::minDistance() const {
+  return std::max(Finite(minDistance_, 1.f), 0.f);
+}
+void AudioSource::set_minDistance(float d) {
+  minDistance_ = std::max(Finite(d, 1.f), 0.f);
+}
+float AudioSource::maxDistance() const {
+  return std::max(Finite(maxDistance_, 500.f), minDistance());
+}
+void AudioSource::set_maxDistance(float d) {
+  maxDistance_ = std::max(Finite(d, 500.f), 0.f);
+}
 
-void AudioSource::set_outputAudioMixerGroup(std::string path) { outputGroup_ = std::move(path); }
+void AudioSource::set_outputAudioMixerGroup(std::string path) {
+  outputGroup_ = std::move(path);
+}
 
 AudioMixerGroup* AudioSource::outputGroup() {
   if (groupResolvedFor_ != outputGroup_ || groupGeneration_ != AudioMixers::generation()) {
@@ -86,7 +110,9 @@ void AudioSource::set_time(float seconds) {
   if (playing_) ++generation_;
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+  return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 bool AudioSource::CanPlay(const char* what) const {
   if (!isActiveAndEnabled()) {
@@ -97,7 +123,9 @@ bool AudioSource::CanPlay(const char* what) const {
   return true;
 }
 
-uint64_t AudioSource::NextVoiceId() { return (instanceId() << 24) | (++voiceSerial_ & 0xFFFFFFu); }
+uint64_t AudioSource::NextVoiceId() {
+  return (instanceId() << 24) | (++voiceSerial_ & 0xFFFFFFu);
+}
 
 void AudioSource::Play() {
   if (!CanPlay("Play")) return;
@@ -125,7 +153,9 @@ void AudioSource::Pause() {
   if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   if (!clip) {
@@ -167,7 +197,8 @@ void AudioSource::OnActivated() {
   if (AudioSystem* sys = AudioSystem::Current()) {
     sys->Register(this);
   } else {
-    LogLine(LogLevel::Warning, "AudioSource on \"", name(), "\": no audio system is running; it will not play");
+    LogLine(LogLevel::Warning, "AudioSource on \"", name(),
+            "\": no audio system is running; it will not play");
   }
   if (playOnAwake_ && clip_) Play();
 }

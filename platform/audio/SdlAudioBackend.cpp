@@ -22,8 +22,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
   SDL_AudioSpec have{};
   // Format and channel count are converted by SDL when the device differs; the rate is
   // taken as the device gives it, and the mixer resamples.
-  SDL_AudioDeviceID dev =
-      SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  SDL_AudioDeviceID dev = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (dev == 0) {
     if (error) *error = std::string("no audio device opened: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -40,11 +40,11 @@ struct ComponentRegistration {
       if constexpr (HasFields<T>) static_cast<T&>(c).Fields(r);
     };
     info.write = [](Component& c, FieldWriter& w) {
-      if constexpr (requires(T& t, FieldWriter& fw) { t.Fields(fw); }) static_cast<T&>(c).Fields(w);
+      if constexpr (requires(T & t, FieldWriter & fw) { t.Fields(fw); }) static_cast<T&>(c).Fields(w);
     };
     info.fieldNames = [] {
       FieldLister l;
-      if constexpr (requires(T& t, FieldLister& fl) { t.Fields(fl); }) {
+      if constexpr (requires(T & t, FieldLister & fl) { t.Fields(fl); }) {
         T probe;
         probe.Fields(l);
       }

@@ -24,9 +24,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "[info] ";
-    case LogLevel::Warning: return "[warn] ";
-    case LogLevel::Error: return "[error] ";
+    case LogLevel::Info:
+      return "[info] ";
+    case LogLevel::Warning:
+      return "[warn] ";
+    case LogLevel::Error:
+      return "[error] ";
   }
   return "";
 }
@@ -64,7 +67,9 @@ bool Log::SetFile(const std::string& path) {
   return true;
 }
 
-void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
+void Log::SetStderrLevel(LogLevel level) {
+  State().stderrLevel = level;
+}
 
 int Log::AddListener(Listener listener) {
   LogState& st = State();
@@ -73,9 +78,15 @@ int Log::AddListener(Listener listener) {
   return id;
 }
 
-void Log::RemoveListener(int id) { State().listeners.erase(id); }
-int Log::ErrorCount() { return State().errors; }
-int Log::WarningCount() { return State().warnings; }
+void Log::RemoveListener(int id) {
+  State().listeners.erase(id);
+}
+int Log::ErrorCount() {
+  return State().errors;
+}
+int Log::WarningCount() {
+  return State().warnings;
+}
 void Log::ResetCounts() {
   State().errors = 0;
   State().warnings = 0;
@@ -87,7 +98,9 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+LogCapture::~LogCapture() {
+  Log::RemoveListener(id_);
+}
 
 bool LogCapture::Contains(std::string_view fragment, LogLevel atLeast) const {
   for (const auto& l : lines_)

@@ -28,13 +28,17 @@ float Time::fixedDeltaTime() {
 void Time::set_fixedDeltaTime(float dt) {
   if (Engine* e = Engine::Current()) e->time().fixedDeltaTime = std::max(0.0001f, dt);
 }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
+float Time::time() {
+  return static_cast<float>(timeAsDouble());
+}
 double Time::timeAsDouble() {
   auto* t = T();
   if (!t) return 0;
   return t->inFixed ? t->fixedTime : t->time;
 }
-float Time::unscaledTime() { return static_cast<float>(unscaledTimeAsDouble()); }
+float Time::unscaledTime() {
+  return static_cast<float>(unscaledTimeAsDouble());
+}
 double Time::unscaledTimeAsDouble() {
   auto* t = T();
   return t ? t->unscaledTime : 0;

@@ -11,8 +11,8 @@ class Time {
   static float unscaledDeltaTime();
   static float fixedDeltaTime();
   static void set_fixedDeltaTime(float dt);
-  static float time();            // scaled seconds since start
-  static float unscaledTime();    // real seconds since start (advances with the clock)
+  static float time();          // scaled seconds since start
+  static float unscaledTime();  // real seconds since start (advances with the clock)
   static double timeAsDouble();
   static double unscaledTimeAsDouble();
   static float realtimeSinceStartup();

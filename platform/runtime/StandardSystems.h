@@ -16,7 +16,7 @@ class RenderBackend;
 class UISystem;
 
 struct StandardSystemsOptions {
-  bool audioDevice = false;                // try a real audio device (else the null backend)
+  bool audioDevice = false;                 // try a real audio device (else the null backend)
   std::unique_ptr<RenderBackend> renderer;  // null: the recording null backend
 };
 

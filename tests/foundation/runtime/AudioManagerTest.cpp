@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "foundation/audio/AudioManager.h"
@@ -32,7 +32,9 @@ json Tone(double seconds, int hz) {
   return {{"duration", seconds}, {"layers", {{{"wave", "sine"}, {"frequency", hz}}}}};
 }
 
-json Entry(const std::string& clip, double volume = 1.0) { return {{"audioClip", clip}, {"volume", volume}}; }
+json Entry(const std::string& clip, double volume = 1.0) {
+  return {{"audioClip", clip}, {"volume", volume}};
+}
 
 class AudioManagerTest : public ::testing::Test {
  protected:
@@ -414,8 +416,8 @@ TEST(GameAudioContentTest, EveryClipOfTheShippedTemplateIsDescribedAndRenders) {
 
   const json& music = comp["Music"];
   for (const char* mode : {"Race", "TimeTrial"})
-    for (const char* loc : {"city", "desert", "mountain", "surfy", "cityGoogle", "desertGoogle", "mountainGoogle",
-                            "surfyGoogle"})
+    for (const char* loc : {"city", "desert", "mountain", "surfy", "cityGoogle", "desertGoogle",
+                            "mountainGoogle", "surfyGoogle"})
       EXPECT_FALSE(music[mode][loc].empty()) << mode << "." << loc;
   EXPECT_FALSE(music["mainMenu"].empty());
   EXPECT_FALSE(music["matchMaking"].empty());

@@ -98,7 +98,13 @@ TEST_F(BackManagerTest, TheEntryOnTopAfterTheActionRanIsTheOneDropped) {
     size_t expectLeft;
   };
   const std::vector<Case> cases = {
-      {"plain action", [&] { back->AddAction(Named("A")); back->AddAction(Named("B")); }, {"B"}, 1},
+      {"plain action",
+       [&] {
+         back->AddAction(Named("A"));
+         back->AddAction(Named("B"));
+       },
+       {"B"},
+       1},
       {"an action that pushes stays and its new entry goes",
        [&] {
          back->AddAction(Named("A"));
@@ -107,7 +113,8 @@ TEST_F(BackManagerTest, TheEntryOnTopAfterTheActionRanIsTheOneDropped) {
            back->AddAction(Named("pushed"));
          });
        },
-       {"X"}, 2},
+       {"X"},
+       2},
       {"an action that drops itself takes the one under it too",
        [&] {
          back->AddAction(Named("A"));
@@ -116,9 +123,15 @@ TEST_F(BackManagerTest, TheEntryOnTopAfterTheActionRanIsTheOneDropped) {
            back->RemoveLastAction();
          });
        },
-       {"R"}, 0},
-      {"an empty entry is dropped without running", [&] { back->AddAction(Named("A")); back->AddAction(nullptr); },
-       {}, 1},
+       {"R"},
+       0},
+      {"an empty entry is dropped without running",
+       [&] {
+         back->AddAction(Named("A"));
+         back->AddAction(nullptr);
+       },
+       {},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -50,7 +50,9 @@ class BootTest : public ::testing::Test {
     engine = std::make_unique<Engine>(dir.path());
     ASSERT_TRUE(engine->scenes().LoadBuildList());
     ASSERT_TRUE(engine->scenes().LoadScene(0));
-    engine->scenes().AddSceneLoaded([this](platform::Scene& s, LoadSceneMode m) { loads.push_back({s.buildIndex(), m}); });
+    engine->scenes().AddSceneLoaded([this](platform::Scene& s, LoadSceneMode m) {
+      loads.push_back({s.buildIndex(), m});
+    });
   }
 
   SceneMarger* Loader() { return platform::FindObjectOfType<SceneMarger>(); }
@@ -73,8 +75,9 @@ TEST_F(BootTest, LoadsTheUiThenEachMultiplayerSceneAfterThePreviousIsDone) {
     }
   }
   EXPECT_EQ(seen.size(), 3u);
-  EXPECT_EQ(loads, (std::vector<Load>{{1, LoadSceneMode::Additive}, {2, LoadSceneMode::Additive},
-                                      {3, LoadSceneMode::Additive}}));
+  EXPECT_EQ(loads,
+            (std::vector<Load>{
+                {1, LoadSceneMode::Additive}, {2, LoadSceneMode::Additive}, {3, LoadSceneMode::Additive}}));
   EXPECT_TRUE(BootOpen());
   EXPECT_EQ(engine->scenes().sceneCount(), 4);
 }
@@ -89,8 +92,10 @@ struct BootCase {
 TEST_F(BootTest, PathsTable) {
   const std::vector<BootCase> cases = {
       {"no multiplayer scenes", {{"uiBuildIndex", 1}}, {{1, LoadSceneMode::Additive}}, true},
-      {"single mode", {{"uiBuildIndex", 1}, {"AsyncLoad", false}, {"multiplayerBuildIndex", {2, 3}}},
-       {{1, LoadSceneMode::Single}}, false},
+      {"single mode",
+       {{"uiBuildIndex", 1}, {"AsyncLoad", false}, {"multiplayerBuildIndex", {2, 3}}},
+       {{1, LoadSceneMode::Single}},
+       false},
       {"no UI scene, async", {{"uiBuildIndex", -1}, {"multiplayerBuildIndex", {2}}}, {}, true},
       {"no UI scene, single", {{"uiBuildIndex", -1}, {"AsyncLoad", false}}, {}, true},
       {"a bad index is refused and skipped",
@@ -141,10 +146,13 @@ TEST(StoreBuildSettingsTest, AnalyticsKeysFollowTheStoreAndBadKeysAreRefusedQuie
   const std::string cafeKey(32, 'a'), cafeSecret(40, 'b'), myketKey = "0123456789abcdef0123456789abcdef";
   const std::string leakedSecret = "NOT-A-KEY-but-a-secret-value";
   platform::LogCapture log;
-  json comp = {{"type", "StoreBuildSettings"},     {"StatwiseKeyCafe", cafeKey},
-               {"StatwiseSecretKeyCafe", cafeSecret}, {"StatwiseKeyMyket", myketKey},
+  json comp = {{"type", "StoreBuildSettings"},
+               {"StatwiseKeyCafe", cafeKey},
+               {"StatwiseSecretKeyCafe", cafeSecret},
+               {"StatwiseKeyMyket", myketKey},
                {"StatwiseSecretKeyMyket", leakedSecret}};
-  auto* go = platform::Resources::Build(json{{"name", "S"}, {"components", {comp}}}, "test", nullptr, nullptr);
+  auto* go =
+      platform::Resources::Build(json{{"name", "S"}, {"components", {comp}}}, "test", nullptr, nullptr);
   ASSERT_NE(go, nullptr);
   StoreBuildSettings* s = go->GetComponent<StoreBuildSettings>();
   ASSERT_EQ(StoreBuildSettings::Instance(), s);

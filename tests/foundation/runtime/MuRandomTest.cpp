@@ -17,7 +17,9 @@ using platform::UnseededRandom;
 
 class MuRandomTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameHooks::multiPlayerMode = [this] { return online; }; }
+  void SetUp() override {
+    GameHooks::multiPlayerMode = [this] { return online; };
+  }
   void TearDown() override {
     GameHooks::Reset();
     MuRandom::randomSeed = 0;

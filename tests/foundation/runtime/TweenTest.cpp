@@ -114,7 +114,8 @@ TEST_F(TweenTest, FillLerpJumpsToItsTargetOnceOneSecondHasPassed) {
   img->set_fillAmount(0.f);
   int ended = 0;
   std::vector<float> seen;
-  auto h = Tween::FillAmountLerp(img, 1.f, 3.f, true, [&] { ++ended; }, [&](float f) { seen.push_back(f); });
+  auto h = Tween::FillAmountLerp(
+      img, 1.f, 3.f, true, [&] { ++ended; }, [&](float f) { seen.push_back(f); });
   engine.RunFrames(58);
   EXPECT_EQ(ended, 0);
   EXPECT_LT(img->fillAmount(), 0.4f);
@@ -150,7 +151,8 @@ TEST_F(TweenTest, VolumeFadeReadsTheVolumeEachStepAndEndsOnTheExactTarget) {
   as->set_volume(1.f);
   platform::LogCapture log;
   int ended = 0, updates = 0;
-  auto h = Tween::LerpVolume(as, 0.f, 1.f, true, [&] { ++ended; }, [&](float) { ++updates; }, true);
+  auto h = Tween::LerpVolume(
+      as, 0.f, 1.f, true, [&] { ++ended; }, [&](float) { ++updates; }, true);
   EXPECT_TRUE(log.Contains("AS V : 1TARGET : 0"));
   const float v1 = 1.f - 1.f / 60.f;
   EXPECT_NEAR(as->volume(), v1, 1e-6f);
@@ -255,13 +257,17 @@ TEST_F(TweenTest, ADurationOfZeroEndsAtOnceWithTheTarget) {
        [&] { return slider->value() == 0.7f; }, 0},
       {"number", [&] { return Tween::LerpTo([&](float v) { number = v; }, 0.f, 5.f, 0.f, true); },
        [&] { return number == 5.f; }, 0},
-      {"colour", [&] { return Tween::LerpTo([&](Color c) { colour = c; }, Color::black(), Color::red(), 0.f, true); },
+      {"colour",
+       [&] { return Tween::LerpTo([&](Color c) { colour = c; }, Color::black(), Color::red(), 0.f, true); },
        [&] { return colour == Color::red(); }, 0},
       {"material", [&] { return Tween::MaterilaLerpTo(material, Color::red(), 0.f, true); },
        [&] { return material->GetColor("_Color") == Color::red(); }, 0},
       {"bloom", [&] { return Tween::GlintRendrerSettingLerpTo(bloom, bloomTarget, 0.f, true); },
        [&] { return bloom->bloomIntensity == 3.f; }, 0},
-      {"euler", [&] { return Tween::RotateToLerp(go->transform(), {0, 90, 0}, 0.f, false, true); },
+      {"euler",
+       [&] {
+         return Tween::RotateToLerp(go->transform(), {0, 90, 0}, 0.f, false, true);
+       },
        [&] { return std::fabs(go->transform()->localEulerAngles().y - 90.f) < 1e-3f; }, 0},
       {"end action", [&] { return Tween::LerpToEndAction(count, 0.f, true); }, [] { return true; }, 1},
   };

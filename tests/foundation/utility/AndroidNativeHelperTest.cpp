@@ -32,8 +32,9 @@ class PixelBackend : public platform::NullBackend {
 class TempEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("nl-android-helper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir =
+        std::filesystem::temp_directory_path() /
+        ("nl-android-helper-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const char* old = std::getenv("XDG_CACHE_HOME");

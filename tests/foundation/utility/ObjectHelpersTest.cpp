@@ -69,8 +69,9 @@ TEST_F(UtilityObjects, FindChildIsDepthFirstInChildOrder) {
 TEST_F(UtilityObjects, FindChildsCollectsInDepthFirstOrder) {
   auto all = FindHelper::FindChilds<UtilityProbe>(root->transform());
   ASSERT_TRUE(all.has_value());
-  const std::vector<UtilityProbe*> expected = {a->GetComponent<UtilityProbe>(), a1->GetComponent<UtilityProbe>(),
-                                               bx->GetComponent<UtilityProbe>(), x->GetComponent<UtilityProbe>()};
+  const std::vector<UtilityProbe*> expected = {
+      a->GetComponent<UtilityProbe>(), a1->GetComponent<UtilityProbe>(), bx->GetComponent<UtilityProbe>(),
+      x->GetComponent<UtilityProbe>()};
   EXPECT_EQ(*all, expected);
   EXPECT_EQ(FindHelper::FindChilds<UtilityProbe>(root->transform(), "x"),
             (std::vector<UtilityProbe*>{expected[1], expected[2], expected[3]}));
@@ -107,7 +108,8 @@ TEST_F(UtilityObjects, NameListsOfComponents) {
   EXPECT_EQ(StringHelper::CheckExistName<OtherProbe>("x", probes), x->GetComponent<OtherProbe>());
   EXPECT_EQ(StringHelper::CheckExistName<OtherProbe>("a", probes), nullptr);
   // Weak handles work too, and a destroyed object no longer matches.
-  std::vector<platform::Ref<UtilityProbe>> refs = {platform::Ref<UtilityProbe>(x->GetComponent<UtilityProbe>())};
+  std::vector<platform::Ref<UtilityProbe>> refs = {
+      platform::Ref<UtilityProbe>(x->GetComponent<UtilityProbe>())};
   EXPECT_EQ(StringHelper::CheckExistName("x", refs), 0);
   platform::Destroy(x);
   engine.RunFrames(1);
@@ -134,8 +136,8 @@ TEST_F(UtilityObjects, PoolReusesInactiveItemsAndBuildsOtherwise) {
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->gameObject()->activeSelf());  // the template's state
   EXPECT_EQ(first->transform()->parent(), root->transform());
-  EXPECT_EQ(first->value, 1);                       // InitItem ran
-  EXPECT_EQ(pool.Get(), first);                     // still inactive: handed out again
+  EXPECT_EQ(first->value, 1);    // InitItem ran
+  EXPECT_EQ(pool.Get(), first);  // still inactive: handed out again
   EXPECT_EQ(pool.items.size(), 1u);
 
   EXPECT_EQ(pool.GetActive(), first);

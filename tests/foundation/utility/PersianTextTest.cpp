@@ -11,7 +11,9 @@
 namespace game {
 namespace {
 
-std::string U8(std::u32string_view s) { return utf8::Encode(s); }
+std::string U8(std::u32string_view s) {
+  return utf8::Encode(s);
+}
 
 // The letters as the shaper must know them: Arabic-block code, isolated presentation
 // form, whether it joins on both sides, whether its Arabic-block code also shows the
@@ -24,25 +26,25 @@ struct LetterRow {
   bool isoAlone;
 };
 const std::vector<LetterRow> kLetters = {
-    {"Alef", 0x0627, 0xFE8D, false, false},      {"AlefMadda", 0x0622, 0xFE81, false, false},
-    {"AlefHamzaA", 0x0623, 0xFE83, false, true}, {"AlefHamzaB", 0x0625, 0xFE87, false, true},
-    {"WawHamza", 0x0624, 0xFE85, false, true},   {"YehHamza", 0x0626, 0xFE89, true, true},
-    {"Beh", 0x0628, 0xFE8F, true, false},        {"Peh", 0x067E, 0xFB56, true, false},
-    {"Teh", 0x062A, 0xFE95, true, false},        {"Theh", 0x062B, 0xFE99, true, false},
-    {"TehMarbuta", 0x0629, 0xFE93, false, true}, {"Jeem", 0x062C, 0xFE9D, true, false},
-    {"Tcheh", 0x0686, 0xFB7A, true, false},      {"Hah", 0x062D, 0xFEA1, true, false},
-    {"Khah", 0x062E, 0xFEA5, true, false},       {"Dal", 0x062F, 0xFEA9, false, false},
-    {"Thal", 0x0630, 0xFEAB, false, false},      {"Reh", 0x0631, 0xFEAD, false, false},
-    {"Zain", 0x0632, 0xFEAF, false, false},      {"Jeh", 0x0698, 0xFB8A, false, false},
-    {"Seen", 0x0633, 0xFEB1, true, false},       {"Sheen", 0x0634, 0xFEB5, true, false},
-    {"Sad", 0x0635, 0xFEB9, true, false},        {"Dad", 0x0636, 0xFEBD, true, false},
-    {"Tah", 0x0637, 0xFEC1, true, false},        {"Zah", 0x0638, 0xFEC5, true, false},
-    {"Ain", 0x0639, 0xFEC9, true, false},        {"Ghain", 0x063A, 0xFECD, true, false},
-    {"Feh", 0x0641, 0xFED1, true, false},        {"Qaf", 0x0642, 0xFED5, true, false},
-    {"Kaf", 0x0643, 0xFED9, true, true},         {"Keheh", 0x06A9, 0xFB8E, true, false},
-    {"Gaf", 0x06AF, 0xFB92, true, false},        {"Lam", 0x0644, 0xFEDD, true, false},
-    {"Meem", 0x0645, 0xFEE1, true, false},       {"Noon", 0x0646, 0xFEE5, true, false},
-    {"Waw", 0x0648, 0xFEED, false, false},       {"Heh", 0x0647, 0xFEE9, true, false},
+    {"Alef", 0x0627, 0xFE8D, false, false},       {"AlefMadda", 0x0622, 0xFE81, false, false},
+    {"AlefHamzaA", 0x0623, 0xFE83, false, true},  {"AlefHamzaB", 0x0625, 0xFE87, false, true},
+    {"WawHamza", 0x0624, 0xFE85, false, true},    {"YehHamza", 0x0626, 0xFE89, true, true},
+    {"Beh", 0x0628, 0xFE8F, true, false},         {"Peh", 0x067E, 0xFB56, true, false},
+    {"Teh", 0x062A, 0xFE95, true, false},         {"Theh", 0x062B, 0xFE99, true, false},
+    {"TehMarbuta", 0x0629, 0xFE93, false, true},  {"Jeem", 0x062C, 0xFE9D, true, false},
+    {"Tcheh", 0x0686, 0xFB7A, true, false},       {"Hah", 0x062D, 0xFEA1, true, false},
+    {"Khah", 0x062E, 0xFEA5, true, false},        {"Dal", 0x062F, 0xFEA9, false, false},
+    {"Thal", 0x0630, 0xFEAB, false, false},       {"Reh", 0x0631, 0xFEAD, false, false},
+    {"Zain", 0x0632, 0xFEAF, false, false},       {"Jeh", 0x0698, 0xFB8A, false, false},
+    {"Seen", 0x0633, 0xFEB1, true, false},        {"Sheen", 0x0634, 0xFEB5, true, false},
+    {"Sad", 0x0635, 0xFEB9, true, false},         {"Dad", 0x0636, 0xFEBD, true, false},
+    {"Tah", 0x0637, 0xFEC1, true, false},         {"Zah", 0x0638, 0xFEC5, true, false},
+    {"Ain", 0x0639, 0xFEC9, true, false},         {"Ghain", 0x063A, 0xFECD, true, false},
+    {"Feh", 0x0641, 0xFED1, true, false},         {"Qaf", 0x0642, 0xFED5, true, false},
+    {"Kaf", 0x0643, 0xFED9, true, true},          {"Keheh", 0x06A9, 0xFB8E, true, false},
+    {"Gaf", 0x06AF, 0xFB92, true, false},         {"Lam", 0x0644, 0xFEDD, true, false},
+    {"Meem", 0x0645, 0xFEE1, true, false},        {"Noon", 0x0646, 0xFEE5, true, false},
+    {"Waw", 0x0648, 0xFEED, false, false},        {"Heh", 0x0647, 0xFEE9, true, false},
     {"AlefMaksura", 0x0649, 0xFEEF, false, true}, {"Yeh", 0x064A, 0xFEF1, true, true},
     {"FarsiYeh", 0x06CC, 0xFBFC, true, false},
 };
@@ -99,8 +101,7 @@ TEST(FaShaping, CharactersOutsideTheTablesPassThroughAndBreakJoins) {
 }
 
 TEST(FaShaping, IsFarsiRanges) {
-  for (unsigned c : {0x0600u, 0x06FFu, 0xFE70u, 0xFEFFu})
-    EXPECT_TRUE(Fa::isFarsi(c)) << std::hex << c;
+  for (unsigned c : {0x0600u, 0x06FFu, 0xFE70u, 0xFEFFu}) EXPECT_TRUE(Fa::isFarsi(c)) << std::hex << c;
   for (unsigned c : {0x05FFu, 0x0700u, 0xFB56u, 0xFDFFu, 0xFE6Fu, 0xFF00u, unsigned('a')})
     EXPECT_FALSE(Fa::isFarsi(c)) << std::hex << c;
 }
@@ -175,8 +176,7 @@ TEST(PersianTextFixHelper, WrapsWordsIntoLinesInReadingOrder) {
 }
 
 TEST(PersianTextFixHelper, DoubleSpaceGivesAnEmptyWord) {
-  EXPECT_EQ(PersianTextFixHelper::GetStringFixed(U8(U"\u0628  \u0628"), 2),
-            U8(U" \u0628 \n\u0628 "));
+  EXPECT_EQ(PersianTextFixHelper::GetStringFixed(U8(U"\u0628  \u0628"), 2), U8(U" \u0628 \n\u0628 "));
 }
 
 TEST(HelperPersianTextFixHelper, GetPersianCases) {

@@ -42,9 +42,8 @@ TEST(TimeHelper, ClockTextsTable) {
 
   // 60 seconds and more roll into a minute.
   const std::vector<std::pair<int, std::string>> styles = {
-      {0, "00 : 00"},  {59, "00 : 59"},   {60, "01 : 00"},         {61, "01 : 01"},
-      {120, "02 : 00"}, {125, "02 : 05"}, {3599, "59 : 59"},       {6000, "100 : 00"},
-      {-65, "-01 : 05"}, {INT_MAX, "35791394 : 07"},
+      {0, "00 : 00"},   {59, "00 : 59"},   {60, "01 : 00"},    {61, "01 : 01"},   {120, "02 : 00"},
+      {125, "02 : 05"}, {3599, "59 : 59"}, {6000, "100 : 00"}, {-65, "-01 : 05"}, {INT_MAX, "35791394 : 07"},
   };
   for (const auto& [value, expected] : styles) EXPECT_EQ(TimeHelper::GetTimeStyle(value), expected) << value;
 
@@ -77,8 +76,16 @@ TEST(DateTimeHelper, TextRoundTrip) {
 
 TEST(DateTimeHelper, MalformedTextGivesTheDefault) {
   const std::vector<std::string> bad = {
-      "", "2024|5|7|9|5", "2024|5|7|9|5|0|1", "2024|5|7|9|x|0", "2024-05-07 09:05:00",
-      "2024|13|7|9|5|0", "2023|2|29|0|0|0", "2024|5|7|24|0|0", "0|1|1|0|0|0", "2024|5|7|9|5|99999999999",
+      "",
+      "2024|5|7|9|5",
+      "2024|5|7|9|5|0|1",
+      "2024|5|7|9|x|0",
+      "2024-05-07 09:05:00",
+      "2024|13|7|9|5|0",
+      "2023|2|29|0|0|0",
+      "2024|5|7|24|0|0",
+      "0|1|1|0|0|0",
+      "2024|5|7|9|5|99999999999",
   };
   const platform::DateTime fallback{2000, 1, 1, 0, 0, 0};
   for (const std::string& text : bad) {

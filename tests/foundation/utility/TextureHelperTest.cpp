@@ -31,7 +31,8 @@ class TextureHelperTest : public ::testing::Test {
 TEST(TextureHelperBase64, KnownVectorsAndBadText) {
   using namespace std::string_literals;
   const std::pair<std::string, std::string> vectors[] = {
-      {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\x00\x10"s, "/wAQ"}};
+      {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+      {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\x00\x10"s, "/wAQ"}};
   for (const auto& [bytes, coded] : vectors) {
     EXPECT_EQ(TextureHelper::EncodeBase64(bytes), coded);
     std::string back;

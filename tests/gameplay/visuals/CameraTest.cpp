@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "VisualsFixture.h"
-#include "support/ParamNames.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "support/ParamNames.h"
 
 namespace game::testing_visuals {
 namespace {
@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{Pos::ramp, false, "RampPoint", &CameraController::rampCameraState},
         PositionCase{Pos::jumpingNormal, false, "JumpPoint", &CameraController::jumpingCameraState},
         PositionCase{Pos::HitActionEnemyR, false, "HitRight", &CameraController::rampCameraState},
-        PositionCase{Pos::HitActionEnemyL, false, "HitLeft", &CameraController::rampCameraState}), testsupport::CaseIndexName());
+        PositionCase{Pos::HitActionEnemyL, false, "HitLeft", &CameraController::rampCameraState}),
+    testsupport::CaseIndexName());
 
 TEST_F(CameraTest, ASlideOrATollKeepsTheCameraAfterClearingTheFlags) {
   camera->ChangeCamera(Pos::slidingCamera);
@@ -161,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CameraZoom,
                                            ZoomCase{250.f, true, 5, CameraController::MaxFieldOfView},
                                            ZoomCase{250.f, true, 9, CameraController::MaxFieldOfView},
                                            // (0.2)^0.7 of the extra zoom at one nitro.
-                                           ZoomCase{250.f, true, 1, 90.f + 110.f * 0.32413f}), testsupport::CaseIndexName());
+                                           ZoomCase{250.f, true, 1, 90.f + 110.f * 0.32413f}),
+                         testsupport::CaseIndexName());
 
 TEST_F(CameraTest, TheExtraLookTargetRemembersWhatItReplaced) {
   Transform* a = GameObject::Create("A")->transform();

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "VisualsFixture.h"
-#include "support/ParamNames.h"
 #include "foundation/utility/FindHelper.h"
 #include "gameplay/player/VehicleVisualParts.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +16,7 @@
 #include "platform/render/Projector.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
+#include "support/ParamNames.h"
 
 namespace game::testing_visuals {
 namespace {
@@ -398,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HairSwing,
                                            HairCase{0.f, 40.f, 348.f},   // 360 - (40 - 20) x 0.6
                                            HairCase{0.f, 200.f, 360.f},  // a roll past 180 counts as none
                                            HairCase{0.f, 150.f, 310.f},  // 282, held at 310
-                                           HairCase{75.f, 40.f,
-                                                    310.f}), testsupport::CaseIndexName());  // pitched away: eased to 0, held at 310
+                                           HairCase{75.f, 40.f, 310.f}),
+                         testsupport::CaseIndexName());  // pitched away: eased to 0, held at 310
 
 TEST_F(BikeVisualsTest, TheNitroStreakFollowsTheBikeAndEmitsWithItsSpeed) {
   OpenTimeTrial();

@@ -19,8 +19,8 @@ namespace audio_test {
 
 // A silent mono clip of `seconds` (timing tests need no sound).
 inline platform::AudioClipPtr Clip(double seconds, const char* name = "clip") {
-  return platform::AudioClip::Create(name, 1, 44100,
-                                     std::vector<float>(static_cast<size_t>(std::llround(seconds * 44100)), 0.5f));
+  return platform::AudioClip::Create(
+      name, 1, 44100, std::vector<float>(static_cast<size_t>(std::llround(seconds * 44100)), 0.5f));
 }
 
 class AudioTest : public testing::Test {

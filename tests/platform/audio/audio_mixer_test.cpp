@@ -31,7 +31,9 @@ class MixerHolder : public Component {
 };
 NL_REGISTER_COMPONENT(MixerHolder, "TestMixerHolder");
 
-float Db(AudioMixer& m, const char* group) { return m.FindGroup(group)->volumeDb(); }
+float Db(AudioMixer& m, const char* group) {
+  return m.FindGroup(group)->volumeDb();
+}
 
 TEST_F(AudioTest, MainMixerStartsAtItsStartSnapshot) {
   AudioMixerPtr m = AudioMixers::Load("Main");
@@ -46,7 +48,7 @@ TEST_F(AudioTest, MainMixerStartsAtItsStartSnapshot) {
 
 TEST_F(AudioTest, SnapshotTransitionReachesItsVolumesInItsRealTime) {
   AudioMixerPtr m = AudioMixers::Load("Main");
-  Time::set_timeScale(0);  // a pause: the fade still runs on real time
+  Time::set_timeScale(0);                         // a pause: the fade still runs on real time
   m->FindSnapshot("Paused")->TransitionTo(0.5f);  // Music -12, SFX -80
   EXPECT_TRUE(m->inTransition());
   engine.RunFrames(15);
@@ -116,7 +118,8 @@ TEST_F(AudioTest, MixerAndClipFieldsReadByName) {
   EXPECT_EQ(h->clips[1]->name(), "NoiseBurst");
   EXPECT_EQ(cap.Count(LogLevel::Error), 0);
 
-  json bad = json::parse(R"({"name":"Bike","components":[{"type":"TestMixerHolder","mixer":"Garage","clip":3}]})");
+  json bad =
+      json::parse(R"({"name":"Bike","components":[{"type":"TestMixerHolder","mixer":"Garage","clip":3}]})");
   GameObject* b = Resources::Build(bad, "bike.json", nullptr, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetComponent<MixerHolder>()->mixer, nullptr);

@@ -53,8 +53,8 @@ TEST(VoiceMixer, StopsAtTheEndOrWrapsWhenLooping) {
   MixSnapshot s;
   s.voices.push_back(Voice(Ramp(3)));
   auto a = Mix(once, s, 5);
-  EXPECT_FLOAT_EQ(a[4], 0.003f);  // frame 2, the last
-  EXPECT_FLOAT_EQ(a[6], 0.f);     // silence after the end
+  EXPECT_FLOAT_EQ(a[4], 0.003f);             // frame 2, the last
+  EXPECT_FLOAT_EQ(a[6], 0.f);                // silence after the end
   EXPECT_FLOAT_EQ(Mix(once, s, 2)[0], 0.f);  // and it stays ended in the next buffer
 
   s.voices[0].loop = true;

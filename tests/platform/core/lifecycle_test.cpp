@@ -83,8 +83,8 @@ TEST_F(LifecycleTest, InstantiateWakesInPreOrderAndStartPrecedesFirstUpdate) {
   log.clear();
   engine.RunFrames(1);
   auto frame = Filter(log, "FixedUpdate");
-  EXPECT_EQ(frame, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update", "c.Update",
-                                             "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+  EXPECT_EQ(frame, (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "a.Update", "b.Update",
+                                             "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
   log.clear();
   a->transform()->Find("D")->gameObject()->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"d.Awake", "d.OnEnable"}));
@@ -99,8 +99,8 @@ TEST_F(LifecycleTest, UpdateThenRoutinesThenLateUpdate) {
   r->startRoutineInUpdate = true;
   engine.RunFrames(2);
   auto frames = Filter(log, "FixedUpdate");
-  EXPECT_EQ(frames, (std::vector<std::string>{"x.Update", "x.routine0", "x.LateUpdate", "x.Update", "x.routine1",
-                                              "x.LateUpdate"}));
+  EXPECT_EQ(frames, (std::vector<std::string>{"x.Update", "x.routine0", "x.LateUpdate", "x.Update",
+                                              "x.routine1", "x.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadNull) {

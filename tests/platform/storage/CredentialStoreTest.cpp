@@ -58,7 +58,7 @@ TEST_F(CredentialStoreTest, FileIsPrivateWhateverTheUmask) {
     }
     umask(old);
     EXPECT_EQ(Mode(file_), mode_t(0600));
-    EXPECT_EQ(Mode(dir_ + "/data"), mode_t(0700));  // the folder it made, too
+    EXPECT_EQ(Mode(dir_ + "/data"), mode_t(0700));                // the folder it made, too
     for (const auto& e : fs::directory_iterator(dir_ + "/data"))  // no temporary left behind
       EXPECT_EQ(e.path().filename(), "credentials.json");
   }
