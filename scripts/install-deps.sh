@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libbullet-dev libenet-dev libcurl4-openssl-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev locales
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev locales clang-format
 )
 
 missing=()

@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
+# Unformatted code fails the run before anything is built.
+./scripts/check-format.sh
 BUILD=${NL_TEST_BUILD_DIR:-build-asan}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNL_SANITIZE=ON -DNL_WERROR=ON
 cmake --build "$BUILD" -j "$(nproc)"
