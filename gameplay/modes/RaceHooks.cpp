@@ -33,7 +33,6 @@ struct Defaults {
   decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
   decltype(RaceHooks::MP_FirstRiderName) MP_FirstRiderName = RaceHooks::MP_FirstRiderName;
   decltype(RaceHooks::Names_GetAName) Names_GetAName = RaceHooks::Names_GetAName;
-  decltype(RaceHooks::Hazard_DropBomb) Hazard_DropBomb = RaceHooks::Hazard_DropBomb;
 };
 
 const Defaults& TheDefaults() {
@@ -69,7 +68,6 @@ void RaceHooks::Reset() {
   MP_MapReward = d.MP_MapReward;
   MP_FirstRiderName = d.MP_FirstRiderName;
   Names_GetAName = d.Names_GetAName;
-  Hazard_DropBomb = d.Hazard_DropBomb;
 }
 
 }  // namespace game

@@ -82,13 +82,6 @@ struct RaceHooks {
   // ---- opponent names (NameClass.GetAName): a rival's name tag outside a race.
   static inline std::function<std::string()> Names_GetAName = [] { return std::string("Rider"); };
 
-  // ---- dropped bombs (EnemyDroppedObstacle). The boss has just instantiated `dropped`
-  // from one of its drop templates; when it is a dropped obstacle, `emitter` (the boss)
-  // becomes its enemyEmitter. The bomb keeps that emitter when it starts: the world root
-  // is only the default of a bomb that was given none (the helicopter's).
-  static inline std::function<void(platform::GameObject* dropped, platform::Transform* emitter)>
-      Hazard_DropBomb = [](platform::GameObject*, platform::Transform*) {};
-
   static void Reset();
 };
 

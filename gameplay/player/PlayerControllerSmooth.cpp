@@ -34,10 +34,6 @@ void PlayerControllerSmooth::Awake() {
   status_ = BikeHooks::MP_PlayerStatus(*gameObject());
   if (status_ == PlayerStatus::Player) {
     instance.Reset(this);
-    // The end-of-run wait stops the local skid.
-    RunHooks::Bike_StopBrakeParticle = [](bool force) {
-      if (PlayerControllerSmooth* s = PlayerControllerSmooth::Instance()) s->StopBrakeParticle(force);
-    };
   }
 }
 

@@ -89,13 +89,6 @@ void PlayerManager::Awake() {
   PStatus = BikeHooks::MP_PlayerStatus(*gameObject());
   if (PStatus == PlayerStatus::Player) {
     instance.Reset(this);
-    // The run manager's end-of-run wait silences the bike; its pause stops the engine.
-    RunHooks::Bike_StopSFX = [] {
-      if (PlayerManager* bike = PlayerManager::Instance()) bike->StopSFX();
-    };
-    RunHooks::Bike_NormalAccSFX = [](bool play) {
-      if (PlayerManager* bike = PlayerManager::Instance()) bike->NormalAccSFX(play);
-    };
   } else {
     // A mirror's nitro streak follows the mirror; only the local bike's is the streak
     // every nitro flashes.

@@ -5,6 +5,7 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
+#include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
@@ -309,7 +310,8 @@ void EnemyController::DropObstacle() {
   platform::GameObject* dropped =
       platform::Resources::Instantiate(templ.path, point->position(), platform::math::Identity(), root);
   if (!dropped) return;
-  RaceHooks::Hazard_DropBomb(dropped, transform());
+  // A bomb keeps whoever dropped it, so it never goes off in the boss's face.
+  if (auto* bomb = dropped->GetComponent<EnemyDroppedObstacle>()) bomb->enemyEmitter.Reset(transform());
 }
 
 }  // namespace game

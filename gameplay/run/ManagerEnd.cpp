@@ -11,6 +11,7 @@
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
@@ -105,8 +106,9 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
   if (Dead(player)) delay = 1.f;
   co_await platform::WaitForSecondsRealtime(delay);
 
-  RunHooks::Bike_StopSFX();
-  RunHooks::Bike_StopBrakeParticle(true);
+  if (PlayerManager* bike = PlayerManager::Instance()) bike->StopSFX();
+  if (PlayerControllerSmooth* steering = PlayerControllerSmooth::Instance())
+    steering->StopBrakeParticle(true);
   if (CameraController* cam = CameraController::Instance()) cam->GameOver();
 
   const int item = gameMode == GameType::TimeTrial ? 0 : (gameMode == GameType::Race ? RaceResourceItem : 5);
@@ -306,7 +308,7 @@ void Manager::PauseGame(bool pause) {
     StopCoroutine(pauseGuard_);
     pauseGuard_ = {};
     TimeManager::Resume();
-    RunHooks::Bike_NormalAccSFX(true);
+    if (PlayerManager* bike = PlayerManager::Instance()) bike->NormalAccSFX(true);
     return;
   }
   TimeManager::Pause();

@@ -59,9 +59,6 @@ struct Defaults {
   decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
   decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Bike_StopSFX) Bike_StopSFX = RunHooks::Bike_StopSFX;
-  decltype(RunHooks::Bike_StopBrakeParticle) Bike_StopBrakeParticle = RunHooks::Bike_StopBrakeParticle;
-  decltype(RunHooks::Bike_NormalAccSFX) Bike_NormalAccSFX = RunHooks::Bike_NormalAccSFX;
   decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
   decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
 };
@@ -121,9 +118,6 @@ void RunHooks::Reset() {
   MP_MapLocation = d.MP_MapLocation;
   MP_MapDifficulty = d.MP_MapDifficulty;
   Input_BackReleased = d.Input_BackReleased;
-  Bike_StopSFX = d.Bike_StopSFX;
-  Bike_StopBrakeParticle = d.Bike_StopBrakeParticle;
-  Bike_NormalAccSFX = d.Bike_NormalAccSFX;
   Online_InitRace = d.Online_InitRace;
   Online_ContinueShow = d.Online_ContinueShow;
 }

@@ -115,9 +115,6 @@ struct RunHooks {
   static inline std::function<bool()> Input_BackReleased = [] { return false; };
 
   // ---- bike parts that come later (engine sound, skid particle)
-  static inline std::function<void()> Bike_StopSFX = [] {};
-  static inline std::function<void(bool)> Bike_StopBrakeParticle = [](bool) {};
-  static inline std::function<void(bool)> Bike_NormalAccSFX = [](bool) {};
 
   // ---- online controller's run logic. Its real set-up ends by calling the manager's Init;
   // until it exists the default does just that (see Manager.cpp).

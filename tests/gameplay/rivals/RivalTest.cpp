@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/rivals/EnemyController.h"
@@ -173,15 +174,25 @@ TEST_F(RivalTest, TheBossDropsOnItsCycle) {
   boss->roundOfShooting = {2.f, 2.f};
   std::vector<float> drops;
   float t = 0.f;
-  RaceHooks::Hazard_DropBomb = [&](platform::GameObject* dropped, platform::Transform* emitter) {
-    EXPECT_EQ(emitter, boss->transform());
-    EXPECT_EQ(dropped->transform()->parent(), Root());
-    drops.push_back(t);
+  // Each new bomb under the world root is one drop; it keeps the boss as its emitter.
+  size_t seen = 0;
+  auto bombs = [&] {
+    std::vector<EnemyDroppedObstacle*> found;
+    for (int i = 0; i < Root()->childCount(); ++i)
+      if (auto* b = Root()->GetChild(i)->gameObject()->GetComponent<EnemyDroppedObstacle>())
+        found.push_back(b);
+    return found;
   };
   std::vector<EnemyController::BossState> states;
   for (int i = 0; i < 200; ++i) {  // 20 s
     t += 0.1f;
     boss->BossShooting(0.1f);
+    const auto now = bombs();
+    for (size_t k = seen; k < now.size(); ++k) {
+      EXPECT_EQ(now[k]->enemyEmitter.get(), boss->transform());
+      drops.push_back(t);
+    }
+    seen = now.size();
     if (states.empty() || states.back() != boss->bossState) states.push_back(boss->bossState);
   }
   using S = EnemyController::BossState;
