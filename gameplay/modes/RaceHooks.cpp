@@ -32,7 +32,6 @@ struct Defaults {
       RaceHooks::MP_StartMultiPlayerBotGame;
   decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
   decltype(RaceHooks::MP_FirstRiderName) MP_FirstRiderName = RaceHooks::MP_FirstRiderName;
-  decltype(RaceHooks::Names_GetAName) Names_GetAName = RaceHooks::Names_GetAName;
 };
 
 const Defaults& TheDefaults() {
@@ -67,7 +66,6 @@ void RaceHooks::Reset() {
   MP_StartMultiPlayerBotGame = d.MP_StartMultiPlayerBotGame;
   MP_MapReward = d.MP_MapReward;
   MP_FirstRiderName = d.MP_FirstRiderName;
-  Names_GetAName = d.Names_GetAName;
 }
 
 }  // namespace game

@@ -79,9 +79,6 @@ struct RaceHooks {
   // The user name of the first rider of the multiplayer registry (the bot's name tag).
   static inline std::function<std::string()> MP_FirstRiderName = [] { return std::string("player1"); };
 
-  // ---- opponent names (NameClass.GetAName): a rival's name tag outside a race.
-  static inline std::function<std::string()> Names_GetAName = [] { return std::string("Rider"); };
-
   static void Reset();
 };
 

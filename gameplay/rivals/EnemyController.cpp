@@ -12,6 +12,7 @@
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
+#include "gameplay/run/NameClass.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -126,7 +127,8 @@ void EnemyController::Awake() {
 void EnemyController::OnEnable() {
   if (!speedMonitor) return;
   if (!gameRaceGroup) {
-    speedMonitor->set_text(RaceHooks::Names_GetAName());
+    NameClass* names = NameClass::Instance();
+    speedMonitor->set_text(names ? names->GetAName() : NameClass::fallbackName);
     platform::Color c = speedMonitor->color();
     c.r += R().Range(-0.25f, 0.25f);
     c.g += R().Range(-0.25f, 0.25f);
