@@ -196,17 +196,17 @@ void RampController::OnTriggerExit(platform::Collider& other) {
                            bike->gameSpeed > MinSpeedSpecialMovement &&
                            platform::UnseededRandom::value() < slowMotionChance && bike->CanDoSlow();
     if (acrobatic) {
-      RampHooks::Anim_SpecialJumpAnimate(bike, true);
+      if (bike) bike->SpecialJumpAnimate(true);
       if (manager) manager->AcrobaticsMovement(true);
       Shout(bike, true);
       PlayerManager* localBike = PlayerManager::Instance();
       if (localBike && localBike->nitroState) {
         Camera(bike, CameraController::cameraPosition::ramp);
         if (Manager* m = Manager::Instance()) m->SlowMoation(0.17f, 1.3f, 0.1f, false);
-        RampHooks::Sound_SlowMoationSFX(bike, true);
+        if (bike) bike->SlowMoationSFX(true);
       }
     } else {
-      RampHooks::Anim_SimpleJumpAnimate(bike, true);
+      if (bike) bike->SimpleJumpAnimate(true);
       if (local && height > 2.f) Camera(bike, CameraController::cameraPosition::jumpingNormal);
     }
     if (local) {
@@ -257,13 +257,13 @@ void RampController::Update() {
     if (record.finish) continue;
     if (bike && RunOn()) {
       bike->IdleAnimate();
-      RampHooks::Anim_SimpleJumpAnimate(bike, false);
+      if (bike) bike->SimpleJumpAnimate(false);
       if (PlayerControllerSmooth* steering = bike->controllerSmooth.get()) {
         steering->PlayBrakeParticle(true, 0.5f, 0.25f);
         steering->setOffsetHeight = 0.f;
         steering->setXRotation = 0.f;
       }
-      RampHooks::Sound_SlowMoationSFX(bike, false);
+      if (bike) bike->SlowMoationSFX(false);
       bike->jumpingState = false;
       Shout(bike, false);
     } else if (rival) {

@@ -5,11 +5,6 @@ namespace game {
 namespace {
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RampHooks::Anim_SimpleJumpAnimate) Anim_SimpleJumpAnimate = RampHooks::Anim_SimpleJumpAnimate;
-  decltype(RampHooks::Anim_SpecialJumpAnimate) Anim_SpecialJumpAnimate = RampHooks::Anim_SpecialJumpAnimate;
-  decltype(RampHooks::Anim_SlidingAnimate) Anim_SlidingAnimate = RampHooks::Anim_SlidingAnimate;
-  decltype(RampHooks::Sound_SlowMoationSFX) Sound_SlowMoationSFX = RampHooks::Sound_SlowMoationSFX;
-  decltype(RampHooks::Sound_FastBrakeSFX) Sound_FastBrakeSFX = RampHooks::Sound_FastBrakeSFX;
   decltype(RampHooks::Race_RivalCount) Race_RivalCount = RampHooks::Race_RivalCount;
   decltype(RampHooks::Rival_OffsetHeight) Rival_OffsetHeight = RampHooks::Rival_OffsetHeight;
   decltype(RampHooks::Rival_MoveSpeed) Rival_MoveSpeed = RampHooks::Rival_MoveSpeed;
@@ -33,11 +28,6 @@ const Defaults& D() {
 
 void RampHooks::Reset() {
   const Defaults& d = D();
-  Anim_SimpleJumpAnimate = d.Anim_SimpleJumpAnimate;
-  Anim_SpecialJumpAnimate = d.Anim_SpecialJumpAnimate;
-  Anim_SlidingAnimate = d.Anim_SlidingAnimate;
-  Sound_SlowMoationSFX = d.Sound_SlowMoationSFX;
-  Sound_FastBrakeSFX = d.Sound_FastBrakeSFX;
   Race_RivalCount = d.Race_RivalCount;
   Rival_OffsetHeight = d.Rival_OffsetHeight;
   Rival_MoveSpeed = d.Rival_MoveSpeed;

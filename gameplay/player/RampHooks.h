@@ -1,9 +1,7 @@
 #pragma once
-// The ramps' and slide bars' calls into parts of the game that come later: the rider's jump
-// and slide animations and the slow-motion and brake sounds of the bike, and the rival
-// riders (their ramp fields and animations) and the race controller. Each defaults to doing
-// nothing (or the neutral answer) until its owner fills it in when it starts. Reset() puts
-// every hook back (tests).
+// The ramps' and slide bars' calls into the rival riders (their ramp fields and animations)
+// and the race controller. Each defaults to doing nothing (or the neutral answer) until its
+// owner fills it in when it starts. Reset() puts every hook back (tests).
 #include <functional>
 
 namespace platform {
@@ -12,18 +10,7 @@ class Behaviour;
 
 namespace game {
 
-class PlayerManager;
-
 struct RampHooks {
-  // ---- bike animations and sounds
-  static inline std::function<void(PlayerManager*, bool)> Anim_SimpleJumpAnimate = [](PlayerManager*, bool) {
-  };
-  static inline std::function<void(PlayerManager*, bool)> Anim_SpecialJumpAnimate = [](PlayerManager*, bool) {
-  };
-  static inline std::function<void(PlayerManager*, bool)> Anim_SlidingAnimate = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, bool)> Sound_SlowMoationSFX = [](PlayerManager*, bool) {};
-  static inline std::function<void(PlayerManager*, bool)> Sound_FastBrakeSFX = [](PlayerManager*, bool) {};
-
   // ---- race controller: the current match's rival count (-1 without a race)
   static inline std::function<int()> Race_RivalCount = [] { return -1; };
 

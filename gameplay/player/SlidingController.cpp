@@ -32,14 +32,14 @@ void SlidingController::OnTriggerEnter(platform::Collider& other) {
     PlayerManager* bike = go->GetComponentInParent<PlayerManager>();
     if (!bike) return;
     player.Reset(bike);
-    RampHooks::Anim_SlidingAnimate(bike, true);
+    if (bike) bike->SlidingAnimate(true);
     bike->SetPlayerSliding(true);
     PlayerManager* local = PlayerManager::Instance();
     // The cool-downs are asked last: asking starts them.
     if (platform::UnseededRandom::value() < slowMotionChance && bike->CanDoSlow() &&
         (bike == local || (local && local->CanDoSlow()))) {
       if (Manager* m = Manager::Instance()) m->SlowMoation(0.1f, 0.4f, 0.07f, false);
-      RampHooks::Sound_SlowMoationSFX(bike, true);
+      if (bike) bike->SlowMoationSFX(true);
     }
     if (local && local->controllerSmooth) local->controllerSmooth->PlayBrakeParticle(true, 1.f, 0.f);
     playertSliding = true;
@@ -57,18 +57,18 @@ void SlidingController::OnTriggerExit(platform::Collider& other) {
     PlayerManager* bike = go->GetComponentInParent<PlayerManager>();
     if (!bike) return;
     bike->SetPlayerSliding(false);
-    RampHooks::Anim_SlidingAnimate(bike, false);
+    if (bike) bike->SlidingAnimate(false);
     bike->SetRandomAnimForIdle();
     bike->DecreaseSpeed(platform::UnseededRandom::Range(0.85f, 0.95f));
     bike->AddRampSlidingCombo();
-    RampHooks::Sound_SlowMoationSFX(bike, false);
+    if (bike) bike->SlowMoationSFX(false);
     PlayerManager* local = PlayerManager::Instance();
     if (bike == local)
       if (CameraController* cam = CameraController::Instance())
         cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
     if (Manager* manager = Manager::Instance()) manager->AcrobaticsMovement(false);
     playertSliding = false;
-    if (local) RampHooks::Sound_FastBrakeSFX(local, false);
+    if (local) local->FastBrakeSFX(false);
     return;
   }
   if (go->CompareTag(PlayerManager::ENEMYTAG)) {
@@ -83,7 +83,7 @@ void SlidingController::Update() {
     transform()->set_localScale(platform::Vector3(s));
   }
   if (playertSliding)
-    if (PlayerManager* local = PlayerManager::Instance()) RampHooks::Sound_FastBrakeSFX(local, true);
+    if (PlayerManager* local = PlayerManager::Instance()) local->FastBrakeSFX(true);
 }
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderBackend.h"
@@ -37,6 +38,8 @@ TEST_P(HeadlessRaceTest, AChaptersFirstAndLastLevelsPlayToTheirEnd) {
   {
     platform::Engine engine(NL_RESOURCES_DIR);
     platform::AddStandardSystems(engine);
+    // Seeded like a --seed run, so each chapter plays the same races every time.
+    platform::SeedRun(7);
     ASSERT_TRUE(engine.scenes().LoadBuildList());
     ASSERT_TRUE(engine.scenes().LoadScene(0));
     DatabaseManager* db = DatabaseManager::Instance();
