@@ -6,6 +6,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/hazards/HazardHooks.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
@@ -194,12 +195,14 @@ void EnemyDroppedObstacle::Explode() {
     }
   }
 
-  for (platform::GameObject* rival : HazardHooks::Race_LiveRivalsButBoss()) {
-    if (!rival) continue;
-    const Vector3 rp = rival->transform()->position();
-    if (platform::math::Distance(at, rp) <= 1.5f * radiusEffect && rp.y < 1.f)
-      if (EnemyController* rider = EnemyController::Of(rival))
+  if (GameRaceGroup* race = GameRaceGroup::Instance.get()) {
+    for (const auto& ref : race->raceCurrentEnemies) {
+      EnemyController* rider = ref.get();
+      if (!rider || rider->Boss || rider->dead()) continue;
+      const Vector3 rp = rider->transform()->position();
+      if (platform::math::Distance(at, rp) <= 1.5f * radiusEffect && rp.y < 1.f)
         rider->SideDead(platform::UnseededRandom::value() < 0.5f);
+    }
   }
 
   tr->set_localScale(Vector3(0.f));

@@ -1,22 +1,12 @@
 #pragma once
-// The hazards' calls into parts of the game that come later: the race controller's rivals
-// (a blast knocks them down) and the match controller's shared clock (online meteor
-// showers). Each defaults to the neutral answer until its owner fills it in when it starts.
+// The hazards' call into a part of the game that comes later: the match controller's shared
+// clock (online meteor showers). It defaults to the neutral answer until its owner fills it in.
 // Reset() puts every hook back (tests).
 #include <functional>
-#include <vector>
-
-namespace platform {
-class GameObject;
-}
 
 namespace game {
 
 struct HazardHooks {
-  // The race controller's live rivals, the boss left out (empty without a race).
-  static inline std::function<std::vector<platform::GameObject*>()> Race_LiveRivalsButBoss = [] {
-    return std::vector<platform::GameObject*>{};
-  };
   // The online match's shared game time in seconds; the scaled time until the match
   // controller exists.
   static inline std::function<float()> MP_SharedGameTime;

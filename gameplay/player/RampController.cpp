@@ -6,10 +6,10 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
-#include "gameplay/player/RampHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/HealthHooks.h"
@@ -85,8 +85,7 @@ float RampController::RampAngle() const {
 }
 
 void RampController::OnEnable() {
-  const int rivals = RampHooks::Race_RivalCount();
-  if (rivals >= 0) rampCapacity = rivals + 1;
+  if (GameRaceGroup* race = GameRaceGroup::Instance.get()) rampCapacity = race->currentMatch.enemyCount + 1;
   rampCapacity = std::max(1, rampCapacity);
   entranceInformation.assign(static_cast<size_t>(rampCapacity), EntranceInformation{});
   entranceCounter = 0;
@@ -140,20 +139,20 @@ void RampController::OnTriggerEnter(platform::Collider& other) {
   }
 
   if (go->CompareTag(PlayerManager::ENEMYTAG) && !full) {
-    platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go));
+    EnemyController* rival = EnemyController::Of(go);
     if (!rival) return;
     EntranceInformation& record = entranceInformation[static_cast<size_t>(entranceCounter)];
     record = EntranceInformation{};
     record.start = z;
     record.riderObject.Reset(go);
     record.enemy.Reset(rival);
-    record.startPlayerHeight = RampHooks::Rival_OffsetHeight(rival);
+    record.startPlayerHeight = rival->setOffsetHeight;
     record.name = go->name;
-    record.speed = RampHooks::Rival_MoveSpeed(rival);
-    RampHooks::Rival_SetJumpingState(rival, true);
-    RampHooks::Rival_SetXRotation(rival, getAngel);
+    record.speed = rival->moveSpeed;
+    rival->jumpingState = true;
+    rival->setXRotation = getAngel;
     entranceCounter += 1;
-    RampHooks::Rival_JumpAnimate(rival);
+    rival->JumpAnimate();
   }
 }
 
@@ -168,10 +167,10 @@ void RampController::OnTriggerStay(platform::Collider&) {
       const float h = record.startPlayerHeight + distance * s - getAngel / 15.f * (bike->playerHeight * 0.5f);
       record.exitOffset = h;
       if (PlayerControllerSmooth* steering = bike->controllerSmooth.get()) steering->setOffsetHeight = h;
-    } else if (platform::Behaviour* rival = record.enemy.get()) {
-      const float h = record.startPlayerHeight + distance * s + RampHooks::Rival_BodyPosHeight(rival) * 0.5f;
+    } else if (EnemyController* rival = record.enemy.get()) {
+      const float h = record.startPlayerHeight + distance * s + rival->bodyPosHeight * 0.5f;
       record.exitOffset = h;
-      RampHooks::Rival_SetOffsetHeight(rival, h);
+      rival->setOffsetHeight = h;
     }
   }
 }
@@ -213,8 +212,8 @@ void RampController::OnTriggerExit(platform::Collider& other) {
       bike->AddRampSlidingCombo();
       if (forceAddAcrobaticCombo && manager) manager->AcrobaticsMovement(true);
     }
-  } else if (platform::Behaviour* rival = record->enemy.get()) {
-    RampHooks::Rival_JumpAnimate(rival);
+  } else if (EnemyController* rival = record->enemy.get()) {
+    rival->JumpAnimate();
     record->MinJumpTime = record->speed / 250.f + 1.f;
   }
   const PlayerManager* localBike = PlayerManager::Instance();
@@ -229,7 +228,7 @@ void RampController::Update() {
     record.timer += jumpingTimeFactor * dt;
     const float t = record.MinJumpTime > 0.f ? record.timer / record.MinJumpTime : 1.f;
     PlayerManager* bike = record.player.get();
-    platform::Behaviour* rival = record.enemy.get();
+    EnemyController* rival = record.enemy.get();
 
     if (record.timer < record.MinJumpTime) {
       if (bike && RunOn()) {
@@ -246,11 +245,10 @@ void RampController::Update() {
         }
         if (t > 0.8f) Camera(bike, CameraController::cameraPosition::closeCamera);
       } else if (rival) {
-        RampHooks::Rival_SetXRotation(rival, -30.f);
-        RampHooks::Rival_SetOffsetHeight(
-            rival, record.exitOffset * (1.f - t) +
-                       RampHooks::Rival_JumpingCurve(rival, t) * record.speed / 250.f * 5.f);
-        RampHooks::Rival_SetJumpingState(rival, true);
+        rival->setXRotation = -30.f;
+        rival->setOffsetHeight =
+            record.exitOffset * (1.f - t) + rival->jumpingCurve.Evaluate(t) * record.speed / 250.f * 5.f;
+        rival->jumpingState = true;
       }
       continue;
     }
@@ -267,10 +265,10 @@ void RampController::Update() {
       bike->jumpingState = false;
       Shout(bike, false);
     } else if (rival) {
-      RampHooks::Rival_IdleAnimate(rival);
-      RampHooks::Rival_SetOffsetHeight(rival, 0.f);
-      RampHooks::Rival_SetXRotation(rival, 0.f);
-      RampHooks::Rival_SetJumpingState(rival, false);
+      rival->IdleAnimate();
+      rival->setOffsetHeight = 0.f;
+      rival->setXRotation = 0.f;
+      rival->jumpingState = false;
     }
     record.finish = true;
     record.riderObject.Reset();

@@ -17,6 +17,7 @@ class GameObject;
 
 namespace game {
 
+class EnemyController;
 class PlayerManager;
 
 class RampController : public platform::Behaviour {
@@ -31,7 +32,7 @@ class RampController : public platform::Behaviour {
     bool exit = false;
     bool finish = false;
     std::string name;
-    platform::Ref<platform::Behaviour> enemy;
+    platform::Ref<EnemyController> enemy;
     platform::Ref<PlayerManager> player;
     platform::Ref<platform::GameObject> riderObject;
   };

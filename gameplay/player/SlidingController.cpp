@@ -5,7 +5,6 @@
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
-#include "gameplay/player/RampHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/HealthHooks.h"
@@ -46,8 +45,8 @@ void SlidingController::OnTriggerEnter(platform::Collider& other) {
     return;
   }
   if (go->CompareTag(PlayerManager::ENEMYTAG)) {
-    if (platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go)))
-      if (!RampHooks::Rival_Dead(rival)) RampHooks::Rival_SlidingAnimate(rival, true);
+    if (EnemyController* rival = EnemyController::Of(go))
+      if (!rival->dead()) rival->slidingAnimate();
   }
 }
 
@@ -72,8 +71,7 @@ void SlidingController::OnTriggerExit(platform::Collider& other) {
     return;
   }
   if (go->CompareTag(PlayerManager::ENEMYTAG)) {
-    if (platform::Behaviour* rival = static_cast<platform::Behaviour*>(EnemyController::Of(go)))
-      RampHooks::Rival_IdleAnimate(rival);
+    if (EnemyController* rival = EnemyController::Of(go)) rival->IdleAnimate();
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/modes/GameRaceGroup.h"
@@ -128,7 +129,12 @@ void EnemyController::OnEnable() {
   if (!speedMonitor) return;
   if (!gameRaceGroup) {
     NameClass* names = NameClass::Instance();
-    speedMonitor->set_text(names ? names->GetAName() : NameClass::fallbackName);
+    // The 3D text draws glyphs left to right as given, so Persian names are shaped first
+    // (Latin names come back unchanged); the shaper's line-end space is not shown.
+    std::string tag =
+        PersianTextFixHelper::GetStringFixed(names ? names->GetAName() : NameClass::fallbackName, 8);
+    while (!tag.empty() && tag.back() == ' ') tag.pop_back();
+    speedMonitor->set_text(tag);
     platform::Color c = speedMonitor->color();
     c.r += R().Range(-0.25f, 0.25f);
     c.g += R().Range(-0.25f, 0.25f);

@@ -6,6 +6,7 @@
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/WorldEffects.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -162,6 +163,28 @@ TEST_F(WorldEffectsTest, PropsSwingPulseAndGrowInAsTheyApproach) {
   const Vector3 frozen = prop->transform()->localScale();
   engine->RunFrames(5);
   EXPECT_EQ(prop->transform()->localScale(), frozen);
+}
+
+TEST_F(WorldEffectsTest, TheShippedPiecesCarryLampsSignsAndTurbinesThatWork) {
+  OpenTimeTrial(0, 0.f);
+  platform::GameObject* city = platform::Resources::Instantiate("Roads/City/Pieces/City_Straight", Root());
+  platform::GameObject* desert =
+      platform::Resources::Instantiate("Roads/Desert/Pieces/Desert_Straight", Root());
+  ASSERT_TRUE(city && desert);
+  city->transform()->set_position(Vector3(0.f, 0.f, 60.f));
+  desert->transform()->set_position(Vector3(0.f, 0.f, 120.f));
+
+  const auto keepers = city->GetComponentsInChildren<BentWorldOffsetController>(true);
+  EXPECT_EQ(keepers.size(), 4u);  // two lamps a side
+  for (BentWorldOffsetController* k : keepers) EXPECT_TRUE(k->virtualPosition) << k->gameObject()->name;
+  EXPECT_EQ(city->GetComponentsInChildren<Billboard>(true).size(), 1u);
+
+  const auto rotors = desert->GetComponentsInChildren<Random_Transform>(true);
+  ASSERT_EQ(rotors.size(), 1u);
+  engine->RunFrames(2);
+  const float before = rotors[0]->transform()->localEulerAngles().z;
+  engine->RunFrames(30);
+  EXPECT_GT(std::fabs(rotors[0]->transform()->localEulerAngles().z - before), 1.f) << "the rotor turns";
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "gameplay/hazards/HazardHooks.h"
 #include "gameplay/hazards/MeteoriteController.h"
 #include "gameplay/hazards/MeteoriteManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
 #include "platform/audio/AudioSource.h"
@@ -122,16 +124,36 @@ TEST_F(HazardsTest, ABombWaitsUntilItIsClearOfWhoDroppedItAndHitsCarsAndRivals) 
   platform::GameObject* car = platform::Resources::Instantiate("TestRoads/Car", Root());
   ASSERT_NE(car, nullptr);
   manager->AdCarObstacleList(car);
-  platform::GameObject* rivalGo = Dummy("Rival");
-  platform::GameObject& rival = *rivalGo;
-  HazardHooks::Race_LiveRivalsButBoss = [&] { return std::vector<platform::GameObject*>{&rival}; };
+  // The race's riders: one in reach, one out of it, and the boss in reach, whom blasts spare.
+  resDir.Write("TestRoads/Race.json", R"({"name": "Race", "components": [{"type": "GameRaceGroup"}]})");
+  platform::GameObject* raceGo = platform::Resources::Instantiate("TestRoads/Race", Root());
+  ASSERT_NE(raceGo, nullptr);
+  GameRaceGroup* race = raceGo->GetComponent<GameRaceGroup>();
+  auto rider = [&](const std::string& name, bool isBoss) {
+    resDir.Write("TestRoads/" + name + ".json", R"({"name": ")" + name +
+                                                    R"(", "tag": "Enemy", "components": [{"type": "Health"},
+                     {"type": "EnemyController", "Boss": )" +
+                                                    (isBoss ? "true" : "false") + "}]}");
+    platform::GameObject* go = platform::Resources::Instantiate("TestRoads/" + name, Root());
+    EnemyController* e = go ? EnemyController::Of(go) : nullptr;
+    if (!e) return e;
+    race->raceCurrentEnemies.emplace_back(e);
+    e->set_enabled(false);  // parked where the test puts it, not riding off
+    return e;
+  };
+  EnemyController* bossRider = rider("BossRider", true);
+  EnemyController* nearRider = rider("NearRider", false);
+  EnemyController* farRider = rider("FarRider", false);
+  ASSERT_TRUE(bossRider && nearRider && farRider);
 
   // An emitter sitting on the bomb holds it off, far past its fuse.
   platform::GameObject& boss = *Dummy("Boss");
   const Vector3 at(20.f, 2.f, 60.f);
   boss.transform()->set_position(at);
   car->transform()->set_position(at + Vector3(6.f, -2.f, 0.f));
-  rival.transform()->set_position(at + Vector3(-8.f, -2.f, 0.f));
+  nearRider->transform()->set_position(at + Vector3(-8.f, -2.f, 0.f));
+  farRider->transform()->set_position(at + Vector3(-22.f, -2.f, 0.f));
+  bossRider->transform()->set_position(at + Vector3(4.f, -2.f, 0.f));
   EnemyDroppedObstacle* bomb = Bomb(at, boss.transform());
   ASSERT_NE(bomb, nullptr);
   engine->RunFrames(60 * 4);
@@ -145,6 +167,9 @@ TEST_F(HazardsTest, ABombWaitsUntilItIsClearOfWhoDroppedItAndHitsCarsAndRivals) 
   ASSERT_NE(h, nullptr);
   const float d = platform::math::Distance(bomb->transform()->position(), car->transform()->position());
   EXPECT_NEAR(h->health, 1000.f - bomb->CarDamage(d), 1.f);
+  EXPECT_TRUE(nearRider->dead()) << "within 1.5 radius";
+  EXPECT_FALSE(farRider->dead()) << "beyond it";
+  EXPECT_FALSE(bossRider->dead()) << "the boss is spared";
 }
 
 TEST_F(HazardsTest, TheOlderKindHomesOnWhereTheBikeWasAndNeverExplodes) {

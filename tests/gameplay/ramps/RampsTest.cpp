@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/RampController.h"
-#include "gameplay/player/RampHooks.h"
 #include "gameplay/player/SlidingController.h"
+#include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/HealthHooks.h"
@@ -26,11 +27,9 @@ class RampsTest : public testing_run::RunTest {
  protected:
   PlayerControllerSmooth* steering = nullptr;
   platform::Collider* bikeCollider = nullptr;
-  std::vector<std::pair<std::string, float>> rivalCalls;
 
   void ResetStatics() override {
     RunTest::ResetStatics();
-    RampHooks::Reset();
     HealthHooks::Reset();
     BikeHooks::Reset();
   }
@@ -44,10 +43,6 @@ class RampsTest : public testing_run::RunTest {
     bikeCollider = bike->GetComponent<platform::Collider>();
     if (!bikeCollider) bikeCollider = bike->gameObject()->GetComponentInChildren<platform::Collider>();
     ASSERT_NE(bikeCollider, nullptr);
-    RampHooks::Rival_SetOffsetHeight = [this](platform::Behaviour* b, float h) {
-      rivalCalls.emplace_back(b->gameObject()->name, h);
-    };
-    RampHooks::Rival_MoveSpeed = [](platform::Behaviour*) { return 250.f; };
   }
 
   RampController* Ramp(float z) {
@@ -57,6 +52,7 @@ class RampsTest : public testing_run::RunTest {
     return go->GetComponentInChildren<RampController>();
   }
 
+  // A bare rider tagged as a rival.
   platform::Collider* Rival(const std::string& name) {
     resDir.Write("TestRoads/" + name + ".json",
                  R"({"name": ")" + name +
@@ -193,22 +189,40 @@ TEST_F(RampsTest, ABikeStillOnAnotherRampIsNotRecordedAndOnlyItsFlightWaits) {
 
   // On a, the bike and a rival both take off; then the bike meets b.
   RideOver(a, 3.f);
+  EnemyController* rider = EnemyController::Of(rival->gameObject());
+  ASSERT_NE(rider, nullptr);
+  rider->moveSpeed = 250.f;
   a->OnTriggerEnter(*rival);
   a->OnTriggerExit(*rival);
   ASSERT_TRUE(a->entranceInformation[1].exit);
+  EXPECT_TRUE(rider->jumpingState);
+  EXPECT_FLOAT_EQ(a->entranceInformation[1].MinJumpTime, 2.f);  // 250 / 250 + 1
   b->OnTriggerEnter(*bikeCollider);
   EXPECT_EQ(manager->currentPlayingRamp.get(), b);
   const float bHeight = steering->setOffsetHeight;
-  rivalCalls.clear();
   engine->RunFrames(10);
   EXPECT_FLOAT_EQ(steering->setOffsetHeight, bHeight) << "a no longer flies the bike";
-  EXPECT_FALSE(rivalCalls.empty()) << "but still flies the rival";
+  // ...but still flies the rival, nose down.
+  EXPECT_FLOAT_EQ(rider->setXRotation, -30.f);
+  EXPECT_TRUE(rider->jumpingState);
   EXPECT_GT(a->entranceInformation[1].timer, 0.f);
+  // The rival lands when its flight is over.
+  engine->RunFrames(60 * 3);
+  EXPECT_TRUE(a->entranceInformation[1].finish);
+  EXPECT_FALSE(rider->jumpingState);
+  EXPECT_FLOAT_EQ(rider->setXRotation, 0.f);
+  EXPECT_FLOAT_EQ(rider->setOffsetHeight, 0.f);
 }
 
 TEST_F(RampsTest, RivalsBeyondTheCapacityAreNotCarried) {
-  RampHooks::Race_RivalCount = [] { return 1; };  // capacity 2
   Run(250.f);
+  // A race of one rival: the ramp records two passages.
+  resDir.Write("TestRoads/Race.json", R"({"name": "Race", "components": [{"type": "GameRaceGroup"}]})");
+  platform::GameObject* raceGo = platform::Resources::Instantiate("TestRoads/Race", Root());
+  ASSERT_NE(raceGo, nullptr);
+  GameRaceGroup* race = raceGo->GetComponent<GameRaceGroup>();
+  ASSERT_EQ(GameRaceGroup::Instance.get(), race);
+  race->currentMatch.enemyCount = 1;
   RampController* ramp = Ramp(20.f);
   engine->RunFrames(1);
   ASSERT_EQ(ramp->entranceInformation.size(), 2u);

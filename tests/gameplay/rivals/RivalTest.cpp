@@ -4,12 +4,14 @@
 
 #include <vector>
 
+#include "foundation/utility/Utf8Text.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
+#include "platform/render/TextMesh.h"
 
 namespace game::testing_rivals {
 namespace {
@@ -207,6 +209,24 @@ TEST_F(RivalTest, TheBossDropsOnItsCycle) {
   ASSERT_FALSE(drops.empty());
   EXPECT_NEAR(drops[0], 3.1f, 0.15f);  // the first drop comes as shooting starts
   EXPECT_NEAR(drops[1] - drops[0], 1.1f, 0.15f);
+}
+
+TEST_F(RivalTest, ANameTagFromThePoolIsShapedForTheLeftToRightText) {
+  // Instantiated outside a race set-up, the rider draws a name from the shipped Persian pool.
+  EnemyController* rider = Rider(0.f, 40.f);
+  ASSERT_NE(rider, nullptr);
+  ASSERT_TRUE(rider->speedMonitor);
+  const std::u32string tag = utf8::Decode(rider->speedMonitor->text());
+  ASSERT_FALSE(tag.empty());
+  EXPECT_NE(tag.back(), U' ');
+  bool shaped = false;
+  for (char32_t c : tag) {
+    // Shaped letters are presentation forms; a bare letter of the base block would draw
+    // unjoined and in the wrong order.
+    EXPECT_FALSE(c >= 0x0621 && c <= 0x06CC) << "unshaped letter U+" << std::hex << static_cast<int>(c);
+    shaped |= c >= 0xFB50 && c <= 0xFEFC;
+  }
+  EXPECT_TRUE(shaped);
 }
 
 }  // namespace
