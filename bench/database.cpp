@@ -3,10 +3,10 @@
 // typed key written) and a second start on the same store.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "BenchRun.h"
 #include "foundation/data/DatabaseManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,12 +14,6 @@
 #include "platform/storage/PlayerPrefs.h"
 
 namespace {
-
-std::string MakeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "nitrolane-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) return {};
-  return tmpl;
-}
 
 void Build(benchmark::State& state, game::DatabaseManager*& db) {
   platform::Resources::ClearCache();
@@ -32,7 +26,7 @@ void BM_DatabaseColdStart(benchmark::State& state) {
   platform::Engine engine(NL_RESOURCES_DIR);
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dir = MakeTempDir();
+    const std::string dir = bench::MakeTempDir();
     platform::PlayerPrefs::Open(dir);
     state.ResumeTiming();
 
@@ -55,7 +49,7 @@ BENCHMARK(BM_DatabaseColdStart)
 void BM_DatabaseSecondStart(benchmark::State& state) {
   platform::Log::SetStderrLevel(platform::LogLevel::Error);
   platform::Engine engine(NL_RESOURCES_DIR);
-  const std::string dir = MakeTempDir();
+  const std::string dir = bench::MakeTempDir();
   platform::PlayerPrefs::Open(dir);
   game::DatabaseManager* db = game::DatabaseManager::Instance();
   if (db) engine.DestroyImmediate(db->gameObject());

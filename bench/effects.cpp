@@ -4,59 +4,26 @@
 // and audio), the stand-in bike at a steady speed, on the mountain road that bends most.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
+#include "BenchRun.h"
 #include "gameplay/camera/VelocitySmear.h"
-#include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/WorldEffects.h"
 #include "platform/core/Application.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/WorldBendController.h"
-#include "platform/runtime/StandardSystems.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
-std::string MakeTempDir() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "nitrolane-bench-XXXXXX").string();
-  if (!mkdtemp(tmpl.data())) return {};
-  return tmpl;
-}
-
 // range(0): 1 effects on, 0 off.
 void BM_TimeTrialEffects(benchmark::State& state) {
-  platform::Log::SetStderrLevel(platform::LogLevel::Error);
   const bool effects = state.range(0) != 0;
   // The top blur tier, so the mask pass is measured too.
   platform::Application::set_systemMemorySizeOverride(effects ? 4096 : 1024);
-  const std::string dir = MakeTempDir();
-  platform::PlayerPrefs::Open(dir);
+  bench::ScratchPrefs prefs;
   {
-    auto engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
-    platform::AddStandardSystems(*engine);
-    engine->scenes().LoadBuildList();
-    engine->scenes().LoadScene("Scenes/Game");
-    game::HeadlessRunOptions options;
-    options.mode = "timetrial";
-    options.location = 2;
-    options.standInSpeed = 150.f;
-    if (!game::StartHeadlessRun(options)) {
-      state.SkipWithError("the time trial did not start");
-      return;
-    }
-    engine->RunFrames(10);
-    game::Manager* manager = game::Manager::Instance();
-    if (!manager || manager->finishedGame) {
-      state.SkipWithError("no time trial runs");
-      return;
-    }
+    bench::TimeTrialRun run(state, 2, 150.f);
+    game::Manager* manager = run.manager;
+    if (!manager) return;
+    platform::Engine* engine = run.engine.get();
     manager->gameTime = manager->maxDifficultyTime * 60.f;  // strongest bends
     if (!effects) {
       if (game::VelocitySmear* blur = game::VelocitySmear::Instance()) platform::Destroy(blur);
@@ -79,8 +46,6 @@ void BM_TimeTrialEffects(benchmark::State& state) {
     if (platform::WorldBendController* bend = manager->BendController())
       state.counters["bend_y"] = bend->horizontalBend();
   }
-  platform::PlayerPrefs::Close();
-  std::filesystem::remove_all(dir);
   platform::Application::set_systemMemorySizeOverride(0);
 }
 BENCHMARK(BM_TimeTrialEffects)
