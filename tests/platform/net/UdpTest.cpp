@@ -84,7 +84,9 @@ TEST(UdpMessage, EncodesAsCountThenBytesAndRefusesBadPackets) {
   } cases[] = {
       {"shorter than a count", std::string("\x01\0", 2)},
       {"count larger than the message", std::string("\x09\0\0\0e14:2", 9)},
-      {"huge count", std::string("\xff\xff\xff\xff" "e1", 6)},
+      {"huge count", std::string("\xff\xff\xff\xff"
+                                 "e1",
+                                 6)},
       {"bytes after the string", std::string("\x03\0\0\0e14:2", 9)},
       {"not UTF-8", std::string("\x03\0\0\0e\xc3(", 7)},
       {"overlong UTF-8", std::string("\x02\0\0\0\xc0\xaf", 6)},
@@ -115,7 +117,8 @@ TEST(Udp, RightKeyConnectsAndAllThreeDeliveriesArriveBothWays) {
   EXPECT_NE(std::find(p.serverGot.begin(), p.serverGot.end(), "e28:5"), p.serverGot.end());
 
   // Reliable ordered keeps its order over a burst.
-  for (int i = 0; i < 200; ++i) EXPECT_TRUE(p.server->Send(p.accepted[0], "e09:" + std::to_string(i), Delivery::ReliableOrdered));
+  for (int i = 0; i < 200; ++i)
+    EXPECT_TRUE(p.server->Send(p.accepted[0], "e09:" + std::to_string(i), Delivery::ReliableOrdered));
   EXPECT_TRUE(p.server->Send(p.accepted[0], "", Delivery::Unreliable));
   ASSERT_TRUE(p.PumpUntil([&] { return p.clientGot.size() == 201; }));
   for (int i = 0; i < 200; ++i) EXPECT_EQ(p.clientGot[i], "e09:" + std::to_string(i));
