@@ -603,7 +603,7 @@ bool ParseTimeSpanText(std::string_view s, TimeSpan& out) {
   if (colon == std::string_view::npos) return false;
   size_t dot = s.find('.');
   if (dot != std::string_view::npos && dot < colon) {
-    if (!ParseWhole(s.substr(0, dot), days) || days > 10675199) return false;
+    if (!ParseWhole(s.substr(0, dot), days) || days > 10675198) return false;
     s.remove_prefix(dot + 1);
   }
   // hh:mm:ss[.fffffff]
