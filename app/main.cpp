@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/run/HeadlessRun.h"
+#include "multiplayer/transport/ClientListener.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -100,6 +101,8 @@ int Run(const app::Options& o, RunKind kind) {
     return 2;
   }
   PlayerPrefs::Open(AppPaths::DataDir());
+  if (!o.matchServerHost.empty())
+    game::ClientListener::SetServerOverride(o.matchServerHost, o.matchServerPort);
 
   // The window (or offscreen surface) must outlive the engine's render system.
   std::unique_ptr<GameWindow> window;
