@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/net/HttpClient.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
