@@ -19,7 +19,7 @@
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "servers/BackendServer.h"
+#include "servers/backend/BackendServer.h"
 #include "services/backend/BackendHooks.h"
 #include "services/backend/ServerManager.h"
 #include "support/NetPump.h"

@@ -1,4 +1,4 @@
-#include "servers/BackendServer.h"
+#include "servers/backend/BackendServer.h"
 
 #include <httplib.h>
 
