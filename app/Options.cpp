@@ -35,6 +35,7 @@ const char* Usage() {
          "  --level C.L             campaign chapter and level for --mode race\n"
          "  --size WxH              window size (default 720x1280)\n"
          "  --fullscreen            open the window full screen\n"
+         "  --notifications         list the scheduled local notifications and exit\n"
          "  --help                  show this text\n";
 }
 
@@ -52,6 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::string_view v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {

@@ -58,6 +58,18 @@ void StoreBuildSettings::Awake() {
   CheckKeys();
 }
 
+void StoreBuildSettings::OnDestroy() {
+  if (instance.get() != this) return;
+  // Readers keep asking after the boot scene is gone.
+  auto copy = std::make_unique<StoreBuildSettings>();
+  copy->store = store;
+  copy->StatwiseKeyCafe = StatwiseKeyCafe;
+  copy->StatwiseSecretKeyCafe = StatwiseSecretKeyCafe;
+  copy->StatwiseKeyMyket = StatwiseKeyMyket;
+  copy->StatwiseSecretKeyMyket = StatwiseSecretKeyMyket;
+  retained = std::move(copy);
+}
+
 bool StoreBuildSettings::ValidKey(const std::string& key, size_t length) {
   if (key.empty()) return true;
   if (key.size() != length) return false;

@@ -34,8 +34,11 @@ class StoreBuildSettings : public platform::Behaviour {
   std::string StatwiseSecretKeyMyket;
 
   // The component registered when it woke; never made here, so one must stand in the
-  // first scene before anything reads it. Null once its object is gone.
-  static StoreBuildSettings* Instance() { return instance.get(); }
+  // first scene before anything reads it. It stays set for the life of the app: once its
+  // object is gone, a copy of its settings answers.
+  static StoreBuildSettings* Instance() { return instance ? instance.get() : retained.get(); }
+  // Forgets the kept copy, as at the start of the app (tests).
+  static void ForgetInstance() { retained.reset(); }
   // The template's component as authored, without building it; cached. Tools only. Null
   // (logged) when the template or its component is missing.
   static const StoreBuildSettings* InstanceEditor();
@@ -45,6 +48,7 @@ class StoreBuildSettings : public platform::Behaviour {
   const std::string& GetStatwiseSecretKey() const;
 
   void Awake() override;
+  void OnDestroy() override;
 
   // Refuses a key that is not empty and not `length` lowercase hexadecimal characters.
   static bool ValidKey(const std::string& key, size_t length);
@@ -62,6 +66,7 @@ class StoreBuildSettings : public platform::Behaviour {
   void CheckKeys();
 
   static inline platform::Ref<StoreBuildSettings> instance;
+  static inline std::unique_ptr<StoreBuildSettings> retained;
   static inline std::unique_ptr<StoreBuildSettings> m_instanceEditor;
 };
 

@@ -172,6 +172,7 @@ TEST(StoreBuildSettingsTest, AnalyticsKeysFollowTheStoreAndBadKeysAreRefusedQuie
 }
 
 TEST(StoreBuildSettingsTest, EditorAccessReadsTheTemplateWithoutBuildingIt) {
+  StoreBuildSettings::ForgetInstance();
   Engine engine(NL_RESOURCES_DIR);
   const StoreBuildSettings* editor = StoreBuildSettings::InstanceEditor();
   ASSERT_NE(editor, nullptr);
