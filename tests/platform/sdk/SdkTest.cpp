@@ -12,6 +12,7 @@
 #include "platform/core/AppPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -86,9 +87,11 @@ TEST_F(SdkTest, AVideoWatchedToTheEndRewardsOnceAndClosesWhenThePlayerCloses) {
   auto* countdown = UI::Find<Text>("RewardedVideoOverlay/Panel/Countdown");
   ASSERT_NE(countdown, nullptr);
   EXPECT_EQ(countdown->text(), "Reward in 2 s");
-  engine->RunFor(1.0);
+  engine->RunFor(1.1);
   EXPECT_EQ(countdown->text(), "Reward in 1 s");
-  engine->RunFor(2.0);
+  engine->RunFor(0.5);
+  EXPECT_EQ(calls, std::vector<std::string>{"opened"});
+  engine->RunFor(0.5);
   EXPECT_EQ(calls, (std::vector<std::string>{"opened", "rewarded"}));
   EXPECT_TRUE(AdNetwork::showing());  // the end card waits for the player
   EXPECT_TRUE(UITest::Click("RewardedVideoOverlay/Panel/CloseButton"));

@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/sdk/DeviceClock.h"
 #include "platform/sdk/LocalNotifications.h"
@@ -146,7 +147,9 @@ TEST_F(NotificationsTest, AtStartEachEditionsForegroundEntriesAreScheduledInside
                           table[i].notificationType != PushNotifications::NotificationType::Postponable;
       EXPECT_EQ(PlayerPrefs::HasKey("ID" + std::to_string(i)), stored) << i;
       DateTime t;
-      if (stored) EXPECT_TRUE(DeviceClock::ParseIso(PlayerPrefs::GetString("ID" + std::to_string(i)), t));
+      if (stored) {
+        EXPECT_TRUE(DeviceClock::ParseIso(PlayerPrefs::GetString("ID" + std::to_string(i)), t));
+      }
     }
     platform::Destroy(push->gameObject());
     engine->RunFrames(1);
