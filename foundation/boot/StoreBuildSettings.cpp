@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/sdk/SdkKeys.h"
 
 NL_REGISTER_COMPONENT(game::StoreBuildSettings, "StoreBuildSettings");
 
@@ -54,6 +55,15 @@ void StoreBuildSettings::Awake() {
     platform::LogLine(platform::LogLevel::Error, "StoreBuildSettings: store ", static_cast<int>(store),
                       " is not CafeBazaar, Myket or GooglePlay; CafeBazaar is used");
     store = Store::CafeBazaar;
+  }
+  // The build's analytics pair is its store's.
+  const platform::sdk::SdkKeys& keys = platform::sdk::SdkKeys::Get();
+  if (store == Store::CafeBazaar) {
+    StatwiseKeyCafe = keys.analyticsGameKey;
+    StatwiseSecretKeyCafe = keys.analyticsSecretKey;
+  } else if (store == Store::Myket) {
+    StatwiseKeyMyket = keys.analyticsGameKey;
+    StatwiseSecretKeyMyket = keys.analyticsSecretKey;
   }
   CheckKeys();
 }

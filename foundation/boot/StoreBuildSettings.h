@@ -1,7 +1,9 @@
 #pragma once
 // Which Android app store this build targets, and the store-dependent settings: the store
-// links, and the analytics keys of each store's build. The keys are build settings authored
-// on this component (empty unless the build supplies them), never constants in the code.
+// links, and the analytics keys of each store's build. The keys are never content nor
+// constants in the code: the build's pair comes from the SDK key settings (the build's
+// configuration or the untracked sdk-keys.json of the data directory, platform::sdk::SdkKeys)
+// and belongs to the build's store; empty unless supplied.
 #include <memory>
 #include <span>
 #include <string>
@@ -26,8 +28,8 @@ class StoreBuildSettings : public platform::Behaviour {
   static inline const std::string StatwiseSecretKeyGoogle;
 
   Store store = Store::CafeBazaar;
-  // Game key: 32 lowercase hexadecimal characters; secret key: 40. A key of another form
-  // is refused when the component wakes (logged without its value) and reads empty.
+  // Game key: 32 lowercase hexadecimal characters; secret key: 40. Filled when the
+  // component wakes; a key of another form is refused (logged without its value).
   std::string StatwiseKeyCafe;
   std::string StatwiseSecretKeyCafe;
   std::string StatwiseKeyMyket;
@@ -56,10 +58,6 @@ class StoreBuildSettings : public platform::Behaviour {
   template <class V>
   void Fields(V& v) {
     v("store", store);
-    v("StatwiseKeyCafe", StatwiseKeyCafe);
-    v("StatwiseSecretKeyCafe", StatwiseSecretKeyCafe);
-    v("StatwiseKeyMyket", StatwiseKeyMyket);
-    v("StatwiseSecretKeyMyket", StatwiseSecretKeyMyket);
   }
 
  private:
