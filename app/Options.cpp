@@ -52,6 +52,7 @@ const char* Usage() {
          "  --match-server HOST:PORT  the match server of online races\n"
          "  --size WxH              window size (default 720x1280)\n"
          "  --fullscreen            open the window full screen\n"
+         "  --notifications         list the scheduled local notifications and exit\n"
          "  --help                  show this text\n";
 }
 
@@ -69,6 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     std::string_view v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--notifications") {
+      o.notifications = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {

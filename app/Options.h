@@ -13,6 +13,7 @@ inline constexpr int kMaxFrames = 60'000'000;
 struct Options {
   bool headless = false;
   bool help = false;
+  bool notifications = false;
   std::optional<int> frames;
   std::optional<double> seconds;
   std::optional<int> seed;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "foundation/data/DatabaseManager.h"
@@ -25,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/StandardSystems.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UISystem.h"
 #include "services/backend/ServerManager.h"
@@ -101,6 +103,13 @@ int Run(const app::Options& o, RunKind kind) {
   if (!AppPaths::CreateDataDir(dataDirError) && !o.dataDir.empty()) {
     std::fprintf(stderr, "nitrolane: --data-dir: %s\n", dataDirError.c_str());
     return 2;
+  }
+  if (o.notifications) {
+    // The device's schedule as the last run of the game left it.
+    const std::vector<std::string> lines = sdk::LocalNotifications::ListLines();
+    if (lines.empty()) std::printf("no notifications scheduled\n");
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    return 0;
   }
   PlayerPrefs::Open(AppPaths::DataDir());
   if (!o.matchServerHost.empty())
@@ -246,7 +255,7 @@ int main(int argc, char** argv) {
   if (!o.screenshot.empty()) {
     kind = RunKind::Screenshot;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  } else if (o.headless) {
+  } else if (o.headless || o.notifications) {
     kind = RunKind::Headless;
   }
   if (kind != RunKind::Window) setenv("SDL_AUDIODRIVER", "dummy", 0);

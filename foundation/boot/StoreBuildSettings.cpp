@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/sdk/SdkKeys.h"
 
 NL_REGISTER_COMPONENT(game::StoreBuildSettings, "StoreBuildSettings");
 
@@ -55,7 +56,28 @@ void StoreBuildSettings::Awake() {
                       " is not CafeBazaar, Myket or GooglePlay; CafeBazaar is used");
     store = Store::CafeBazaar;
   }
+  // The build's analytics pair is its store's.
+  const platform::sdk::SdkKeys& keys = platform::sdk::SdkKeys::Get();
+  if (store == Store::CafeBazaar) {
+    StatwiseKeyCafe = keys.analyticsGameKey;
+    StatwiseSecretKeyCafe = keys.analyticsSecretKey;
+  } else if (store == Store::Myket) {
+    StatwiseKeyMyket = keys.analyticsGameKey;
+    StatwiseSecretKeyMyket = keys.analyticsSecretKey;
+  }
   CheckKeys();
+}
+
+void StoreBuildSettings::OnDestroy() {
+  if (instance.get() != this) return;
+  // Readers keep asking after the boot scene is gone.
+  auto copy = std::make_unique<StoreBuildSettings>();
+  copy->store = store;
+  copy->StatwiseKeyCafe = StatwiseKeyCafe;
+  copy->StatwiseSecretKeyCafe = StatwiseSecretKeyCafe;
+  copy->StatwiseKeyMyket = StatwiseKeyMyket;
+  copy->StatwiseSecretKeyMyket = StatwiseSecretKeyMyket;
+  retained = std::move(copy);
 }
 
 bool StoreBuildSettings::ValidKey(const std::string& key, size_t length) {

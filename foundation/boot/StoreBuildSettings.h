@@ -1,7 +1,9 @@
 #pragma once
 // Which Android app store this build targets, and the store-dependent settings: the store
-// links, and the analytics keys of each store's build. The keys are build settings authored
-// on this component (empty unless the build supplies them), never constants in the code.
+// links, and the analytics keys of each store's build. The keys are never content nor
+// constants in the code: the build's pair comes from the SDK key settings (the build's
+// configuration or the untracked sdk-keys.json of the data directory, platform::sdk::SdkKeys)
+// and belongs to the build's store; empty unless supplied.
 #include <memory>
 #include <span>
 #include <string>
@@ -26,16 +28,19 @@ class StoreBuildSettings : public platform::Behaviour {
   static inline const std::string StatwiseSecretKeyGoogle;
 
   Store store = Store::CafeBazaar;
-  // Game key: 32 lowercase hexadecimal characters; secret key: 40. A key of another form
-  // is refused when the component wakes (logged without its value) and reads empty.
+  // Game key: 32 lowercase hexadecimal characters; secret key: 40. Filled when the
+  // component wakes; a key of another form is refused (logged without its value).
   std::string StatwiseKeyCafe;
   std::string StatwiseSecretKeyCafe;
   std::string StatwiseKeyMyket;
   std::string StatwiseSecretKeyMyket;
 
   // The component registered when it woke; never made here, so one must stand in the
-  // first scene before anything reads it. Null once its object is gone.
-  static StoreBuildSettings* Instance() { return instance.get(); }
+  // first scene before anything reads it. It stays set for the life of the app: once its
+  // object is gone, a copy of its settings answers.
+  static StoreBuildSettings* Instance() { return instance ? instance.get() : retained.get(); }
+  // Forgets the kept copy, as at the start of the app (tests).
+  static void ForgetInstance() { retained.reset(); }
   // The template's component as authored, without building it; cached. Tools only. Null
   // (logged) when the template or its component is missing.
   static const StoreBuildSettings* InstanceEditor();
@@ -45,6 +50,7 @@ class StoreBuildSettings : public platform::Behaviour {
   const std::string& GetStatwiseSecretKey() const;
 
   void Awake() override;
+  void OnDestroy() override;
 
   // Refuses a key that is not empty and not `length` lowercase hexadecimal characters.
   static bool ValidKey(const std::string& key, size_t length);
@@ -52,16 +58,13 @@ class StoreBuildSettings : public platform::Behaviour {
   template <class V>
   void Fields(V& v) {
     v("store", store);
-    v("StatwiseKeyCafe", StatwiseKeyCafe);
-    v("StatwiseSecretKeyCafe", StatwiseSecretKeyCafe);
-    v("StatwiseKeyMyket", StatwiseKeyMyket);
-    v("StatwiseSecretKeyMyket", StatwiseSecretKeyMyket);
   }
 
  private:
   void CheckKeys();
 
   static inline platform::Ref<StoreBuildSettings> instance;
+  static inline std::unique_ptr<StoreBuildSettings> retained;
   static inline std::unique_ptr<StoreBuildSettings> m_instanceEditor;
 };
 

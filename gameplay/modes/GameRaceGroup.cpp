@@ -24,6 +24,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "services/analytics/AnalyticsManager.h"
 
 NL_REGISTER_COMPONENT(game::GameRaceGroup, "GameRaceGroup");
 
@@ -187,15 +189,18 @@ bool GameRaceGroup::InitRace(int index) {
       return false;
     }
     currentMatch = matchBase[static_cast<size_t>(index)];
-    RaceHooks::Analytics_ProgressLevelsStart(RaceHooks::Analytics_ProgressionName(manager->RaceProgression),
-                                             std::to_string(index));
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->ProgressLevelsStart(
+          AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression)),
+          std::to_string(index));
   } else {
     currentLevelindex = db->levelManager.levelIndex;
     currentMatch = manager->CurrentRaceSenario.MatchBase;
     currentMatch.SetDoneRank(manager->CurrentRaceSenario.rank + 1);
     const int chapter = db->levelManager.chapterIndex;
-    RaceHooks::Analytics_ProgressLevelsStart(std::to_string(chapter), std::to_string(currentLevelindex));
-    if (English()) RaceHooks::Publisher_LevelStart(ChapterLevelText(chapter, currentLevelindex));
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->ProgressLevelsStart(std::to_string(chapter), std::to_string(currentLevelindex));
+    if (English()) platform::sdk::PublisherSdk::LevelStart(ChapterLevelText(chapter, currentLevelindex));
   }
   if (currentMatch.type == matchType::Boss && currentMatch.boss.empty()) {
     LogLine(LogLevel::Error, "GameRaceGroup: the Boss match at index ", currentLevelindex,
@@ -399,8 +404,10 @@ void GameRaceGroup::InitRaceMultiplayerBot() {
   if (botTemplate.empty() && !multiplayerEnemies.empty())
     botTemplate = multiplayerEnemies.back().enemyTemplate;
 
-  RaceHooks::Analytics_ProgressLevelsStart(RaceHooks::Analytics_ProgressionName(manager->RaceProgression),
-                                           std::to_string(currentLevelindex));
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->ProgressLevelsStart(
+        AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression)),
+        std::to_string(currentLevelindex));
   raceDistanceConst = raceDistance = currentMatch.racePathLenght;
 
   EnemyController* bot = botTemplate.empty() ? nullptr : SpawnRider(botTemplate);

@@ -16,6 +16,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/sdk/PublisherSdk.h"
+#include "services/analytics/AnalyticsManager.h"
+#include "services/notifications/PushNotifications.h"
 
 namespace game {
 
@@ -79,7 +82,8 @@ void GameRaceGroup::GameOver() {
       EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
       win = manager->gameTime < static_cast<float>(currentMatch.levelTime) || !boss || boss->dead();
       if (win) {
-        RunHooks::Notifications_Schedule("Chapter");
+        if (PushNotifications* push = PushNotifications::Instance())
+          push->SendNotification(PushNotifications::NotificationGroup::Chapter, "");
         manager->GameOver(0, GetReward(myRank, true));
       } else {
         manager->GameOver(3, 0);
@@ -114,21 +118,23 @@ void GameRaceGroup::GameOver() {
     if (CheckCompleteChapter()) manager->FireWorksEndRace(manager->root.get(), platform::Vector3(0.f));
   }
   const bool campaign = Manager::MissionsLevelMode();
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
   if (!campaign || isBot()) {
-    const std::string progression = RaceHooks::Analytics_ProgressionName(manager->RaceProgression);
-    if (win)
-      RaceHooks::Analytics_ProgressLevelsComplete(progression, std::to_string(currentLevelindex), myRank);
-    else
-      RaceHooks::Analytics_ProgressLevelsFail(progression, std::to_string(currentLevelindex));
+    const std::string progression =
+        AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression));
+    if (analytics && win)
+      analytics->ProgressLevelsComplete(progression, std::to_string(currentLevelindex), myRank);
+    else if (analytics)
+      analytics->ProgressLevelsFail(progression, std::to_string(currentLevelindex));
   } else if (db) {
     const std::string chapter = std::to_string(db->levelManager.chapterIndex);
     const std::string level = std::to_string(db->levelManager.levelIndex);
-    if (win)
-      RaceHooks::Analytics_ProgressLevelsComplete(chapter, level, myRank);
-    else
-      RaceHooks::Analytics_ProgressLevelsFail(chapter, level);
+    if (analytics && win)
+      analytics->ProgressLevelsComplete(chapter, level, myRank);
+    else if (analytics)
+      analytics->ProgressLevelsFail(chapter, level);
     if (db->settings.English())
-      RaceHooks::Publisher_LevelEnd(
+      platform::sdk::PublisherSdk::LevelEnd(
           win, myRank, ChapterLevelText(db->levelManager.chapterIndex, db->levelManager.levelIndex));
   }
   if (bike) bike->SetEndRace(win);

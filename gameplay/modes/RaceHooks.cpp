@@ -18,16 +18,6 @@ struct Defaults {
   decltype(RaceHooks::Text_RaceDescriptionType) Text_RaceDescriptionType =
       RaceHooks::Text_RaceDescriptionType;
   decltype(RaceHooks::Text_MissionTypeSprite) Text_MissionTypeSprite = RaceHooks::Text_MissionTypeSprite;
-  decltype(RaceHooks::Analytics_ProgressLevelsStart) Analytics_ProgressLevelsStart =
-      RaceHooks::Analytics_ProgressLevelsStart;
-  decltype(RaceHooks::Analytics_ProgressLevelsComplete) Analytics_ProgressLevelsComplete =
-      RaceHooks::Analytics_ProgressLevelsComplete;
-  decltype(RaceHooks::Analytics_ProgressLevelsFail) Analytics_ProgressLevelsFail =
-      RaceHooks::Analytics_ProgressLevelsFail;
-  decltype(RaceHooks::Analytics_ProgressionName) Analytics_ProgressionName =
-      RaceHooks::Analytics_ProgressionName;
-  decltype(RaceHooks::Publisher_LevelStart) Publisher_LevelStart = RaceHooks::Publisher_LevelStart;
-  decltype(RaceHooks::Publisher_LevelEnd) Publisher_LevelEnd = RaceHooks::Publisher_LevelEnd;
   decltype(RaceHooks::MP_StartMultiPlayerBotGame) MP_StartMultiPlayerBotGame =
       RaceHooks::MP_StartMultiPlayerBotGame;
   decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
@@ -57,12 +47,6 @@ void RaceHooks::Reset() {
   Text_RaceMissionType = d.Text_RaceMissionType;
   Text_RaceDescriptionType = d.Text_RaceDescriptionType;
   Text_MissionTypeSprite = d.Text_MissionTypeSprite;
-  Analytics_ProgressLevelsStart = d.Analytics_ProgressLevelsStart;
-  Analytics_ProgressLevelsComplete = d.Analytics_ProgressLevelsComplete;
-  Analytics_ProgressLevelsFail = d.Analytics_ProgressLevelsFail;
-  Analytics_ProgressionName = d.Analytics_ProgressionName;
-  Publisher_LevelStart = d.Publisher_LevelStart;
-  Publisher_LevelEnd = d.Publisher_LevelEnd;
   MP_StartMultiPlayerBotGame = d.MP_StartMultiPlayerBotGame;
   MP_MapReward = d.MP_MapReward;
   MP_FirstRiderName = d.MP_FirstRiderName;

@@ -58,21 +58,6 @@ struct RaceHooks {
     return "MissionType_" + std::to_string(i);
   };
 
-  // ---- analytics and the publisher's test SDK (English edition)
-  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsStart =
-      [](const std::string&, const std::string&) {};
-  static inline std::function<void(const std::string&, const std::string&, int)>
-      Analytics_ProgressLevelsComplete = [](const std::string&, const std::string&, int) {};
-  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsFail =
-      [](const std::string&, const std::string&) {};
-  // The analytics name of a progression value (the manager's RaceProgression).
-  static inline std::function<std::string(int)> Analytics_ProgressionName = [](int v) {
-    return std::to_string(v);
-  };
-  static inline std::function<void(const std::string&)> Publisher_LevelStart = [](const std::string&) {};
-  static inline std::function<void(bool, int, const std::string&)> Publisher_LevelEnd =
-      [](bool, int, const std::string&) {};
-
   // ---- match client: the race against a bot
   static inline std::function<void()> MP_StartMultiPlayerBotGame = [] {};
   static inline std::function<int()> MP_MapReward = [] { return 0; };

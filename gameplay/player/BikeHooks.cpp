@@ -13,10 +13,6 @@ struct Defaults {
   decltype(BikeHooks::Feedback_FeedBackItemsSetOff) Feedback_FeedBackItemsSetOff =
       BikeHooks::Feedback_FeedBackItemsSetOff;
   decltype(BikeHooks::HUD_MiniMapRankCurrent) HUD_MiniMapRankCurrent = BikeHooks::HUD_MiniMapRankCurrent;
-  decltype(BikeHooks::Analytics_EventDeathType) Analytics_EventDeathType =
-      BikeHooks::Analytics_EventDeathType;
-  decltype(BikeHooks::Analytics_EventDeathAccidentReason) Analytics_EventDeathAccidentReason =
-      BikeHooks::Analytics_EventDeathAccidentReason;
   decltype(BikeHooks::MP_PlayerStatus) MP_PlayerStatus = BikeHooks::MP_PlayerStatus;
   decltype(BikeHooks::MP_MotorId) MP_MotorId = BikeHooks::MP_MotorId;
   decltype(BikeHooks::MP_RiderId) MP_RiderId = BikeHooks::MP_RiderId;
@@ -49,8 +45,6 @@ void BikeHooks::Reset() {
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
   Feedback_FeedBackItemsSetOff = d.Feedback_FeedBackItemsSetOff;
   HUD_MiniMapRankCurrent = d.HUD_MiniMapRankCurrent;
-  Analytics_EventDeathType = d.Analytics_EventDeathType;
-  Analytics_EventDeathAccidentReason = d.Analytics_EventDeathAccidentReason;
   MP_PlayerStatus = d.MP_PlayerStatus;
   MP_MotorId = d.MP_MotorId;
   MP_RiderId = d.MP_RiderId;

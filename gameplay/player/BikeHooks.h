@@ -40,11 +40,6 @@ struct BikeHooks {
   static inline std::function<void(float, const platform::Color&)> Feedback_ShieldTimer =
       [](float, const platform::Color&) {};
 
-  // ---- analytics: EventDeathType(mode: Front 0, Side 1, Oil 2), EventDeathAccidentReason
-  static inline std::function<void(int)> Analytics_EventDeathType = [](int) {};
-  static inline std::function<void(const std::string&)> Analytics_EventDeathAccidentReason =
-      [](const std::string&) {};
-
   // ---- online client (the rider's network face)
   // Whose bike the object is; every bike is the player's until the online client exists.
   static inline std::function<PlayerStatus(const platform::GameObject&)> MP_PlayerStatus =

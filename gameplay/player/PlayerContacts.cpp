@@ -20,6 +20,7 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace game {
 
@@ -254,7 +255,8 @@ void PlayerManager::ThroughOutObstacles(platform::Transform* obstacle, int healt
 std::string PlayerManager::DeathReason(platform::GameObject* collided) {
   platform::GameObject* go = collided;
   for (int level = 0; go && level <= 8; ++level, go = go->parentObject()) {
-    const std::string& n = go->name;
+    // An instantiated object's name carries "(Clone)"; its template's name is what was hit.
+    const std::string& n = go->templateName.empty() ? go->name : go->templateName;
     size_t first = n.find_first_of("_-");
     if (first == std::string::npos) continue;
     size_t second = n.find_first_of("_-", first + 1);
@@ -267,9 +269,11 @@ std::string PlayerManager::DeathReason(platform::GameObject* collided) {
 namespace {
 
 void ReportDeath(PlayerManager::DeathMode mode, platform::GameObject* collided) {
-  BikeHooks::Analytics_EventDeathType(static_cast<int>(mode));
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  if (!analytics) return;
+  analytics->EventDeathType(static_cast<AnalyticsManager::DeathMode>(mode));
   const std::string reason = PlayerManager::DeathReason(collided);
-  if (!reason.empty()) BikeHooks::Analytics_EventDeathAccidentReason(reason);
+  if (!reason.empty()) analytics->EventDeathAccidentReason(reason);
 }
 
 }  // namespace
@@ -323,7 +327,8 @@ void PlayerManager::OilDeath() {
   OilDeathAnimate();
   if (!isMirror()) {
     if (deathKind.empty()) deathKind = "oil";
-    BikeHooks::Analytics_EventDeathType(static_cast<int>(DeathMode::Oil));
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->EventDeathType(AnalyticsManager::DeathMode::Oil);
   }
   GameOver();
 }

@@ -10,6 +10,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace platform {
 std::span<const char* const> EnumNames<game::Quest::QuesTypes>::names() {
@@ -86,7 +87,8 @@ void Quest::QuestStruct::GetPrize() const {
   switch (prizeType) {
     case PrizeTypes::Coin:
       db->CurrencyProfile.Coin.AddValue(prizeCount);
-      QuestHooks::Analytics_ResourceCoinSource(prizeCount, "Quest", "Quest");
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->ResourceCoinSource(static_cast<float>(prizeCount), "Quest", "Quest");
       return;
     case PrizeTypes::Motor:
       if (auto* item = db->VehiclesProfile.GetFirstUnBoughtItem()) item->FreeBuy();
@@ -152,7 +154,8 @@ void Quest::CheckQuestDone(QuesTypes type) {
   if (currentQuestCount >= q->quesCount) {
     done = true;
     TakePrize();
-    QuestHooks::Analytics_EventDailyQuest(TypeName(q->quesType));
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->EventDailyQuest(TypeName(q->quesType));
   }
 }
 

@@ -29,6 +29,8 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldBendController.h"
+#include "services/ads/AdwellManager.h"
+#include "services/analytics/AnalyticsManager.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
 
@@ -41,18 +43,16 @@ using platform::LogLine;
 
 namespace {
 
-const char* TypeName(Manager::GameType t) {
-  switch (t) {
-    case Manager::GameType::TimeTrial:
-      return "TimeTrial";
-    case Manager::GameType::Race:
-      return "Race";
-    case Manager::GameType::Multiplayer:
-      return "Multiplayer";
-    case Manager::GameType::MultiplayerMatchMaking:
-      return "Mathcmaking";
-  }
-  return "Unknown";
+// The analytics report of a run that opens (the mode numbers are the analytics' own).
+void ReportPlayingGame(Manager::GameType t, const std::string& location) {
+  if (AnalyticsManager* a = AnalyticsManager::Instance())
+    a->EventPlayingGame(static_cast<AnalyticsManager::GameModes>(t), location);
+}
+
+// A video asked for in advance, so one is ready when a store wants it.
+void PrefetchVideo(const std::string& zone) {
+  if (AdwellManager* ads = AdwellManager::Instance())
+    ads->RequestVideo(zone, nullptr, nullptr, nullptr, nullptr);
 }
 
 // The selected location (0 without a location selector).
@@ -210,8 +210,8 @@ void Manager::OpenGameTimeTrial() {
   hasWeatherProperty = true;
   timetrialRoundPlayed += 1;
   Init();
-  RunHooks::Ads_RequestVideo(videoZoneId());
-  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::TimeTrial), std::to_string(location));
+  PrefetchVideo(videoZoneId());
+  ReportPlayingGame(GameType::TimeTrial, std::to_string(location));
   // The controller exists, so the location indexes a record.
   RunHooks::HUD_SetOldRecord(db->gameTimeTrialData[static_cast<size_t>(location)].RecordDistance);
   RunHooks::HUD_HideRankBadge();
@@ -232,7 +232,7 @@ void Manager::OpenGameRaceSenario() {
   if (!controller) return;
   racHasContinue = true;
   RaceGame.Reset(controller);
-  RunHooks::Ads_RequestVideo(videoZoneId());
+  PrefetchVideo(videoZoneId());
   weatherProperty = controller->weather;
   hasWeatherProperty = true;
   gameMode = GameType::Race;
@@ -242,7 +242,7 @@ void Manager::OpenGameRaceSenario() {
   raceIndex = std::clamp(db->levelManager.levelIndex, 0, std::max(0, chapterLength - 1));
   if (!StartRace(controller)) return;
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));
-  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
+  ReportPlayingGame(GameType::Race, std::to_string(location));
   raceRoundPlayed += 1;
 }
 
@@ -258,7 +258,7 @@ void Manager::OpenGameRaceGroup() {
   if (!controller) return;
   racHasContinue = true;
   RaceGame.Reset(controller);
-  RunHooks::Ads_RequestVideo(videoZoneId());
+  PrefetchVideo(videoZoneId());
   weatherProperty = controller->weather;
   hasWeatherProperty = true;
   MultiPlayerMode = false;
@@ -267,7 +267,7 @@ void Manager::OpenGameRaceGroup() {
   AnalyticRaceID(location);
   if (isBot) {
     controller->InitRaceMultiplayerBot();
-    RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Multiplayer), std::to_string(location));
+    ReportPlayingGame(GameType::Multiplayer, std::to_string(location));
     return;
   }
   // The results page's next-race button raises the index: keep it inside the match table.
@@ -282,7 +282,7 @@ void Manager::OpenGameRaceGroup() {
   }
   if (!StartRace(controller)) return;
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));
-  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Race), std::to_string(location));
+  ReportPlayingGame(GameType::Race, std::to_string(location));
   raceRoundPlayed += 1;
 }
 
@@ -310,7 +310,7 @@ void Manager::OpenGameMultiplayer() {
       BuildModeController<GameMultiplayerGroup>(db->gameMultiplayerGroupData, location, "online race");
   if (!controller) return;
   racHasContinue = true;
-  RunHooks::Ads_RequestVideo(videoZoneId());
+  PrefetchVideo(videoZoneId());
   weatherProperty = controller->weather;
   hasWeatherProperty = true;
   gameMode = GameType::Multiplayer;
@@ -326,12 +326,12 @@ void Manager::OpenGameMultiplayer() {
   MultiPlayerGame.Reset(controller);
   LogLine(LogLevel::Info, "difficulty = ", difficulty, ", locationIndex = ", location);
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));
-  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::Multiplayer), std::to_string(location));
+  ReportPlayingGame(GameType::Multiplayer, std::to_string(location));
 }
 
 void Manager::OpenMultiplayerMatchMaking() {
   Init();
-  RunHooks::Analytics_EventPlayingGame(TypeName(GameType::MultiplayerMatchMaking), "General");
+  ReportPlayingGame(GameType::MultiplayerMatchMaking, "General");
 }
 
 // ---------------------------------------------------------------- Init

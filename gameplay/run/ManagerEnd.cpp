@@ -20,6 +20,7 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "services/analytics/AnalyticsManager.h"
 
 namespace game {
 
@@ -69,14 +70,18 @@ void Manager::GameOver(int rank, int raceReward) {
   finishedGame = true;
   StartCoroutine(GameOverWait(rank, raceReward, 3.f));
 
-  RunHooks::Analytics_EventPlayingMoto(motorName);
-  RunHooks::Analytics_EventUsingControls(GyroController ? 1 : (SimpleController ? 2 : 0));
-  RunHooks::Analytics_EventUsingPowerup("FastBrake", brakeCounter);
-  RunHooks::Analytics_EventUsingPowerup("wheele", wheele);
-  if (gameMode == GameType::TimeTrial) {
-    const std::string recordName =
-        TimeTrialGame && TimeTrialGame->gameMode ? TimeTrialGame->gameMode->name : "";
-    RunHooks::Analytics_EventTimeTrialRecords(recordName, std::to_string(passedCheckpoint));
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    using Control = AnalyticsManager::ControlMode;
+    analytics->EventPlayingMoto(motorName);
+    analytics->EventUsingControls(GyroController ? Control::Gyro
+                                                 : (SimpleController ? Control::Simple : Control::Button));
+    analytics->EventUsingPowerup("FastBrake", brakeCounter);
+    analytics->EventUsingPowerup("wheele", wheele);
+    if (gameMode == GameType::TimeTrial) {
+      const std::string recordName =
+          TimeTrialGame && TimeTrialGame->gameMode ? TimeTrialGame->gameMode->name : "";
+      analytics->EventTimeTrialRecords(recordName, std::to_string(passedCheckpoint));
+    }
   }
 }
 
@@ -113,7 +118,10 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
 
   const int item = gameMode == GameType::TimeTrial ? 0 : (gameMode == GameType::Race ? RaceResourceItem : 5);
   const int id = TimeTrialGame ? 0 : RaceResourceID;
-  RunHooks::Analytics_ResourceCoinSource(earnedCoins, item, id);
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->ResourceCoinSource(static_cast<float>(earnedCoins),
+                                  static_cast<AnalyticsManager::ResourceItems>(item),
+                                  static_cast<AnalyticsManager::ResourceID>(id));
 
   bool win = false;
   DatabaseManager* db = DatabaseManager::Instance();
@@ -273,13 +281,14 @@ void Manager::QuiteGame() {
   if (gameMode == GameType::TimeTrial) {
     chapter = "TimeTrial";
   } else if (gameMode == GameType::Race) {
-    chapter = RunHooks::Analytics_ResourceIdName(RaceResourceID);
+    chapter = AnalyticsManager::Name(static_cast<AnalyticsManager::ResourceID>(RaceResourceID));
   } else {
     chapter = "Multiplayer";
   }
   // The time-trial controller is destroyed only at the end of this frame.
   const std::string level = TimeTrialGame ? EnvTypeName(selectEnvType) : std::to_string(raceIndex);
-  RunHooks::Analytics_ProgressLevelsQuit(chapter, level);
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->ProgressLevelsQuit(chapter, level);
 }
 
 void Manager::RetryGame() {

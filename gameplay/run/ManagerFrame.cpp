@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "services/notifications/PushNotifications.h"
 
 namespace game {
 
@@ -148,7 +149,9 @@ void Manager::DistanceProcces() {
       RunHooks::HUD_SetNewRecordText();
       TimeTrialNewRecord = true;
       DatabaseManager* db = DatabaseManager::Instance();
-      if (!db || !db->newUser) RunHooks::Notifications_Schedule("TimeTrial");
+      if (!db || !db->newUser)
+        if (PushNotifications* push = PushNotifications::Instance())
+          push->SendNotification(PushNotifications::NotificationGroup::TimeTrial, "");
     }
   }
   RunHooks::HUD_Readouts(distance, static_cast<int>(speed), static_cast<int>(gameDifficulty()) / 10,

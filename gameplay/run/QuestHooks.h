@@ -20,12 +20,6 @@ struct QuestHooks {
       [](const std::string&, const std::string&) {};
   static inline std::function<void()> HUD_DailyQuestPrize = [] {};
 
-  // ---- analytics: the quest done (the quest type's name); coins earned (coins, the item
-  // type's and the item id's names).
-  static inline std::function<void(const std::string&)> Analytics_EventDailyQuest = [](const std::string&) {};
-  static inline std::function<void(int, const std::string&, const std::string&)>
-      Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
-
   // ---- text store: gives a text the edition's font (bold or regular).
   static inline std::function<void(platform::Text*, bool)> Text_SetLanguageFont = [](platform::Text*, bool) {
   };

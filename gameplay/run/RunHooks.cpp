@@ -34,23 +34,6 @@ struct Defaults {
   decltype(RunHooks::HUD_Readouts) HUD_Readouts = RunHooks::HUD_Readouts;
   decltype(RunHooks::HUD_FastResultShow) HUD_FastResultShow = RunHooks::HUD_FastResultShow;
   decltype(RunHooks::Feedback_ShowHudFX) Feedback_ShowHudFX = RunHooks::Feedback_ShowHudFX;
-  decltype(RunHooks::Ads_RequestVideo) Ads_RequestVideo = RunHooks::Ads_RequestVideo;
-  decltype(RunHooks::Analytics_EventPlayingGame) Analytics_EventPlayingGame =
-      RunHooks::Analytics_EventPlayingGame;
-  decltype(RunHooks::Analytics_EventPlayingMoto) Analytics_EventPlayingMoto =
-      RunHooks::Analytics_EventPlayingMoto;
-  decltype(RunHooks::Analytics_EventUsingControls) Analytics_EventUsingControls =
-      RunHooks::Analytics_EventUsingControls;
-  decltype(RunHooks::Analytics_EventUsingPowerup) Analytics_EventUsingPowerup =
-      RunHooks::Analytics_EventUsingPowerup;
-  decltype(RunHooks::Analytics_EventTimeTrialRecords) Analytics_EventTimeTrialRecords =
-      RunHooks::Analytics_EventTimeTrialRecords;
-  decltype(RunHooks::Analytics_ResourceCoinSource) Analytics_ResourceCoinSource =
-      RunHooks::Analytics_ResourceCoinSource;
-  decltype(RunHooks::Analytics_ProgressLevelsQuit) Analytics_ProgressLevelsQuit =
-      RunHooks::Analytics_ProgressLevelsQuit;
-  decltype(RunHooks::Analytics_ResourceIdName) Analytics_ResourceIdName = RunHooks::Analytics_ResourceIdName;
-  decltype(RunHooks::Notifications_Schedule) Notifications_Schedule = RunHooks::Notifications_Schedule;
   decltype(RunHooks::MP_IsCheckingConnection) MP_IsCheckingConnection = RunHooks::MP_IsCheckingConnection;
   decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection =
       RunHooks::MP_CancelChekingConnection;
@@ -101,16 +84,6 @@ void RunHooks::Reset() {
   HUD_Readouts = d.HUD_Readouts;
   HUD_FastResultShow = d.HUD_FastResultShow;
   Feedback_ShowHudFX = d.Feedback_ShowHudFX;
-  Ads_RequestVideo = d.Ads_RequestVideo;
-  Analytics_EventPlayingGame = d.Analytics_EventPlayingGame;
-  Analytics_EventPlayingMoto = d.Analytics_EventPlayingMoto;
-  Analytics_EventUsingControls = d.Analytics_EventUsingControls;
-  Analytics_EventUsingPowerup = d.Analytics_EventUsingPowerup;
-  Analytics_EventTimeTrialRecords = d.Analytics_EventTimeTrialRecords;
-  Analytics_ResourceCoinSource = d.Analytics_ResourceCoinSource;
-  Analytics_ProgressLevelsQuit = d.Analytics_ProgressLevelsQuit;
-  Analytics_ResourceIdName = d.Analytics_ResourceIdName;
-  Notifications_Schedule = d.Notifications_Schedule;
   MP_IsCheckingConnection = d.MP_IsCheckingConnection;
   MP_CancelChekingConnection = d.MP_CancelChekingConnection;
   MP_SendReliable = d.MP_SendReliable;

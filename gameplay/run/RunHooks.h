@@ -78,29 +78,6 @@ struct RunHooks {
   static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&,
                                                                                      int) {};
 
-  // ---- services
-  static inline std::function<void(const std::string&)> Ads_RequestVideo = [](const std::string&) {};
-  // EventPlayingGame(type name, location text).
-  static inline std::function<void(const std::string&, const std::string&)> Analytics_EventPlayingGame =
-      [](const std::string&, const std::string&) {};
-  static inline std::function<void(const std::string&)> Analytics_EventPlayingMoto = [](const std::string&) {
-  };
-  static inline std::function<void(int)> Analytics_EventUsingControls = [](int) {};
-  static inline std::function<void(const std::string&, int)> Analytics_EventUsingPowerup =
-      [](const std::string&, int) {};
-  static inline std::function<void(const std::string&, const std::string&)> Analytics_EventTimeTrialRecords =
-      [](const std::string&, const std::string&) {};
-  // ResourceCoinSource(coins, item, id).
-  static inline std::function<void(int, int, int)> Analytics_ResourceCoinSource = [](int, int, int) {};
-  static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsQuit =
-      [](const std::string&, const std::string&) {};
-  // The analytics name of a race resource id.
-  static inline std::function<std::string(int)> Analytics_ResourceIdName = [](int id) {
-    return std::to_string(id);
-  };
-  // Schedules a local notification group ("TimeTrial").
-  static inline std::function<void(const std::string&)> Notifications_Schedule = [](const std::string&) {};
-
   // ---- multiplayer client
   static inline std::function<bool()> MP_IsCheckingConnection = [] { return false; };
   static inline std::function<void()> MP_CancelChekingConnection = [] {};

@@ -27,6 +27,9 @@ class GameObject final : public Object {
   void SetActiveSelfSilently(bool active) { activeSelf_ = active; }
 
   std::string name;
+  // The name of the template (or original) an Instantiate built this object from, before
+  // "(Clone)" was appended; empty for objects that were not instantiated.
+  std::string templateName;
   std::string tag = "Untagged";
   int layer = 0;
 

@@ -385,7 +385,10 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent) {
   const json* j = LoadTemplate(path);
   if (!j) return nullptr;
   GameObject* go = Build(*j, path, parent, nullptr);
-  if (go) go->name += "(Clone)";
+  if (go) {
+    go->templateName = go->name;
+    go->name += "(Clone)";
+  }
   return go;
 }
 
@@ -404,6 +407,7 @@ GameObject* Resources::Instantiate(const std::string& path, const Vector3& posit
   Ref<GameObject> alive(go);
   Activate(go);
   if (!alive) return nullptr;
+  go->templateName = go->name;
   go->name += "(Clone)";
   return go;
 }
@@ -413,6 +417,8 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
     Log::Error("Instantiate: the original object is missing");
     return nullptr;
   }
+  // Taken now: waking the copy may destroy the original.
+  const std::string sourceName = original->templateName.empty() ? original->name : original->templateName;
   FieldContext ctx;
   ctx.file = "copy of " + original->name;
   json j = Resources::Serialize(original, ctx);
@@ -429,6 +435,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
   Ref<GameObject> alive(go);
   Resources::Activate(go);
   if (!alive) return nullptr;
+  go->templateName = sourceName;
   go->name += "(Clone)";
   return go;
 }

@@ -8,9 +8,11 @@
 #include "foundation/boot/Logger.h"
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/boot/StoreBuildSettings.h"
+#include "platform/core/AppPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/sdk/SdkKeys.h"
 #include "support/TempDir.h"
 
 namespace game {
@@ -141,37 +143,43 @@ TEST(GameBootTest, TheShippedBootSceneLoadsTheUiAndMultiplayerScenes) {
   platform::Resources::ClearCache();
 }
 
-TEST(StoreBuildSettingsTest, AnalyticsKeysFollowTheStoreAndBadKeysAreRefusedQuietly) {
-  Engine engine;
-  const std::string cafeKey(32, 'a'), cafeSecret(40, 'b'), myketKey = "0123456789abcdef0123456789abcdef";
-  const std::string leakedSecret = "NOT-A-KEY-but-a-secret-value";
+TEST(StoreBuildSettingsTest, AnalyticsKeysComeFromTheKeySettingsNotContentAndBadKeysAreRefusedQuietly) {
+  testsupport::TempDir data;
+  platform::AppPaths::SetDataDirOverride(data.path());
+  const std::string key(32, 'a'), leakedSecret = "NOT-A-KEY-but-a-secret-value";
+  data.Write("sdk-keys.json", json{{"analyticsGameKey", key}, {"analyticsSecretKey", leakedSecret}}.dump());
+  platform::sdk::SdkKeys::Reload();
   platform::LogCapture log;
-  json comp = {{"type", "StoreBuildSettings"},
-               {"StatwiseKeyCafe", cafeKey},
-               {"StatwiseSecretKeyCafe", cafeSecret},
-               {"StatwiseKeyMyket", myketKey},
-               {"StatwiseSecretKeyMyket", leakedSecret}};
-  auto* go =
-      platform::Resources::Build(json{{"name", "S"}, {"components", {comp}}}, "test", nullptr, nullptr);
-  ASSERT_NE(go, nullptr);
-  StoreBuildSettings* s = go->GetComponent<StoreBuildSettings>();
-  ASSERT_EQ(StoreBuildSettings::Instance(), s);
-  EXPECT_TRUE(log.Contains("StatwiseSecretKeyMyket", platform::LogLevel::Error));
-  EXPECT_FALSE(log.Contains(leakedSecret));
-
+  Engine engine;
   struct Case {
-    Store store;
-    std::string key, secret;
+    const char* store;
+    std::string cafe, myket;
   };
-  for (const Case& c : {Case{Store::CafeBazaar, cafeKey, cafeSecret}, Case{Store::Myket, myketKey, ""},
-                        Case{Store::GooglePlay, "", ""}}) {
-    s->store = c.store;
-    EXPECT_EQ(s->GetStatwiseKey(), c.key);
-    EXPECT_EQ(s->GetStatwiseSecretKey(), c.secret);
+  for (const Case& c : {Case{"CafeBazaar", key, ""}, Case{"Myket", "", key}, Case{"GooglePlay", "", ""}}) {
+    SCOPED_TRACE(c.store);
+    // Keys written into content are not read: only the store is.
+    json comp = {
+        {"type", "StoreBuildSettings"}, {"store", c.store}, {"StatwiseKeyCafe", std::string(32, 'f')}};
+    auto* go =
+        platform::Resources::Build(json{{"name", "S"}, {"components", {comp}}}, "test", nullptr, nullptr);
+    ASSERT_NE(go, nullptr);
+    StoreBuildSettings* s = go->GetComponent<StoreBuildSettings>();
+    ASSERT_EQ(StoreBuildSettings::Instance(), s);
+    EXPECT_EQ(s->StatwiseKeyCafe, c.cafe);
+    EXPECT_EQ(s->StatwiseKeyMyket, c.myket);
+    EXPECT_EQ(s->GetStatwiseKey(), std::string(c.cafe.empty() ? c.myket : c.cafe));
+    EXPECT_EQ(s->GetStatwiseSecretKey(), "");  // refused: not 40 hexadecimal digits
+    engine.DestroyImmediate(go);
   }
+  EXPECT_TRUE(log.Contains("analyticsSecretKey", platform::LogLevel::Error));
+  EXPECT_FALSE(log.Contains(leakedSecret));
+  platform::sdk::SdkKeys::Reload();
+  platform::AppPaths::SetDataDirOverride("");
+  StoreBuildSettings::ForgetInstance();
 }
 
 TEST(StoreBuildSettingsTest, EditorAccessReadsTheTemplateWithoutBuildingIt) {
+  StoreBuildSettings::ForgetInstance();
   Engine engine(NL_RESOURCES_DIR);
   const StoreBuildSettings* editor = StoreBuildSettings::InstanceEditor();
   ASSERT_NE(editor, nullptr);

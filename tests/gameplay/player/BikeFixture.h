@@ -41,6 +41,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/AnalyticsProbe.h"
 #include "support/GameFixture.h"
 
 namespace game::testing_bike {
@@ -87,8 +88,6 @@ inline json RiderController() {
 
 // Records the calls of the bike's hooks that the tests look at.
 struct HookLog {
-  std::vector<int> deathTypes;
-  std::vector<std::string> deathReasons;
   std::vector<float> hudHealth;
   std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
 };
@@ -98,6 +97,7 @@ class BikeTest : public fixture::GameFixture {
   PlayerControllerSmooth* steering = nullptr;
   DatabaseManager* db = nullptr;
   HookLog log;
+  std::unique_ptr<testsupport::AnalyticsProbe> analytics;
   bool realRoads = false;  // the shipped locations with their traffic instead of the test road
 
   void SetUp() override {
@@ -108,7 +108,9 @@ class BikeTest : public fixture::GameFixture {
     WriteTestScene();
     StartEngine();
     RecordHooks();
+    analytics = std::make_unique<testsupport::AnalyticsProbe>(prefsDir.path());
     ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/BikeTest"));
+    testsupport::AnalyticsProbe::Ensure();
     db = DatabaseManager::Instance();
     ASSERT_NE(db, nullptr);
     steering = bike->controllerSmooth.get();
@@ -125,11 +127,22 @@ class BikeTest : public fixture::GameFixture {
     CameraHooks::Reset();
   }
 
+  // The analytics death types (Front 0, Side 1, Oil 2) and death reasons reported so far.
+  static std::vector<int> DeathTypes() {
+    std::vector<int> out;
+    for (const std::string& t : testsupport::AnalyticsProbe::Design("DeathType:"))
+      out.push_back(t == "Front" ? 0 : t == "Side" ? 1 : t == "Oil" ? 2 : -1);
+    return out;
+  }
+  static std::vector<std::string> DeathReasons() {
+    return testsupport::AnalyticsProbe::Design("DeathReason:");
+  }
+  void ClearLog() {
+    log = HookLog{};
+    testsupport::AnalyticsProbe::Clear();
+  }
+
   void RecordHooks() {
-    BikeHooks::Analytics_EventDeathType = [this](int t) { log.deathTypes.push_back(t); };
-    BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) {
-      log.deathReasons.push_back(r);
-    };
     BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
       log.meleeSent.emplace_back(a, t, p);
     };

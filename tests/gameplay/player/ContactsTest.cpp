@@ -135,7 +135,7 @@ TEST_F(ContactsTest, AtZeroHitPointsAHeadOnHitKillsHeadOnUnlessTheObjectIsATruck
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    log = HookLog{};
+    ClearLog();
     Open();
     platform::GameObject* other = Obstacle(c.name, BikePos() + Vector3(30.f, 0.f, 0.f), "Car", 100.f,
                                            Health::Type::TrafficCar, Vector3(1.f), false);
@@ -145,15 +145,15 @@ TEST_F(ContactsTest, AtZeroHitPointsAHeadOnHitKillsHeadOnUnlessTheObjectIsATruck
     EXPECT_TRUE(bike->isDead());
     EXPECT_EQ(bike->deathKind, c.death);
     EXPECT_EQ(bike->deathCause, c.name);
-    EXPECT_EQ(log.deathTypes, std::vector<int>{c.type});
-    EXPECT_EQ(log.deathReasons, c.reason ? std::vector<std::string>{c.reason} : std::vector<std::string>{});
+    EXPECT_EQ(DeathTypes(), std::vector<int>{c.type});
+    EXPECT_EQ(DeathReasons(), c.reason ? std::vector<std::string>{c.reason} : std::vector<std::string>{});
     EXPECT_TRUE(manager->finishedGame);
     EXPECT_NEAR(BikePos().z, z - 1.f, 1e-4f);  // a step back
     // The run is over: nothing more reaches the bike.
     Touch(Obstacle("Car_Late_1", BikePos() + Vector3(30.f, 0.f, 0.f), "Car", 100.f, Health::Type::TrafficCar,
                    Vector3(1.f), false),
           0.f);
-    EXPECT_EQ(log.deathTypes.size(), 1u);
+    EXPECT_EQ(DeathTypes().size(), 1u);
   }
 }
 
@@ -164,8 +164,8 @@ TEST_F(ContactsTest, ATruckStreamingIntoTheBikeKillsItSidewaysOnRealContacts) {
   ASSERT_TRUE(RideUntil([&] { return bike->isDead(); }, 120.f));
   EXPECT_EQ(bike->deathKind, "side");
   EXPECT_EQ(bike->deathCause, "Truck_Big_07");
-  EXPECT_EQ(log.deathTypes, std::vector<int>{1});
-  EXPECT_EQ(log.deathReasons, std::vector<std::string>{"Truck_Big"});
+  EXPECT_EQ(DeathTypes(), std::vector<int>{1});
+  EXPECT_EQ(DeathReasons(), std::vector<std::string>{"Truck_Big"});
   // Leftward fall when the bike is left of the truck, else right: the mirrored fall.
   EXPECT_EQ(bike->transform()->localScale().x > 0.f, BikePos().x < truck->transform()->position().x);
   EXPECT_TRUE(manager->finishedGame);

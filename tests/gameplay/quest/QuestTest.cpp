@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/QuestHooks.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/AnalyticsProbe.h"
 
 namespace game::testing_quest {
 
@@ -37,8 +39,7 @@ class QuestTest : public testing_run::RunTest {
   };
   std::vector<Banner> banners;
   int prizeShown = 0;
-  std::vector<std::string> events;
-  std::vector<std::string> coinSources;
+  std::unique_ptr<testsupport::AnalyticsProbe> analytics;
 
   void SetUp() override {
     testing_run::RunTest::SetUp();
@@ -52,16 +53,13 @@ class QuestTest : public testing_run::RunTest {
   void Record() {
     banners.clear();
     prizeShown = 0;
-    events.clear();
-    coinSources.clear();
+    if (!analytics) analytics = std::make_unique<testsupport::AnalyticsProbe>(prefsDir.path());
+    testsupport::AnalyticsProbe::Ensure();
+    testsupport::AnalyticsProbe::Clear();
     QuestHooks::HUD_DailyQueUpdate = [this](const std::string& t, const std::string& p) {
       banners.push_back({t, p});
     };
     QuestHooks::HUD_DailyQuestPrize = [this] { ++prizeShown; };
-    QuestHooks::Analytics_EventDailyQuest = [this](const std::string& n) { events.push_back(n); };
-    QuestHooks::Analytics_ResourceCoinSource = [this](int c, const std::string& item, const std::string& id) {
-      coinSources.push_back(std::to_string(c) + " " + item + " " + id);
-    };
   }
 
   Quest& quest() { return manager->DailyQuest; }
@@ -183,8 +181,9 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   EXPECT_TRUE(quest().done);
   EXPECT_EQ(Coins(), coins + 500);
   EXPECT_EQ(prizeShown, 1);
-  EXPECT_EQ(events, std::vector<std::string>{"OverTake"});
-  EXPECT_EQ(coinSources, std::vector<std::string>{"500 Quest Quest"});
+  EXPECT_EQ(testsupport::AnalyticsProbe::Design("QuestDaily:"), std::vector<std::string>{"OverTake"});
+  EXPECT_EQ(testsupport::AnalyticsProbe::Resources(),
+            std::vector<std::string>{"500 Source:Coin:Quest:Quest"});
   EXPECT_EQ(PlayerPrefs::GetString("questDoneKEY0", ""), "Done");
   // The banner showed the open quest only, never "2 / 2".
   ASSERT_EQ(banners.size(), 1u);

@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
+#include "support/AnalyticsProbe.h"
 
 namespace game::testing_run {
 namespace {
@@ -270,10 +271,8 @@ TEST_F(RunEndTest, TwoRunsCountFromZeroEach) {
 }
 
 TEST_F(RunEndTest, QuittingClearsTheRunAndReportsWhereItWas) {
-  std::vector<std::pair<std::string, std::string>> quits;
-  RunHooks::Analytics_ProgressLevelsQuit = [&](const std::string& c, const std::string& l) {
-    quits.emplace_back(c, l);
-  };
+  testsupport::AnalyticsProbe analytics(prefsDir.path());
+  testsupport::AnalyticsProbe::Ensure();
   manager->selectEnvType = 1;
   OpenTimeTrial(1, 100.f);
   engine->RunFor(2.0);
@@ -283,9 +282,9 @@ TEST_F(RunEndTest, QuittingClearsTheRunAndReportsWhereItWas) {
   EXPECT_TRUE(manager->finishedGame);
   EXPECT_FALSE(Manager::MultiPlayerMode);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
-  ASSERT_EQ(quits.size(), 1u);
-  EXPECT_EQ(quits[0].first, "TimeTrial");
-  EXPECT_EQ(quits[0].second, "Desert");
+  // A quit is the progression status "Undefined".
+  EXPECT_EQ(testsupport::AnalyticsProbe::Progression(),
+            std::vector<std::string>{"Undefined:TimeTrial:Desert"});
   engine->RunFrames(1);
   ExpectNoRunObjects();
   EXPECT_TRUE(results.empty());

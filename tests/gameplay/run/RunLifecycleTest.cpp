@@ -6,6 +6,7 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "platform/core/Log.h"
+#include "support/AnalyticsProbe.h"
 
 namespace game::testing_run {
 namespace {
@@ -39,11 +40,9 @@ TEST_F(OpenGameTest, DispatchTable) {
   };
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(c.label);
-    std::vector<std::string> events;
+    testsupport::AnalyticsProbe analytics(prefsDir.path());
+    testsupport::AnalyticsProbe::Ensure();
     int hudHidden = 0, hudShown = 0;
-    RunHooks::Analytics_EventPlayingGame = [&](const std::string& type, const std::string&) {
-      events.push_back(type);
-    };
     RunHooks::HUD_Hide = [&] { ++hudHidden; };
     RunHooks::HUD_Show = [&] { ++hudShown; };
     db->settings.LevelMode = c.levelMode;
@@ -69,6 +68,10 @@ TEST_F(OpenGameTest, DispatchTable) {
               c.mode == GameType::MultiplayerMatchMaking);
     EXPECT_EQ(hudShown > 0, c.road);
     EXPECT_EQ(!motor->FreeRoundReady, c.freeRoundSpent);
+    // "PlayingGame:<mode>:<location>": the mode's name.
+    std::vector<std::string> events;
+    for (const std::string& e : testsupport::AnalyticsProbe::Design("PlayingGame:"))
+      events.push_back(e.substr(0, e.find(':')));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], c.event);
     EXPECT_EQ(manager->timetrialRoundPlayed - ttRounds, controller == "tt" ? 1 : 0);
