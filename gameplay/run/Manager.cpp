@@ -29,6 +29,7 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldBendController.h"
+#include "ui/framework/UIManager.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
 
@@ -119,8 +120,8 @@ void Manager::Start() {
 }
 
 platform::Routine Manager::StartUp() {
-  while (!RunHooks::UIManager_Exists()) co_await platform::NextFrame();
-  RunHooks::UIManager_Base(true);
+  while (!UIManager::Instance()) co_await platform::NextFrame();
+  if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   CreateGlintTemp();
   RunHooks::HUD_ResetMultiplayerPanel();
   RunHooks::HUD_HideCollectPanel();
