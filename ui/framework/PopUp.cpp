@@ -14,9 +14,9 @@ namespace game {
 
 namespace {
 
-// The HUD's page number: a dialog with options over a run pauses the game.
+// A dialog with options over a run pauses the game.
 bool HudShown() {
-  UIPageCore* hud = PageRegistry::Has(PagesEnum::HUD) ? PageRegistry::Get(PagesEnum::HUD) : nullptr;
+  UIPageCore* hud = PageRegistry::GetCached(PagesEnum::HUD);
   return hud && hud->show;
 }
 

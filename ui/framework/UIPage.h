@@ -193,17 +193,26 @@ class PageRegistry {
  public:
   using Getter = std::function<UIPageCore*()>;
   static void Register(PagesEnum page, Getter getter);
-  // Puts `getter` in place of the registered one and returns that (tests put it back).
-  static Getter Replace(PagesEnum page, Getter getter);
+  // Puts `getter` in place of the registered look-ups and returns them, for Restore
+  // (tests).
+  struct Saved {
+    Getter plain, cached;
+  };
+  static Saved Replace(PagesEnum page, Getter getter);
+  static void Restore(PagesEnum page, Saved saved);
   // The screen of `page` (built when needed), or null when none is registered or built.
   static UIPageCore* Get(PagesEnum page);
+  // The screen of `page` only when it already lives (nothing is looked up or built).
+  static UIPageCore* GetCached(PagesEnum page);
   static bool Has(PagesEnum page);
+  static void RegisterCached(PagesEnum page, Getter getter);
 };
 
 template <class T>
 struct PageRegistration {
   explicit PageRegistration(PagesEnum page) {
     PageRegistry::Register(page, [] { return static_cast<UIPageCore*>(T::Instance()); });
+    PageRegistry::RegisterCached(page, [] { return static_cast<UIPageCore*>(T::Cached()); });
   }
 };
 

@@ -24,7 +24,7 @@ class DialogTest : public UiFixture {
  protected:
   PopUp* popup = nullptr;
   UIHelper* texts = nullptr;
-  PageRegistry::Getter oldShop;
+  PageRegistry::Saved oldShop;
   bool shopRegistered = false;
 
   void SetUp() override {
@@ -36,7 +36,7 @@ class DialogTest : public UiFixture {
     engine->RunFrames(1);  // the dialog's first frame
   }
   void TearDown() override {
-    if (shopRegistered) PageRegistry::Replace(PagesEnum::Shop, oldShop);
+    if (shopRegistered) PageRegistry::Restore(PagesEnum::Shop, oldShop);
     UiFixture::TearDown();
   }
 

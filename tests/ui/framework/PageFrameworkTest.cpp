@@ -72,7 +72,7 @@ using platform::GameObject;
 
 class PageTest : public UiFixture {
  protected:
-  std::vector<std::pair<PagesEnum, PageRegistry::Getter>> replaced;
+  std::vector<std::pair<PagesEnum, PageRegistry::Saved>> replaced;
 
   void WriteTemplates() override {
     // A page whose animated root holds its content and a back button whose caption is found.
@@ -94,7 +94,7 @@ class PageTest : public UiFixture {
     Log().clear();
   }
   void TearDown() override {
-    for (auto& [page, getter] : replaced) PageRegistry::Replace(page, getter);
+    for (auto& [page, saved] : replaced) PageRegistry::Restore(page, saved);
     UiFixture::TearDown();
   }
 
