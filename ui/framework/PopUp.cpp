@@ -180,6 +180,8 @@ bool PopUp::IsShowing() {
 // ---------------------------------------------------------------- panel
 
 void PopUp::Show() {
+  // Whatever a replaced dialog's button left pending must never run.
+  HideEndAction = nullptr;
   // Over every page built before it.
   if (!show) transform()->SetAsLastSibling();
   UIPageMinimal<PopUp>::Show();

@@ -8,7 +8,13 @@
 // A concrete screen derives as `class MainMenuPage : public UIPage<MainMenuPage>`,
 // registers its component type by its class name (NL_REGISTER_COMPONENT), declares its
 // fields through PageFields(v) plus its own, and, when it has a page number, registers
-// itself with NL_REGISTER_PAGE so the page changer can show and hide it.
+// itself with NL_REGISTER_PAGE so the page changer can show and hide it. A screen that
+// wakes with work of its own overrides Awake and calls UIPage<T>::Awake() first.
+//
+// Layout of a screen: the component sits on the screen's root object, which stays active
+// (its show and hide routines live there); `animator` sits on a child ("Root") that is
+// switched on and off and holds everything visible. The shared controllers "UI/Anim/Page"
+// (0.7 s) and "UI/Anim/Panel" (0.65 s) scale that child's "Content" or "Frame" child.
 #include <functional>
 #include <string>
 #include <typeindex>
