@@ -5,7 +5,6 @@ namespace game {
 void QuestHooks::Reset() {
   HUD_DailyQueUpdate = [](const std::string&, const std::string&) {};
   HUD_DailyQuestPrize = [] {};
-  Text_SetLanguageFont = [](platform::Text*, bool) {};
   UI_IconSprite = [](const std::string& name) {
     platform::Sprite s;
     s.name = name;

@@ -20,10 +20,6 @@ struct QuestHooks {
       [](const std::string&, const std::string&) {};
   static inline std::function<void()> HUD_DailyQuestPrize = [] {};
 
-  // ---- text store: gives a text the edition's font (bold or regular).
-  static inline std::function<void(platform::Text*, bool)> Text_SetLanguageFont = [](platform::Text*, bool) {
-  };
-
   // ---- UI sprites: the sprite of an item icon name (a sprite carrying only the name until
   // the sprite store exists).
   static inline std::function<platform::Sprite(const std::string&)> UI_IconSprite =
