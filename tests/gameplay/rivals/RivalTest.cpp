@@ -4,11 +4,12 @@
 
 #include <vector>
 
-#include "foundation/utility/Utf8Text.h"
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/rivals/EnemyController.h"
+#include "gameplay/run/NameClass.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
 #include "platform/render/TextMesh.h"
@@ -216,17 +217,19 @@ TEST_F(RivalTest, ANameTagFromThePoolIsShapedForTheLeftToRightText) {
   EnemyController* rider = Rider(0.f, 40.f);
   ASSERT_NE(rider, nullptr);
   ASSERT_TRUE(rider->speedMonitor);
-  const std::u32string tag = utf8::Decode(rider->speedMonitor->text());
-  ASSERT_FALSE(tag.empty());
-  EXPECT_NE(tag.back(), U' ');
-  bool shaped = false;
-  for (char32_t c : tag) {
-    // Shaped letters are presentation forms; a bare letter of the base block would draw
-    // unjoined and in the wrong order.
-    EXPECT_FALSE(c >= 0x0621 && c <= 0x06CC) << "unshaped letter U+" << std::hex << static_cast<int>(c);
-    shaped |= c >= 0xFB50 && c <= 0xFEFC;
+  NameClass* names = NameClass::Instance();
+  ASSERT_NE(names, nullptr);
+  const std::string tag = rider->speedMonitor->text();
+  // The tag is one of the pool's names in its shaped, visual-order form, without the
+  // shaper's line-end space.
+  bool found = false;
+  for (const std::string& name : names->enemiesName) {
+    std::string shaped = PersianTextFixHelper::GetStringFixed(name, 8);
+    while (!shaped.empty() && shaped.back() == ' ') shaped.pop_back();
+    ASSERT_NE(shaped, name) << "a joined name changes when shaped";
+    found = found || tag == shaped;
   }
-  EXPECT_TRUE(shaped);
+  EXPECT_TRUE(found) << tag;
 }
 
 }  // namespace
