@@ -17,9 +17,6 @@ struct HazardHooks {
   static inline std::function<std::vector<platform::GameObject*>()> Race_LiveRivalsButBoss = [] {
     return std::vector<platform::GameObject*>{};
   };
-  // The online match's shared game time in seconds; the scaled time until the match
-  // controller exists.
-  static inline std::function<float()> MP_SharedGameTime;
 
   static void Reset();
 };

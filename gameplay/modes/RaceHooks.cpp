@@ -28,10 +28,6 @@ struct Defaults {
       RaceHooks::Analytics_ProgressionName;
   decltype(RaceHooks::Publisher_LevelStart) Publisher_LevelStart = RaceHooks::Publisher_LevelStart;
   decltype(RaceHooks::Publisher_LevelEnd) Publisher_LevelEnd = RaceHooks::Publisher_LevelEnd;
-  decltype(RaceHooks::MP_StartMultiPlayerBotGame) MP_StartMultiPlayerBotGame =
-      RaceHooks::MP_StartMultiPlayerBotGame;
-  decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
-  decltype(RaceHooks::MP_FirstRiderName) MP_FirstRiderName = RaceHooks::MP_FirstRiderName;
 };
 
 const Defaults& TheDefaults() {
@@ -63,9 +59,6 @@ void RaceHooks::Reset() {
   Analytics_ProgressionName = d.Analytics_ProgressionName;
   Publisher_LevelStart = d.Publisher_LevelStart;
   Publisher_LevelEnd = d.Publisher_LevelEnd;
-  MP_StartMultiPlayerBotGame = d.MP_StartMultiPlayerBotGame;
-  MP_MapReward = d.MP_MapReward;
-  MP_FirstRiderName = d.MP_FirstRiderName;
 }
 
 }  // namespace game

@@ -73,12 +73,6 @@ struct RaceHooks {
   static inline std::function<void(bool, int, const std::string&)> Publisher_LevelEnd =
       [](bool, int, const std::string&) {};
 
-  // ---- match client: the race against a bot
-  static inline std::function<void()> MP_StartMultiPlayerBotGame = [] {};
-  static inline std::function<int()> MP_MapReward = [] { return 0; };
-  // The user name of the first rider of the multiplayer registry (the bot's name tag).
-  static inline std::function<std::string()> MP_FirstRiderName = [] { return std::string("player1"); };
-
   static void Reset();
 };
 

@@ -15,6 +15,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -101,10 +102,11 @@ double Manager::Truncate(double value, int digits) {
 void Manager::Update() {
   if (MultiPlayerMode || (gameMode == GameType::Race && isBot)) {
     if (gameMode == GameType::MultiplayerMatchMaking && RunHooks::Input_BackReleased()) {
-      if (RunHooks::MP_IsCheckingConnection()) {
-        RunHooks::MP_CancelChekingConnection();
+      UDPServerController* match = UDPServerController::instance.get();
+      if (match && match->checkingNetState) {
+        match->CancelChekingConnection();
       } else {
-        RunHooks::MP_SendReliable("e22", "");
+        UDPServerController::SendReliable("e22", "");
       }
     }
     if (!MultiPlayerGameReady) return;

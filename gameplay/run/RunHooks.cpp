@@ -51,16 +51,7 @@ struct Defaults {
       RunHooks::Analytics_ProgressLevelsQuit;
   decltype(RunHooks::Analytics_ResourceIdName) Analytics_ResourceIdName = RunHooks::Analytics_ResourceIdName;
   decltype(RunHooks::Notifications_Schedule) Notifications_Schedule = RunHooks::Notifications_Schedule;
-  decltype(RunHooks::MP_IsCheckingConnection) MP_IsCheckingConnection = RunHooks::MP_IsCheckingConnection;
-  decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection =
-      RunHooks::MP_CancelChekingConnection;
-  decltype(RunHooks::MP_SendReliable) MP_SendReliable = RunHooks::MP_SendReliable;
-  decltype(RunHooks::MP_SendDeathAnimate) MP_SendDeathAnimate = RunHooks::MP_SendDeathAnimate;
-  decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
-  decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
-  decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
 };
 
 const Defaults& Initial() {
@@ -111,15 +102,7 @@ void RunHooks::Reset() {
   Analytics_ProgressLevelsQuit = d.Analytics_ProgressLevelsQuit;
   Analytics_ResourceIdName = d.Analytics_ResourceIdName;
   Notifications_Schedule = d.Notifications_Schedule;
-  MP_IsCheckingConnection = d.MP_IsCheckingConnection;
-  MP_CancelChekingConnection = d.MP_CancelChekingConnection;
-  MP_SendReliable = d.MP_SendReliable;
-  MP_SendDeathAnimate = d.MP_SendDeathAnimate;
-  MP_MapLocation = d.MP_MapLocation;
-  MP_MapDifficulty = d.MP_MapDifficulty;
   Input_BackReleased = d.Input_BackReleased;
-  Online_InitRace = d.Online_InitRace;
-  Online_ContinueShow = d.Online_ContinueShow;
 }
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/camera/CameraHooks.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
@@ -42,6 +41,7 @@
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/GameFixture.h"
+#include "support/MirrorRider.h"
 
 namespace game::testing_bike {
 
@@ -90,7 +90,6 @@ struct HookLog {
   std::vector<int> deathTypes;
   std::vector<std::string> deathReasons;
   std::vector<float> hudHealth;
-  std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
 };
 
 class BikeTest : public fixture::GameFixture {
@@ -122,7 +121,6 @@ class BikeTest : public fixture::GameFixture {
     GameFixture::ResetStatics();
     BikeHooks::Reset();
     HealthHooks::Reset();
-    CameraHooks::Reset();
   }
 
   void RecordHooks() {
@@ -130,14 +128,7 @@ class BikeTest : public fixture::GameFixture {
     BikeHooks::Analytics_EventDeathAccidentReason = [this](const std::string& r) {
       log.deathReasons.push_back(r);
     };
-    BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
-      log.meleeSent.emplace_back(a, t, p);
-    };
     RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
-    // Objects named "Mirror..." are remote riders' bikes.
-    BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
-      return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;
-    };
   }
 
   void WriteTestRoad() {
@@ -193,8 +184,13 @@ class BikeTest : public fixture::GameFixture {
   // Another bike from the bike template; a name starting "Mirror" makes it a remote
   // rider's mirror.
   PlayerManager* SpawnBike(const std::string& name, Vector3 at = Vector3(0.f, 0.5f, 5.35f)) {
-    json j{{"$res", "Player/Bike"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
-    platform::GameObject* go = platform::Resources::Build(j, "test", nullptr, nullptr);
+    platform::GameObject* go = nullptr;
+    if (name.rfind("Mirror", 0) == 0) {
+      go = ::fixture::BuildMirror("Player/Bike", name, at);
+    } else {
+      json j{{"$res", "Player/Bike"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
+      go = platform::Resources::Build(j, "test", nullptr, nullptr);
+    }
     return go ? go->GetComponent<PlayerManager>() : nullptr;
   }
 

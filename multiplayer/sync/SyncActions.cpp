@@ -1,0 +1,25 @@
+#include "multiplayer/sync/SyncActions.h"
+
+#include "multiplayer/match/MatchController.h"
+#include "platform/core/ComponentRegistry.h"
+
+NL_REGISTER_COMPONENT(game::SyncActions, "SyncActions");
+
+namespace game {
+
+void SyncActions::Awake() {
+  Instance.Reset(this);
+}
+
+void SyncActions::OnDestroy() {
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void SyncActions::SendAction(Act act) {
+  MultiPlayerAction action;
+  action.Id = UDPServerController::PlayerId;
+  action.Action = act;
+  UDPServerController::SendReliable("e10", EncodeRecord(action));
+}
+
+}  // namespace game
