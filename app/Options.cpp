@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "multiplayer/transport/ClientListener.h"
+
 namespace app {
 namespace {
 bool ToInt(std::string_view s, int& v) {
@@ -33,6 +35,7 @@ const char* Usage() {
          "  --mode timetrial|race   start a run directly (headless or screenshot)\n"
          "  --location L            location 0-3 for --mode\n"
          "  --level C.L             campaign chapter and level for --mode race\n"
+         "  --match-server HOST:PORT  the match server of online races\n"
          "  --size WxH              window size (default 720x1280)\n"
          "  --fullscreen            open the window full screen\n"
          "  --help                  show this text\n";
@@ -95,6 +98,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--match-server") {
+      if (!value(v) ||
+          !game::ClientListener::ParseHostPort(std::string(v), o.matchServerHost, o.matchServerPort)) {
+        if (error.empty()) error = "--match-server takes HOST:PORT, for example 127.0.0.1:9050";
+        return false;
+      }
     } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" ||
                a == "--mode" || a == "--level" || a == "--resources") {
       if (!value(v)) return false;

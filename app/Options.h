@@ -26,6 +26,9 @@ struct Options {
   std::string mode;
   std::optional<int> location;
   std::string level;
+  // --match-server HOST:PORT: the match server the online race connects to.
+  std::string matchServerHost;
+  int matchServerPort = 0;
 };
 
 // Parses argv; on a bad flag fills `error` and returns false.

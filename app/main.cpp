@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/run/HeadlessRun.h"
+#include "multiplayer/transport/ClientListener.h"
 #include "platform/core/AppPaths.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -92,6 +93,8 @@ int Run(const app::Options& o, RunKind kind) {
   }
   if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
   if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
+  if (!o.matchServerHost.empty())
+    game::ClientListener::SetServerOverride(o.matchServerHost, o.matchServerPort);
   // The data directory is always a folder; a --data-dir that cannot be one is refused, and
   // whatever the path names is left as it is.
   std::string dataDirError;

@@ -1,0 +1,136 @@
+#include "multiplayer/transport/ClientListener.h"
+
+#include <charconv>
+#include <exception>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+NL_REGISTER_COMPONENT(game::ClientListener, "ClientListener");
+
+namespace game {
+
+using platform::Log;
+using platform::LogLevel;
+using platform::LogLine;
+using Status = UDPClient::ConnectingStatus;
+
+void ClientListener::Awake() {
+  platform::DontDestroyOnLoad(gameObject());
+}
+
+void ClientListener::Init() {
+  UDPClient::ServerIp = overrideSet_ ? overrideHost_ : ip;
+  UDPClient::Port = overrideSet_ ? overridePort_ : port;
+  if (auto* e = platform::Engine::Current()) e->StopRoutine(checkEvents_);
+  checkEvents_ = StartCoroutine(CheckEvents());
+}
+
+bool ClientListener::On(const std::string& eventName, UDPClient::Handler action, bool removable) {
+  std::string key = eventName + ":";
+  auto it = UDPClient::Actions.find(key);
+  if (it != UDPClient::Actions.end()) {
+    it->second = std::move(action);
+    UDPClient::ActionsType[key] = removable;
+    return true;
+  }
+  if (eventName.find(':') != std::string::npos) {
+    LogLine(LogLevel::Error, "ClientListener.On: '", eventName, "' is not valid event name");
+    return false;
+  }
+  UDPClient::Actions.emplace(key, std::move(action));
+  UDPClient::ActionsType[key] = removable;
+  return true;
+}
+
+void ClientListener::Clear() {
+  for (auto it = UDPClient::ActionsType.begin(); it != UDPClient::ActionsType.end();) {
+    if (it->second) {
+      UDPClient::Actions.erase(it->first);
+      it = UDPClient::ActionsType.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool ClientListener::Dispatch(const std::string& message) {
+  // Every key is an event name and a colon, and names hold no colon: the key a message
+  // begins with runs to its first colon, so at most one key matches.
+  size_t colon = message.find(':');
+  if (colon == std::string::npos) return false;
+  auto it = UDPClient::Actions.find(message.substr(0, colon + 1));
+  if (it == UDPClient::Actions.end()) return false;
+  // A copy: the handler may register or remove handlers, its own included.
+  UDPClient::Handler handler = it->second;
+  bool ok = false;
+  try {
+    ok = handler && handler(message.substr(colon + 1));
+  } catch (const std::exception& e) {
+    LogLine(LogLevel::Error, "ClientListener: handler failed (", e.what(), ")");
+  } catch (...) {
+  }
+  if (!ok) LogLine(LogLevel::Error, "ClientListener: message dropped: ", message);
+  return ok;
+}
+
+platform::Routine ClientListener::CheckEvents() {
+  while (UDPClient::ConnectingStat == Status::Noun || UDPClient::ConnectingStat == Status::Disconnected)
+    co_await platform::NextFrame();
+  if (!SuccessInvoke) {
+    SuccessInvoke = true;
+    if (UDPClient::ConnectResult) UDPClient::ConnectResult(Status::Connected);
+  }
+  while (true) {
+    if (UDPClient::ConnectingStat != Status::Connected) {
+      if (UDPClient::Disconnected) UDPClient::Disconnected();
+      co_return;
+    }
+    co_await platform::WaitForEndOfFrame();
+    if (UDPClient::TasksResult.empty()) continue;
+    std::string message = std::move(UDPClient::TasksResult.front());
+    UDPClient::TasksResult.pop_front();
+    Dispatch(message);
+  }
+}
+
+void ClientListener::SetServerOverride(const std::string& host, int port) {
+  overrideSet_ = true;
+  overrideHost_ = host;
+  overridePort_ = port;
+}
+
+void ClientListener::ClearServerOverride() {
+  overrideSet_ = false;
+  overrideHost_.clear();
+  overridePort_ = 0;
+}
+
+bool ClientListener::HasServerOverride() {
+  return overrideSet_;
+}
+
+bool ClientListener::ParseHostPort(const std::string& text, std::string& host, int& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  std::string h = text.substr(0, colon);
+  if (h.find(':') != std::string::npos) return false;
+  int p = 0;
+  const char* b = text.data() + colon + 1;
+  const char* e = text.data() + text.size();
+  auto r = std::from_chars(b, e, p);
+  if (r.ec != std::errc() || r.ptr != e || p < 1 || p > 65535) return false;
+  host = h;
+  port = p;
+  return true;
+}
+
+void ClientListener::ResetState() {
+  if (auto* e = platform::Engine::Current()) e->StopRoutine(checkEvents_);
+  checkEvents_ = {};
+  SuccessInvoke = false;
+  ClearServerOverride();
+}
+
+}  // namespace game
