@@ -13,6 +13,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/core/ComponentRegistry.h"
@@ -120,7 +121,7 @@ void GameMultiplayerGroup::FrameCheck() {
 
 void GameMultiplayerGroup::EndRaceGroup(PlayerManager* bike) {
   myRank = GameRaceGroup::MultiPlayersPassed;
-  UDPServerController::Send("e26", "", UDPServerController::Delivery::Sequenced);
+  UDPServerController::Send(MultiPlayer::EventsKey::EndRace, "", UDPServerController::Delivery::Sequenced);
   start = false;
   if (CameraController* cam = CameraController::Instance()) cam->GameOver();
   if (bike) bike->EndRace();

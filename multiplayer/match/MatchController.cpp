@@ -15,9 +15,12 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/match/MatchHooks.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
+#include "multiplayer/transport/ClientListener.h"
+#include "multiplayer/transport/UDPClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,6 +34,8 @@ NL_REGISTER_COMPONENT(game::UDPServerController, "UDPServerController");
 
 namespace game {
 
+using MultiPlayer::EventsKey;
+using MultiPlayer::Data::Act;
 using platform::Log;
 using platform::LogLevel;
 using platform::LogLine;
@@ -39,30 +44,6 @@ namespace {
 
 constexpr float kPingTimeOut = 4.f;  // real seconds for a pong
 constexpr float kPoorSample = 10000.f;
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  T value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return false;
-  out = value;
-  return true;
-}
-
-bool ParseBool(const std::string& text, bool& out) {
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (lower == "true") {
-    out = true;
-    return true;
-  }
-  if (lower == "false") {
-    out = false;
-    return true;
-  }
-  return false;
-}
 
 bool OnlineMode(const Manager* manager) {
   return manager && (manager->gameMode == Manager::GameType::Multiplayer ||
@@ -117,7 +98,7 @@ void UDPServerController::Awake() {
 
 void UDPServerController::Start() {
   AddListeners();
-  ConnectToMatchServer();
+  UDPClient::InitServer();
 }
 
 void UDPServerController::OnDestroy() {
@@ -128,15 +109,17 @@ void UDPServerController::OnDestroy() {
 // ---------------------------------------------------------------- outbound
 
 void UDPServerController::Login() {
-  SendReliable("e01", EncodeRecord(MultiplayerDataManager::ProfileData()));
+  SendReliable(EventsKey::Login, ToJson(MultiplayerDataManager::ProfileData()));
 }
 
 void UDPServerController::UpdateProfileData() {
-  SendReliable("e23", EncodeRecord(MultiplayerDataManager::ProfileData()));
+  SendReliable(EventsKey::UpdateProfile, ToJson(MultiplayerDataManager::ProfileData()));
 }
 
 void UDPServerController::JoinGame() {
-  if (!TransportConnected() || !MultiplayerDataManager::Settings) return;
+  if (UDPClient::ConnectingStat != UDPClient::ConnectingStatus::Connected ||
+      !MultiplayerDataManager::Settings)
+    return;
   RunHooks::UIManager_Base(false);
   MatchHooks::MainMenu_Hide();
   RunHooks::HUD_ResetMultiplayerPanel();
@@ -162,7 +145,7 @@ void UDPServerController::CancelChekingConnection() {
   // message may open a race from the menu.
   checkingNetState = false;
   StopPingSeries();
-  ClearRemovableHandlers();
+  ClientListener::Clear();
 }
 
 void UDPServerController::StartMultiPlayerBotGame() {
@@ -171,19 +154,22 @@ void UDPServerController::StartMultiPlayerBotGame() {
 }
 
 void UDPServerController::SendMeleeHit(int64_t targetId, float hitPower) {
-  SendReliable("e20", EncodeDamage(targetId, hitPower));
+  Damage hit;
+  hit.UniqueId = targetId;
+  hit.DamageValue = hitPower;
+  SendReliable(EventsKey::Damage, ToJson(hit));
 }
 
 void UDPServerController::SendFinishedTheLine() {
   const Manager* manager = Manager::Instance();
-  SendReliable("e26", std::to_string(manager ? manager->gameTime : 0.f));
+  SendReliable(EventsKey::EndRace, FloatText(manager ? manager->gameTime : 0.f));
 }
 
 // ---------------------------------------------------------------- inbound
 
 bool UDPServerController::LoginResult(const std::string& payload) {
   int64_t id = 0;
-  if (!ParseNumber(payload, id)) return false;
+  if (!ParseInt64Text(payload, id)) return false;
   PlayerId = id;
   LoginToServer = true;
   LogLine(LogLevel::Info, id, " Login.");
@@ -191,16 +177,16 @@ bool UDPServerController::LoginResult(const std::string& payload) {
 }
 
 bool UDPServerController::SettingsResult(const std::string& payload) {
-  MatchSettings settings;
-  if (!DecodeSettings(payload, settings)) return false;
+  MultiPlayer::Settings settings;
+  if (!FromJson(payload, settings)) return false;
   MultiplayerDataManager::Settings = settings;
   return true;
 }
 
 bool UDPServerController::OnlineClientsResult(const std::string& payload) {
   Log::Info("Update Clients count");
-  int count = 0;
-  if (!ParseNumber(payload, count)) return false;
+  int32_t count = 0;
+  if (!ParseIntText(payload, count)) return false;
   OnlineClientsCount = count;
   MatchHooks::MainMenu_ClientsCount(count);
   return true;
@@ -218,8 +204,8 @@ platform::Routine UDPServerController::JoiningMessages() {
 }
 
 bool UDPServerController::UpdateMatchMakingTimeResult(const std::string& payload) {
-  int seconds = 0;
-  if (!ParseNumber(payload, seconds)) return false;
+  int32_t seconds = 0;
+  if (!ParseIntText(payload, seconds)) return false;
   MatchHooks::HUD_UpdateMatchMakingTime(seconds);
   return true;
 }
@@ -231,7 +217,7 @@ bool UDPServerController::UpdateMatchMakingUsersDataResult(const std::string& pa
 
 bool UDPServerController::MatchMakingGameIsReadyResult(const std::string& payload) {
   bool ready = false;
-  if (!ParseBool(payload, ready)) return false;
+  if (!ParseBoolText(payload, ready)) return false;
   MatchHooks::HUD_GameReady(ready);
   return true;
 }
@@ -254,7 +240,7 @@ bool UDPServerController::GameTimeOutResult(const std::string&) {
 
 bool UDPServerController::MultiPlayersDataResult(const std::string& payload) {
   std::vector<MultiPlayerData> records;
-  if (!DecodeRecords(payload, records)) return false;
+  if (!ParsePlayerDataList(payload, records)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) {
     Log::Error("Match: no remote-rider registry in the scene; the riders are not built");
@@ -266,7 +252,7 @@ bool UDPServerController::MultiPlayersDataResult(const std::string& payload) {
 
 bool UDPServerController::PlayerPositionResult(const std::string& payload) {
   std::vector<int64_t> ids;
-  if (!DecodeIds(payload, ids)) return false;
+  if (!ParseIdList(payload, ids)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) return false;
   registry->PlayerOrdered = ids;
@@ -276,7 +262,7 @@ bool UDPServerController::PlayerPositionResult(const std::string& payload) {
 
 bool UDPServerController::GameReadyResult(const std::string& payload) {
   Map map;
-  if (!DecodeRecord(payload, map)) return false;
+  if (!FromJson(payload, map)) return false;
   Manager* manager = Manager::Instance();
   if (!manager) {
     Log::Error("Match: the match is ready but no run manager is loaded; the race cannot open");
@@ -296,29 +282,27 @@ bool UDPServerController::GameReadyResult(const std::string& payload) {
 }
 
 bool UDPServerController::ServerDateTimeResult(const std::string& payload) {
-  ServerDateTime = payload;
-  return true;
+  return ParseDateTimeText(payload, ServerDateTime);
 }
 
 bool UDPServerController::UpdatePositionResult(const std::string& payload) {
   MultiPlayerGameState state;
-  if (!DecodeRecord(payload, state)) return false;
+  if (!FromJson(payload, state)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   return registry ? registry->UpdatePosition(state) : true;
 }
 
 bool UDPServerController::MultiPlayerDelayResult(const std::string& payload) {
-  int64_t id = 0;
-  float delay = 0.f;
-  if (!DecodeDelay(payload, id, delay)) return false;
+  MultiPlayerDelay delay;
+  if (!FromJson(payload, delay)) return false;
   if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get())
-    registry->UpdateMultiPlayerDelay(id, delay);
+    registry->UpdateMultiPlayerDelay(delay.Id, delay.Delay);
   return true;
 }
 
 bool UDPServerController::FrameCallBack(const std::string& payload) {
   uint32_t frame = 0;
-  if (!ParseNumber(payload, frame)) return false;
+  if (!ParseUIntText(payload, frame)) return false;
   if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get())
     registry->CalculateFrameCallBack(frame);
   return true;
@@ -327,15 +311,16 @@ bool UDPServerController::FrameCallBack(const std::string& payload) {
 bool UDPServerController::OnUsersDelayReceived(const std::string& payload) {
   Log::Info("OnUsersDelayReceived");
   std::map<int64_t, uint32_t> delays;
-  if (!DecodeUsersDelay(payload, delays)) return false;
+  if (!ParseUsersDelay(payload, delays)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   return registry ? registry->CalculateUsersDelay(delays, PlayerId) : false;
 }
 
 bool UDPServerController::DamageResult(const std::string& payload) {
-  int64_t id = 0;
-  float value = 0.f;
-  if (!DecodeDamage(payload, id, value)) return false;
+  Damage damage;
+  if (!FromJson(payload, damage)) return false;
+  const int64_t id = damage.UniqueId;
+  const float value = damage.DamageValue;
   if (id == PlayerId && LoginToServer) {
     // Another rider's weapon hit this device's own bike.
     if (Manager* manager = Manager::Instance())
@@ -347,8 +332,8 @@ bool UDPServerController::DamageResult(const std::string& payload) {
 }
 
 bool UDPServerController::ActionResult(const std::string& payload) {
-  MultiPlayerAction action;
-  if (!DecodeRecord(payload, action)) return false;
+  MultiPlayer::Data::MultiPlayerAction action;
+  if (!FromJson(payload, action)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   MultiplayerPlayersController* rider = registry ? registry->Find(action.Id) : nullptr;
   PlayerManager* bike = rider ? rider->playerManagerServer.get() : nullptr;
@@ -379,8 +364,8 @@ bool UDPServerController::ActionResult(const std::string& payload) {
 }
 
 bool UDPServerController::MyRankResult(const std::string& payload) {
-  int rank = 0;
-  if (!ParseNumber(payload, rank)) return false;
+  int32_t rank = 0;
+  if (!ParseIntText(payload, rank)) return false;
   if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->myRank = rank;
   return true;
 }
@@ -397,7 +382,7 @@ bool UDPServerController::GameEndResult(const std::string&) {
 void UDPServerController::GetDelayResultForJoinGame() {
   if (!pingSeries_) return;
   startSendPacketTime = platform::Time::unscaledTimeAsDouble();
-  SendReliable("e25", "");
+  SendReliable(EventsKey::Ping, "");
   timeOuts_.push_back(StartCoroutine(PingTimeOut()));
 }
 
@@ -450,11 +435,10 @@ void UDPServerController::CheckPing() {
     StopPingSeries();
     if (netIsStable) {
       if (audio) audio->Multiplayer.PlayJoined();
-      const double wait =
-          MultiplayerDataManager::Settings ? MultiplayerDataManager::Settings->MatchMakingWaiteTime : 0.0;
-      MatchHooks::HUD_StartMatchMakingTimer(static_cast<int>(wait));
-      SendReliable("e24", std::to_string(average));
-      SendReliable("e03", "");
+      MatchHooks::HUD_StartMatchMakingTimer(
+          MultiplayerDataManager::Settings ? MultiplayerDataManager::Settings->WaitSeconds() : 0);
+      SendReliable(EventsKey::UpdateUserDelay, FloatText(average));
+      SendReliable(EventsKey::JoinGame, "");
       return;
     }
     if (audio) audio->Multiplayer.PlayPoorConnection();
@@ -468,7 +452,7 @@ void UDPServerController::CheckPing() {
 void UDPServerController::PoorConnection() {
   Log::Info("Poor connection");
   StopPingSeries();
-  ClearRemovableHandlers();
+  ClientListener::Clear();
   RunHooks::HUD_ResetMultiplayerPanel();
   DestroyMatchMakingRoom();
   RunHooks::HUD_ResetMultiplayerPanel();
@@ -497,7 +481,8 @@ platform::Routine UDPServerController::StartGame() {
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     LogLine(LogLevel::Info, "System Time = ", (ms / 1000) % 60, " : ", ms % 1000);
-    LogLine(LogLevel::Info, "Server Time = ", ServerDateTime);
+    const auto server = ServerDateTime.time_since_epoch().count();
+    LogLine(LogLevel::Info, "Server Time = ", (server / 1000) % 60, " : ", server % 1000);
   }
   const float left = static_cast<float>(gameStartTime + 3.0 - platform::Time::unscaledTimeAsDouble());
   if (left > 0.f) co_await platform::WaitForSecondsRealtime(left);
@@ -507,6 +492,50 @@ platform::Routine UDPServerController::StartGame() {
   Manager::MultiPlayerGameReady = true;
   if (RoadPackManager* road = RoadPackManager::Instance())
     StartCoroutine(road->IeMultiplayerGenerateRoadPack());
+}
+
+// ---------------------------------------------------------------- link to the client
+
+void UDPServerController::Send(const std::string& eventName, const std::string& payload, Delivery delivery) {
+  UDPClient::Send(eventName, payload, delivery);
+}
+
+void UDPServerController::AddListeners() {
+  ClientListener::Clear();
+  platform::Ref<UDPServerController> self(this);
+  auto on = [&self](const char* name, bool (UDPServerController::*handler)(const std::string&),
+                    bool removable) {
+    ClientListener::On(
+        name,
+        [self, handler](const std::string& payload) {
+          UDPServerController* controller = self.get();
+          return controller && (controller->*handler)(payload);
+        },
+        removable);
+  };
+  on(EventsKey::Login, &UDPServerController::LoginResult, false);
+  on(EventsKey::Settings, &UDPServerController::SettingsResult, false);
+  on(EventsKey::JoinGame, &UDPServerController::JoinGameResult, true);
+  on(EventsKey::UpdateMatchMakingTime, &UDPServerController::UpdateMatchMakingTimeResult, true);
+  on(EventsKey::UpdateMatchMakingUsersData, &UDPServerController::UpdateMatchMakingUsersDataResult, true);
+  on(EventsKey::MatchMakingGameIsReady, &UDPServerController::MatchMakingGameIsReadyResult, true);
+  on(EventsKey::MultiPlayersData, &UDPServerController::MultiPlayersDataResult, true);
+  on(EventsKey::GameReady, &UDPServerController::GameReadyResult, true);
+  on(EventsKey::ServerDateTime, &UDPServerController::ServerDateTimeResult, true);
+  on(EventsKey::UpdatePosition, &UDPServerController::UpdatePositionResult, true);
+  on(EventsKey::Action, &UDPServerController::ActionResult, true);
+  on(EventsKey::PlayerPosition, &UDPServerController::PlayerPositionResult, true);
+  on(EventsKey::Pong, &UDPServerController::PongResult, true);
+  on(EventsKey::MultiPlayerDelay, &UDPServerController::MultiPlayerDelayResult, true);
+  on(EventsKey::MyRank, &UDPServerController::MyRankResult, true);
+  on(EventsKey::GameEnd, &UDPServerController::GameEndResult, true);
+  on(EventsKey::MatchMakingTimeOut, &UDPServerController::MatchMakingTimeOutResult, true);
+  on(EventsKey::MatchMakingCanceled, &UDPServerController::MatchMakingCanceledResult, true);
+  on(EventsKey::GameTimeOut, &UDPServerController::GameTimeOutResult, true);
+  on(EventsKey::OnlineClients, &UDPServerController::OnlineClientsResult, false);
+  on(EventsKey::Damage, &UDPServerController::DamageResult, true);
+  on(EventsKey::FrameCallBack, &UDPServerController::FrameCallBack, true);
+  on(EventsKey::UsersDelay, &UDPServerController::OnUsersDelayReceived, true);
 }
 
 }  // namespace game

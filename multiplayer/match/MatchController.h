@@ -10,25 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "multiplayer/match/PendingWireRecords.h"
+#include "multiplayer/match/MatchRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
+#include "platform/net/Udp.h"
 
 namespace game {
-
-// The match settings of the server's e02.
-struct MatchSettings {
-  double MatchMakingWaiteTime = 0.0;  // seconds
-  int32_t PingCount = 1;
-  float MaxAcceptablePing = 1.f;  // seconds
-};
 
 // The match settings the server sent, and the local rider's profile record.
 class MultiplayerDataManager {
  public:
-  static inline std::optional<MatchSettings> Settings;
+  static inline std::optional<MultiPlayer::Settings> Settings;
   // The local rider as the match sees it, built anew at each call ("I" 0, "IB" false).
   static MultiPlayerData ProfileData();
 };
@@ -40,7 +34,7 @@ class UDPServerController : public platform::Behaviour {
   static inline bool LoginToServer = false;
   static inline int64_t PlayerId = 0;
   static inline float MultiplayerGameTime = 0.f;  // the race clock the riders share
-  static inline std::string ServerDateTime;
+  static inline DateTime ServerDateTime{};
   static inline float MultiplayerDelay = -1.f;  // the last round-trip time, seconds
   static inline Map MapData;
   static inline bool PlayersReady = false;
@@ -74,7 +68,7 @@ class UDPServerController : public platform::Behaviour {
   float MultiplayerPlayerDelay(float packetTime) const { return MultiplayerGameTime - packetTime; }
 
   // A message to the server: reliable ordered, sequenced or unreliable.
-  enum class Delivery { ReliableOrdered, Sequenced, Unreliable };
+  using Delivery = platform::net::Delivery;
   static void Send(const std::string& eventName, const std::string& payload,
                    Delivery delivery = Delivery::ReliableOrdered);
   // Reliable ordered, for the game's own messages (damage, death, leaving matchmaking).
@@ -131,11 +125,6 @@ class UDPServerController : public platform::Behaviour {
   }
 
  private:
-  // The link to the client connection.
-  static bool TransportConnected();
-  static void ClearRemovableHandlers();
-  void ConnectToMatchServer();
-
   platform::Routine PingTimeOut();
   platform::Routine JoiningMessages();
   void StopTimeOuts();

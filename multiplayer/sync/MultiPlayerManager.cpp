@@ -8,6 +8,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -140,7 +141,8 @@ void MultiPlayerManager::CalculateFrameCallBack(uint32_t frame) {
   lastFrameCallBackProccessed = frame;
   const std::string text = std::to_string(frame);
   for (int i = 0; i < 7; ++i)
-    UDPServerController::Send("e28", text, UDPServerController::Delivery::Unreliable);
+    UDPServerController::Send(MultiPlayer::EventsKey::FrameCallBack, text,
+                              UDPServerController::Delivery::Unreliable);
 }
 
 bool MultiPlayerManager::CalculateUsersDelay(const std::map<int64_t, uint32_t>& delays, int64_t localId) {

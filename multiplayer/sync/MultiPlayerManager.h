@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "multiplayer/match/PendingWireRecords.h"
+#include "multiplayer/match/MatchRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"

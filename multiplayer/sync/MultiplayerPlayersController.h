@@ -11,7 +11,7 @@
 #include "foundation/data/CharactersClass.h"
 #include "foundation/data/VehiclesClass.h"
 #include "gameplay/player/PlayerStatus.h"
-#include "multiplayer/match/PendingWireRecords.h"
+#include "multiplayer/match/MatchRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"

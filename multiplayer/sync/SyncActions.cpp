@@ -1,6 +1,7 @@
 #include "multiplayer/sync/SyncActions.h"
 
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "platform/core/ComponentRegistry.h"
 
 NL_REGISTER_COMPONENT(game::SyncActions, "SyncActions");
@@ -15,11 +16,11 @@ void SyncActions::OnDestroy() {
   if (Instance.get() == this) Instance.Reset();
 }
 
-void SyncActions::SendAction(Act act) {
-  MultiPlayerAction action;
+void SyncActions::SendAction(MultiPlayer::Data::Act act) {
+  MultiPlayer::Data::MultiPlayerAction action;
   action.Id = UDPServerController::PlayerId;
   action.Action = act;
-  UDPServerController::SendReliable("e10", EncodeRecord(action));
+  UDPServerController::SendReliable(MultiPlayer::EventsKey::Action, ToJson(action));
 }
 
 }  // namespace game

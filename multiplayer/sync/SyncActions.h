@@ -1,6 +1,6 @@
 #pragma once
 // Sends the local bike's actions to the match as they happen.
-#include "multiplayer/match/PendingWireRecords.h"
+#include "multiplayer/match/MatchRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -14,7 +14,7 @@ class SyncActions : public platform::Behaviour {
   void OnDestroy() override;
 
   // e10 with the local player's id and the action, reliable and ordered.
-  void SendAction(Act act);
+  void SendAction(MultiPlayer::Data::Act act);
 };
 
 }  // namespace game

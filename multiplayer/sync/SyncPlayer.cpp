@@ -4,6 +4,7 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -63,7 +64,7 @@ void SyncPlayer::SendState() {
   state.XPosition = bike->transform()->position().x;
   state.GameSpeed = manager->getRealSpeed();
   state.Time = UDPServerController::MultiplayerGameTime;
-  UDPServerController::SendReliable("e09", EncodeRecord(state));
+  UDPServerController::SendReliable(MultiPlayer::EventsKey::UpdatePosition, ToJson(state));
 }
 
 }  // namespace game
