@@ -67,7 +67,8 @@ void PlayerManager::HeavyBrakeAnimate() {
 
 void PlayerManager::DamageAnimate() {
   if (SendsActions())
-    if (SyncActions* actions = SyncActions::Instance.get()) actions->SendAction(MultiPlayer::Data::Act::HitAnimate);
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::HitAnimate);
   if (nitroState || hitActionState) return;
   const bool hard = gameSpeed > 0.9f * palyerSpeedMaxConst && hitSign == 0;
   AnimatePlayer(hard ? "Damage" : "Shake");

@@ -21,7 +21,8 @@ using platform::Vector3;
 
 void PlayerManager::NitroProcces(int power, int timer) {
   if (SendsActions())
-    if (SyncActions* actions = SyncActions::Instance.get()) actions->SendAction(MultiPlayer::Data::Act::Nitro);
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::Nitro);
   ++nitroStarts;
   const bool running = nitroState;
   nitroCounter += 1;

@@ -14,7 +14,8 @@ namespace game {
 
 void PlayerManager::UseShield(int count) {
   if (SendsActions())
-    if (SyncActions* actions = SyncActions::Instance.get()) actions->SendAction(MultiPlayer::Data::Act::Shield);
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::Shield);
   ++shieldStarts;
   shieldActivateCount += count;
   ShieldActive(true);

@@ -15,7 +15,8 @@ void PlayerManager::SpecialMovementMode() {
   Manager* manager = Manager::Instance();
   if (SpecialMovementState || (manager && manager->isfastplayingIntro)) return;
   if (SendsActions())
-    if (SyncActions* actions = SyncActions::Instance.get()) actions->SendAction(MultiPlayer::Data::Act::SpecialMoveMent);
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::SpecialMoveMent);
   SpecialMovementState = true;
   AnimatePlayer("Special_Movement");
   StartCoroutine(WheelieTimer());

@@ -63,7 +63,8 @@ void Manager::GameOver(int rank, int raceReward) {
   }
 
   if (MultiPlayerMode && Dead(player)) {
-    if (SyncActions* actions = SyncActions::Instance.get()) actions->SendAction(MultiPlayer::Data::Act::DeathAnimate);
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::DeathAnimate);
     UDPServerController::SendReliable("e27", "");
   }
 
