@@ -185,10 +185,13 @@ void Manager::Spawn(const platform::Prefab& piece) {
 }
 
 void Manager::RoadKillOrSpawnProcces() {
-  if (!EveryNthFrame(5) || gameMode == GameType::Multiplayer) return;
+  if (!EveryNthFrame(5)) return;
   if (listOfRoadpack.empty() || !listOfRoadpack.front()) return;
   RoadPackController* first = listOfRoadpack.front().get();
-  if (first->transform()->position().z < killPoint && first->CheckCarsPassed()) {
+  // An online race keeps its pieces; its route comes from the route routine, and here too
+  // whenever the bike has come near the end of it, so a fast rider never outruns the road.
+  if (gameMode != GameType::Multiplayer && first->transform()->position().z < killPoint &&
+      first->CheckCarsPassed()) {
     platform::Destroy(first->gameObject());
     listOfRoadpack.erase(listOfRoadpack.begin());
   }
