@@ -5,8 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "multiplayer/transport/ClientListener.h"
-
 namespace app {
 namespace {
 bool ToInt(std::string_view s, int& v) {
@@ -16,6 +14,18 @@ bool ToInt(std::string_view s, int& v) {
 bool ToDouble(std::string_view s, double& v) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+// "HOST:PORT" with a port from 1 to 65535.
+bool ToHostPort(std::string_view s, std::string& host, int& port) {
+  size_t colon = s.rfind(':');
+  int p = 0;
+  if (colon == std::string_view::npos || colon == 0 ||
+      s.substr(0, colon).find(':') != std::string_view::npos || !ToInt(s.substr(colon + 1), p) || p < 1 ||
+      p > 65535)
+    return false;
+  host = std::string(s.substr(0, colon));
+  port = p;
+  return true;
 }
 }  // namespace
 
@@ -59,6 +69,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--match-server") {
+      if (!value(v) || !ToHostPort(v, o.matchServerHost, o.matchServerPort)) {
+        if (error.empty()) error = "--match-server takes HOST:PORT, for example 127.0.0.1:9050";
+        return false;
+      }
     } else if (a == "--frames") {
       int n;
       if (!value(v) || !ToInt(v, n) || n < 0 || n > kMaxFrames) {
@@ -98,12 +113,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       o.width = w;
       o.height = h;
-    } else if (a == "--match-server") {
-      if (!value(v) ||
-          !game::ClientListener::ParseHostPort(std::string(v), o.matchServerHost, o.matchServerPort)) {
-        if (error.empty()) error = "--match-server takes HOST:PORT, for example 127.0.0.1:9050";
-        return false;
-      }
     } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" ||
                a == "--mode" || a == "--level" || a == "--resources") {
       if (!value(v)) return false;

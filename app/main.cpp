@@ -93,8 +93,6 @@ int Run(const app::Options& o, RunKind kind) {
   }
   if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
   if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
-  if (!o.matchServerHost.empty())
-    game::ClientListener::SetServerOverride(o.matchServerHost, o.matchServerPort);
   // The data directory is always a folder; a --data-dir that cannot be one is refused, and
   // whatever the path names is left as it is.
   std::string dataDirError;
@@ -103,6 +101,8 @@ int Run(const app::Options& o, RunKind kind) {
     return 2;
   }
   PlayerPrefs::Open(AppPaths::DataDir());
+  if (!o.matchServerHost.empty())
+    game::ClientListener::SetServerOverride(o.matchServerHost, o.matchServerPort);
 
   // The window (or offscreen surface) must outlive the engine's render system.
   std::unique_ptr<GameWindow> window;

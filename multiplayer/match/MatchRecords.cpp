@@ -27,6 +27,12 @@ double Short(float f) {
   return d;
 }
 
+// A text that is not UTF-8 (a damaged nickname) is written with replacement characters
+// rather than failing the whole message.
+std::string Dump(const ordered_json& j) {
+  return j.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
 bool Parse(std::string_view text, ordered_json& j) {
   j = ordered_json::parse(text.begin(), text.end(), nullptr, false);
   return !j.is_discarded();
@@ -304,25 +310,25 @@ std::string Settings::ToString() const {
 // ---------------------------------------------------------------- records
 
 std::string ToJson(const MultiPlayerData& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const MultiPlayerGameState& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const MultiPlayerDelay& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const Damage& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const Map& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const MultiPlayerAction& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 std::string ToJson(const Settings& r) {
-  return Write(r).dump();
+  return Dump(Write(r));
 }
 
 bool FromJson(std::string_view text, MultiPlayerData& out) {
@@ -391,7 +397,7 @@ bool FromJson(std::string_view text, Settings& out) {
 std::string PlayerDataListJson(const std::vector<MultiPlayerData>& list) {
   ordered_json a = ordered_json::array();
   for (auto& d : list) a.push_back(Write(d));
-  return a.dump();
+  return Dump(a);
 }
 
 bool ParsePlayerDataList(std::string_view text, std::vector<MultiPlayerData>& out) {
@@ -419,7 +425,7 @@ bool ParsePlayerDataList(std::string_view text, std::vector<MultiPlayerData>& ou
 }
 
 std::string IdListJson(const std::vector<int64_t>& ids) {
-  return ordered_json(ids).dump();
+  return Dump(ordered_json(ids));
 }
 
 bool ParseIdList(std::string_view text, std::vector<int64_t>& out) {
@@ -448,7 +454,7 @@ bool ParseIdList(std::string_view text, std::vector<int64_t>& out) {
 std::string UsersDelayJson(const std::map<int64_t, uint32_t>& delays) {
   ordered_json j = ordered_json::object();
   for (auto& [id, d] : delays) j[std::to_string(id)] = d;
-  return j.dump();
+  return Dump(j);
 }
 
 bool ParseUsersDelay(std::string_view text, std::map<int64_t, uint32_t>& out) {

@@ -68,6 +68,12 @@ TEST(WireRecords, ReadAnyKeyOrderAndFillMissingKeys) {
   Settings s2;
   ASSERT_TRUE(FromJson(ToJson(st), s2));
   EXPECT_EQ(s2, st);
+
+  // A name that is not UTF-8 still makes a message (with a replacement character).
+  MultiPlayerData bad;
+  bad.Name = "A\xff";
+  ASSERT_TRUE(FromJson(ToJson(bad), back));
+  EXPECT_EQ(back.Name, "A\xef\xbf\xbd");
 }
 
 template <class T>

@@ -51,6 +51,10 @@ class MatchTestClient {
     conn_ = std::make_unique<platform::net::UdpClientConnection>(std::move(ev), limits);
   }
 
+  // Its handlers hold `this`: it stays where it was made.
+  MatchTestClient(const MatchTestClient&) = delete;
+  MatchTestClient& operator=(const MatchTestClient&) = delete;
+
   bool Connect(int port, const std::string& host = "127.0.0.1") {
     std::string key = key_;
     if (key.empty()) {
