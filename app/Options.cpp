@@ -46,7 +46,7 @@ const char* Usage() {
          "offline\n"
          "  --screenshot FILE       render offscreen and write the last frame as a PNG\n"
          "  --scene NAME            start this scene instead of the first one\n"
-         "  --mode timetrial|race   start a run directly (headless or screenshot)\n"
+         "  --mode timetrial|race|online  start a run directly (headless or screenshot)\n"
          "  --location L            location 0-3 for --mode\n"
          "  --level C.L             campaign chapter and level for --mode race\n"
          "  --match-server HOST:PORT  the match server of online races\n"
@@ -129,8 +129,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (a == "--screenshot") o.screenshot = s;
       if (a == "--scene") o.scene = s;
       if (a == "--mode") {
-        if (s != "timetrial" && s != "race") {
-          error = "--mode takes timetrial or race";
+        if (s != "timetrial" && s != "race" && s != "online") {
+          error = "--mode takes timetrial, race or online";
           return false;
         }
         o.mode = s;

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "foundation/data/DatabaseManager.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"

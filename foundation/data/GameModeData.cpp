@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/GameObject.h"

@@ -5,7 +5,6 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/hazards/HazardHooks.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
 #include "gameplay/player/BikeHooks.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/utility/MuRandom.h"
-#include "gameplay/hazards/HazardHooks.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -81,8 +81,7 @@ void MeteoriteManager::Update() {
   Manager* manager = Manager::Instance();
   if (!manager || !manager->gameStart || !spawn) return;
   const bool online = Manager::MultiPlayerMode;
-  const float clock =
-      online && HazardHooks::MP_SharedGameTime ? HazardHooks::MP_SharedGameTime() : platform::Time::time();
+  const float clock = online ? UDPServerController::MultiplayerGameTime : platform::Time::time();
   if (clock <= timer) return;
 
   if (!online) {

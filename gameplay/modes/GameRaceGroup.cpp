@@ -17,6 +17,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -336,7 +337,8 @@ bool GameRaceGroup::InitRace(int index) {
       if (GameRaceGroup* race = self.get()) race->StartEnd();
     });
   }
-  if (Manager::MultiPlayerMode) RaceHooks::MP_StartMultiPlayerBotGame();
+  if (Manager::MultiPlayerMode)
+    if (UDPServerController* match = UDPServerController::instance.get()) match->StartMultiPlayerBotGame();
   if (db->settings.QuickPlay) {
     if (PlayerManager* bike = manager->player.get()) bike->GarageIdleAnimate(true);
     set_introStopMode(true);
@@ -396,14 +398,14 @@ void GameRaceGroup::InitRaceMultiplayerBot() {
   Manager::MultiPlayerMode = false;
   MultiPlayersPassed = 0;
   currentLevel = db->levelManager.CurrentLevel();
-  const int difficulty = RunHooks::MP_MapDifficulty();
+  const int difficulty = UDPServerController::MapData.Difficulty;
   enemyCount = 1;
   startGameDif = difficulty;
   manager->initialDifficulty = static_cast<float>(difficulty);
 
   MatchBase match;
   match.type = matchType::Race;
-  match.matchReward = RaceHooks::MP_MapReward();
+  match.matchReward = UDPServerController::MapData.Reward;
   match.enemiesDistancePercent = 0.f;
   match.rankWin = 1;
   match.racePathLenght = static_cast<float>(std::max(5, std::min(difficulty + 5, 15)));

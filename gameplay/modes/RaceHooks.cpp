@@ -14,10 +14,6 @@ struct Defaults {
   decltype(RaceHooks::CollectPanel_Show) CollectPanel_Show = RaceHooks::CollectPanel_Show;
   decltype(RaceHooks::BossTimer_Start) BossTimer_Start = RaceHooks::BossTimer_Start;
   decltype(RaceHooks::Continue_Show) Continue_Show = RaceHooks::Continue_Show;
-  decltype(RaceHooks::MP_StartMultiPlayerBotGame) MP_StartMultiPlayerBotGame =
-      RaceHooks::MP_StartMultiPlayerBotGame;
-  decltype(RaceHooks::MP_MapReward) MP_MapReward = RaceHooks::MP_MapReward;
-  decltype(RaceHooks::MP_FirstRiderName) MP_FirstRiderName = RaceHooks::MP_FirstRiderName;
 };
 
 const Defaults& TheDefaults() {
@@ -40,9 +36,6 @@ void RaceHooks::Reset() {
   CollectPanel_Show = d.CollectPanel_Show;
   BossTimer_Start = d.BossTimer_Start;
   Continue_Show = d.Continue_Show;
-  MP_StartMultiPlayerBotGame = d.MP_StartMultiPlayerBotGame;
-  MP_MapReward = d.MP_MapReward;
-  MP_FirstRiderName = d.MP_FirstRiderName;
 }
 
 }  // namespace game

@@ -47,12 +47,6 @@ struct RaceHooks {
         if (expire) expire();
       };
 
-  // ---- match client: the race against a bot
-  static inline std::function<void()> MP_StartMultiPlayerBotGame = [] {};
-  static inline std::function<int()> MP_MapReward = [] { return 0; };
-  // The user name of the first rider of the multiplayer registry (the bot's name tag).
-  static inline std::function<std::string()> MP_FirstRiderName = [] { return std::string("player1"); };
-
   static void Reset();
 };
 

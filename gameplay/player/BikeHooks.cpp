@@ -13,14 +13,6 @@ struct Defaults {
   decltype(BikeHooks::Feedback_FeedBackItemsSetOff) Feedback_FeedBackItemsSetOff =
       BikeHooks::Feedback_FeedBackItemsSetOff;
   decltype(BikeHooks::HUD_MiniMapRankCurrent) HUD_MiniMapRankCurrent = BikeHooks::HUD_MiniMapRankCurrent;
-  decltype(BikeHooks::MP_PlayerStatus) MP_PlayerStatus = BikeHooks::MP_PlayerStatus;
-  decltype(BikeHooks::MP_MotorId) MP_MotorId = BikeHooks::MP_MotorId;
-  decltype(BikeHooks::MP_RiderId) MP_RiderId = BikeHooks::MP_RiderId;
-  decltype(BikeHooks::MP_ReferenceDelayFrame) MP_ReferenceDelayFrame = BikeHooks::MP_ReferenceDelayFrame;
-  decltype(BikeHooks::MP_SetSmoothMovementTarget) MP_SetSmoothMovementTarget =
-      BikeHooks::MP_SetSmoothMovementTarget;
-  decltype(BikeHooks::MP_SendMeleeHit) MP_SendMeleeHit = BikeHooks::MP_SendMeleeHit;
-  decltype(BikeHooks::MP_SendAction) MP_SendAction = BikeHooks::MP_SendAction;
   decltype(BikeHooks::HUD_ShowShieldTutorial) HUD_ShowShieldTutorial = BikeHooks::HUD_ShowShieldTutorial;
   decltype(BikeHooks::HUD_ShowShieldDoubleTutorial) HUD_ShowShieldDoubleTutorial =
       BikeHooks::HUD_ShowShieldDoubleTutorial;
@@ -45,13 +37,6 @@ void BikeHooks::Reset() {
   HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
   Feedback_FeedBackItemsSetOff = d.Feedback_FeedBackItemsSetOff;
   HUD_MiniMapRankCurrent = d.HUD_MiniMapRankCurrent;
-  MP_PlayerStatus = d.MP_PlayerStatus;
-  MP_MotorId = d.MP_MotorId;
-  MP_RiderId = d.MP_RiderId;
-  MP_ReferenceDelayFrame = d.MP_ReferenceDelayFrame;
-  MP_SetSmoothMovementTarget = d.MP_SetSmoothMovementTarget;
-  MP_SendMeleeHit = d.MP_SendMeleeHit;
-  MP_SendAction = d.MP_SendAction;
   HUD_ShowShieldTutorial = d.HUD_ShowShieldTutorial;
   HUD_ShowShieldDoubleTutorial = d.HUD_ShowShieldDoubleTutorial;
   Feedback_ShowComboNitro = d.Feedback_ShowComboNitro;

@@ -19,9 +19,6 @@ namespace game {
 class PlayerManager;
 class PlayerControllerSmooth;
 
-// The actions the bike reports to the match server, numbered as the match protocol's Act.
-enum class BikeAction : int { Nitro = 0, HitAnimate = 1, SpecialMoveMent = 2, Shield = 6 };
-
 struct BikeHooks {
   // ---- HUD and feedback overlay
   static inline std::function<void(int)> HUD_SpecialMovementBtnAdd = [](int) {};
@@ -39,31 +36,6 @@ struct BikeHooks {
   static inline std::function<void()> Feedback_HideNitroCombo = [] {};
   static inline std::function<void(float, const platform::Color&)> Feedback_ShieldTimer =
       [](float, const platform::Color&) {};
-
-  // ---- online client (the rider's network face)
-  // Whose bike the object is; every bike is the player's until the online client exists.
-  static inline std::function<PlayerStatus(const platform::GameObject&)> MP_PlayerStatus =
-      [](const platform::GameObject&) { return PlayerStatus::Player; };
-  // A mirror's catalogue vehicle index (the remote rider's MotorId).
-  static inline std::function<int(PlayerManager*)> MP_MotorId = [](PlayerManager*) { return 0; };
-  static inline std::function<std::string(PlayerManager*)> MP_RiderId = [](PlayerManager*) {
-    return std::string();
-  };
-  // The rider controller's ReferenceDelayFrame (mirror distance prediction).
-  static inline std::function<float(PlayerControllerSmooth*)> MP_ReferenceDelayFrame =
-      [](PlayerControllerSmooth*) { return 0.f; };
-  // The mirror's smooth mover follows this transform.
-  static inline std::function<void(PlayerControllerSmooth*, platform::Transform*)>
-      MP_SetSmoothMovementTarget = [](PlayerControllerSmooth*, platform::Transform*) {};
-  // A melee hit on another rider's bike: attacker, target (a mirror here) and the weapon
-  // power. Nothing is damaged on this device: the target's own device applies the hit to
-  // its local bike (PlayerManager::ApplyRemoteMeleeHit).
-  static inline std::function<void(PlayerManager*, PlayerManager*, float)> MP_SendMeleeHit =
-      [](PlayerManager*, PlayerManager*, float) {};
-  // SendAction of the rider's action sync: the local bike's action in an online race, by
-  // the match protocol's action number (BikeAction).
-  static inline std::function<void(PlayerManager*, BikeAction)> MP_SendAction = [](PlayerManager*,
-                                                                                   BikeAction) {};
 
   static void Reset();
 };

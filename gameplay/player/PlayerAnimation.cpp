@@ -4,11 +4,11 @@
 
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/sync/SyncActions.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -66,7 +66,9 @@ void PlayerManager::HeavyBrakeAnimate() {
 }
 
 void PlayerManager::DamageAnimate() {
-  if (SendsActions()) BikeHooks::MP_SendAction(this, BikeAction::HitAnimate);
+  if (SendsActions())
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::HitAnimate);
   if (nitroState || hitActionState) return;
   const bool hard = gameSpeed > 0.9f * palyerSpeedMaxConst && hitSign == 0;
   AnimatePlayer(hard ? "Damage" : "Shake");

@@ -15,6 +15,7 @@
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/ObstacleProperty.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -314,7 +315,8 @@ void PlayerManager::SideDeath(platform::GameObject* collidedObj) {
 
 void PlayerManager::MultiPlayerDead() {
   platform::Log::Info("MultiPlayerDead");
-  platform::Log::Info("Dead Action: " + BikeHooks::MP_RiderId(this));
+  const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(*gameObject());
+  platform::Log::Info("Dead Action: " + (face ? std::to_string(face->Id) : std::string()));
   if (deathKind.empty()) deathKind = "remote";
   playerHealth = 0.f;
   GameOver();

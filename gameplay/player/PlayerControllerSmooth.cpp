@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
+#include "multiplayer/sync/SmoothMovement.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,12 @@ using platform::Time;
 using platform::Vector3;
 
 namespace {
+
+// The prediction period of a remote rider's distance, from its network face.
+float ReferenceDelayFrameOf(const platform::GameObject& go) {
+  const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(go);
+  return face ? static_cast<float>(face->ReferenceDelayFrame) : 0.f;
+}
 float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);
 }
@@ -31,7 +38,7 @@ float Clamp01(float v) {
 
 void PlayerControllerSmooth::Awake() {
   tr.Reset(transform());
-  status_ = BikeHooks::MP_PlayerStatus(*gameObject());
+  status_ = MultiplayerPlayersController::StatusOf(*gameObject());
   if (status_ == PlayerStatus::Player) {
     instance.Reset(this);
   }
@@ -46,7 +53,7 @@ void PlayerControllerSmooth::Start() {
   platform::GameObject* predict = platform::GameObject::Create("predictTransform", tr->parent());
   predict->transform()->SetPositionAndRotation(tr->position(), tr->rotation());
   predictTransform.Reset(predict->transform());
-  BikeHooks::MP_SetSmoothMovementTarget(this, predictTransform.get());
+  if (SmoothMovement* mover = GetComponent<SmoothMovement>()) mover->target.Reset(predictTransform.get());
 }
 
 PlayerManager* PlayerControllerSmooth::bike() const {
@@ -198,7 +205,7 @@ void PlayerControllerSmooth::Movement(float input) {
       zOffsetCache = zOffset;
       MultiPlayerSpeedCache = MultiPlayerSpeed;
       predictDistanceNext =
-          b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, BikeHooks::MP_ReferenceDelayFrame(this))
+          b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, ReferenceDelayFrameOf(*gameObject()))
             : 0.f;
       zOffsetCounter = zOffset + predictDistanceNext;
     } else {

@@ -15,6 +15,8 @@
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -30,6 +32,14 @@ using platform::UnseededRandom;
 using platform::Vector3;
 
 namespace {
+
+// A strike on another rider's bike travels through the match as a damage record naming
+// that rider; its own device applies the hit to itself.
+void SendMeleeHit(const PlayerManager& target, float hitPower) {
+  const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(*target.gameObject());
+  if (!face || face->PStatus != PlayerStatus::Network) return;
+  UDPServerController::SendMeleeHit(face->Id, hitPower);
+}
 
 float Now() {
   return Time::time();
@@ -228,7 +238,7 @@ void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower
   if (!target) return;
   if (PlayerManager* rider = target->GetComponentInParent<PlayerManager>(); rider && rider != this) {
     // Another rider's bike: its own device takes the damage, never this one.
-    BikeHooks::MP_SendMeleeHit(this, rider, hitPower);
+    SendMeleeHit(*rider, hitPower);
     return;
   }
   Health* health = HealthOf(target);

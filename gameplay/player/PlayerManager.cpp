@@ -14,6 +14,7 @@
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,16 @@ using platform::UnseededRandom;
 using platform::Vector3;
 
 namespace {
+
+// A remote rider rides its own copy of the catalogue entry its record names; the first
+// motorbike stands in (logged) before it has been dressed.
+const VehiclesClass::ItemClass* RemoteMotorItem(const PlayerManager& bike, DatabaseManager& db) {
+  const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(*bike.gameObject());
+  if (face && face->MotorItem()) return face->MotorItem();
+  platform::Log::Error("PlayerManager: remote rider '" + bike.name() +
+                       "' is not dressed; riding the first motorbike");
+  return db.VehiclesProfile.GetCustomIndex(0);
+}
 
 // Where the race's rivals are (the riding-off bike swerves from them).
 std::vector<Vector3> RivalPositions() {
@@ -86,7 +97,7 @@ void PlayerManager::Awake() {
                       "' has no capsule collider");
   }
   if (!controllerSmooth) controllerSmooth.Reset(GetComponent<PlayerControllerSmooth>());
-  PStatus = BikeHooks::MP_PlayerStatus(*gameObject());
+  PStatus = MultiplayerPlayersController::StatusOf(*gameObject());
   if (PStatus == PlayerStatus::Player) {
     instance.Reset(this);
   } else {
@@ -139,9 +150,7 @@ void PlayerManager::init(bool continueState) {
   DatabaseManager* db = DatabaseManager::Instance();
   Manager* manager = Manager::Instance();
   const VehiclesClass::ItemClass* vehicle = nullptr;
-  if (db)
-    vehicle = isMirror() ? db->VehiclesProfile.GetCustomIndex(BikeHooks::MP_MotorId(this))
-                         : db->VehiclesProfile.Current();
+  if (db) vehicle = isMirror() ? RemoteMotorItem(*this, *db) : db->VehiclesProfile.Current();
   if (!vehicle) {
     // Without a catalogue the bike keeps the stats it has; the run still resets it.
     platform::Log::Error("PlayerManager: no vehicle in the catalogue; the bike keeps its stats");

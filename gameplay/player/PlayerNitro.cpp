@@ -8,6 +8,7 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualParts.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/sync/SyncActions.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
@@ -19,7 +20,9 @@ namespace game {
 using platform::Vector3;
 
 void PlayerManager::NitroProcces(int power, int timer) {
-  if (SendsActions()) BikeHooks::MP_SendAction(this, BikeAction::Nitro);
+  if (SendsActions())
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::Nitro);
   ++nitroStarts;
   const bool running = nitroState;
   nitroCounter += 1;

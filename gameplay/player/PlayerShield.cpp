@@ -3,6 +3,7 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
+#include "multiplayer/sync/SyncActions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
@@ -12,7 +13,9 @@
 namespace game {
 
 void PlayerManager::UseShield(int count) {
-  if (SendsActions()) BikeHooks::MP_SendAction(this, BikeAction::Shield);
+  if (SendsActions())
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::Shield);
   ++shieldStarts;
   shieldActivateCount += count;
   ShieldActive(true);

@@ -4,9 +4,9 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/audio/AudioTables.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/sync/SyncActions.h"
 #include "platform/core/Transform.h"
 
 namespace game {
@@ -14,7 +14,9 @@ namespace game {
 void PlayerManager::SpecialMovementMode() {
   Manager* manager = Manager::Instance();
   if (SpecialMovementState || (manager && manager->isfastplayingIntro)) return;
-  if (SendsActions()) BikeHooks::MP_SendAction(this, BikeAction::SpecialMoveMent);
+  if (SendsActions())
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::SpecialMoveMent);
   SpecialMovementState = true;
   AnimatePlayer("Special_Movement");
   StartCoroutine(WheelieTimer());

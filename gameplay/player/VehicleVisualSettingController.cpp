@@ -4,11 +4,11 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/FindHelper.h"
-#include "gameplay/camera/CameraHooks.h"
 #include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -161,6 +161,10 @@ bool VV::isMirror() const {
   return playerManager && playerManager->isMirror();
 }
 
+const MultiplayerPlayersController* VV::RemoteFace() const {
+  return playerManager ? MultiplayerPlayersController::Of(*playerManager->gameObject()) : nullptr;
+}
+
 PlayerControllerSmooth* VV::steering() const {
   return GetComponent<PlayerControllerSmooth>();
 }
@@ -238,10 +242,12 @@ void VV::BuildMotor() {
   if (model.empty() && db) {
     const VehiclesClass::ItemClass* item = nullptr;
     if (isMirror()) {
-      RemoteRiderLook look;
-      if (!CameraHooks::MP_RemoteRiderLook(playerManager.get(), look))
+      const MultiplayerPlayersController* face = RemoteFace();
+      item = face ? face->MotorItem() : nullptr;
+      if (!item) {
         platform::Log::Error("Bike visuals: no record of the remote rider; showing the first motorbike");
-      item = db->VehiclesProfile.GetCustomIndex(look.MotorId);
+        item = db->VehiclesProfile.GetCustomIndex(0);
+      }
     } else {
       item = db->VehiclesProfile.Current();
     }
@@ -346,14 +352,13 @@ void VV::BuildRider() {
   CharactersClass& riders = db->CharactersProfile;
 
   if (isMirror()) {
-    RemoteRiderLook look;
-    CameraHooks::MP_RemoteRiderLook(playerManager.get(), look);
-    CharactersClass::ItemClass* entry = riders.GetCustomIndex(look.CharacterId);
+    // The rider's own copy of the entry, in the record's outfit: the player's stays as it is.
+    const MultiplayerPlayersController* face = RemoteFace();
+    const CharactersClass::ItemClass* entry = face ? face->CharacterItem() : nullptr;
+    if (!entry) entry = riders.GetCustomIndex(0);
     if (!entry) return;
-    entry->set_TypeIndex(look.CharacterColorId);
     CharacterMainSetting.Init(entry->Item(), entry->ItemHand(), model, true);
     ActivateCharacter(true);
-    entry->Load();  // back to the outfit the player chose
     return;
   }
 
@@ -388,9 +393,8 @@ void VV::BuildWeapon() {
   GameObject* body = CharacterMainSetting.character.get();
 
   if (isMirror()) {
-    RemoteRiderLook look;
-    CameraHooks::MP_RemoteRiderLook(playerManager.get(), look);
-    const WeaponClass::ItemClass* w = weapons.GetCustomIndex(look.WeaponId);
+    const MultiplayerPlayersController* face = RemoteFace();
+    const WeaponClass::ItemClass* w = weapons.GetCustomIndex(face ? face->UserData.WeaponId : 0);
     const int index = w ? static_cast<int>(w - weapons.Items.data()) : 0;
     weaponMainSetting.Init(w ? w->Item() : platform::Prefab{}, body, true, index,
                            w ? w->trailColor : platform::Color::white());

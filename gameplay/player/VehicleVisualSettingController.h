@@ -28,8 +28,8 @@ class Transform;
 namespace game {
 
 class PlayerManager;
+class MultiplayerPlayersController;
 class PlayerControllerSmooth;
-struct RemoteRiderLook;
 
 class VehicleVisualSettingController : public platform::Behaviour {
  public:
@@ -170,6 +170,8 @@ class VehicleVisualSettingController : public platform::Behaviour {
 
   // A remote rider's mirror (its bike is a network mirror).
   bool isMirror() const;
+  // A remote rider's network face (its record and catalogue copies), or null.
+  const MultiplayerPlayersController* RemoteFace() const;
   PlayerControllerSmooth* steering() const;
 
   template <class V>

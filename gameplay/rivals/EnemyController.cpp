@@ -10,7 +10,6 @@
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/NameClass.h"
@@ -18,6 +17,8 @@
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "gameplay/world/WorldHooks.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/ComponentRegistry.h"
@@ -42,6 +43,15 @@ using platform::Time;
 using platform::Vector3;
 
 namespace {
+
+// The bot's name tag: the first record of the remote-rider registry ("player1" without one).
+std::string FirstRiderName() {
+  const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+  if (registry && !registry->PlayerControllers.empty())
+    if (const MultiplayerPlayersController* first = registry->PlayerControllers.front().second.get())
+      return first->UserData.Name;
+  return "player1";
+}
 
 float Clamp01(float v) {
   return std::clamp(v, 0.f, 1.f);
@@ -143,7 +153,7 @@ void EnemyController::OnEnable() {
     speedMonitor->set_color(c);
     speedMonitor->set_fontSize(50);
   } else if (isBot()) {
-    speedMonitor->set_text(RaceHooks::MP_FirstRiderName());
+    speedMonitor->set_text(FirstRiderName());
     speedMonitor->set_color(platform::Color(0xB0 / 255.f, 0xA8 / 255.f, 0.f, 1.f));
     speedMonitor->set_fontSize(50);
   } else if (!Boss) {

@@ -15,6 +15,8 @@
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -68,6 +70,19 @@ struct RaceRun {
 };
 RaceRun g_raceRun;
 
+// The online race of --mode online: joined through the match server, raced to its end.
+struct OnlineRun {
+  bool active = false;
+  bool ended = false;
+  int32_t seed = 0;
+  bool seeded = false;
+  int rank = 0;  // place at the finish (1 first); 0 when the run ended without a finish
+  int reward = 0;
+  bool bot = false;
+};
+OnlineRun g_onlineRun;
+constexpr int kOnlineLoginFrames = 60 * 60;  // a minute of the fixed step to log in
+
 // "C.L" into chapter and level; false for anything else.
 bool ParseLevel(const std::string& text, int& chapter, int& level) {
   const size_t dot = text.find('.');
@@ -88,10 +103,13 @@ class HeadlessRunDriver : public platform::Behaviour {
   void Start() override { StartCoroutine(Open()); }
 
   void Update() override {
-    if (!opened_ || options.standInSpeed <= 0.f) return;
+    if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
-    if (g_raceRun.active) return;  // a race is ridden for real
+    // A headless online race has no one to dodge the traffic: its rider rides through it
+    // (as a ghost) so the race reaches the line and the ranks show.
+    if (g_onlineRun.active) bike->GhostMode = true;
+    if (g_raceRun.active || g_onlineRun.active) return;  // a race is ridden for real
     if (bike->enabled()) HoldBike(*bike);
     bike->gameSpeed = options.standInSpeed;
     bike->playerMaxSpeed = options.standInSpeed;
@@ -195,6 +213,10 @@ class HeadlessRunDriver : public platform::Behaviour {
       OpenRace(*manager);
       co_return;
     }
+    if (g_onlineRun.active) {
+      StartCoroutine(JoinOnline());
+      co_return;
+    }
     locations->currentLocationIndex = options.location;
     manager->gameMode = Manager::GameType::TimeTrial;
     manager->OpenGame();
@@ -247,6 +269,56 @@ class HeadlessRunDriver : public platform::Behaviour {
     LogLine(LogLevel::Info, "run start: campaign level ", g_raceRun.chapter, ".", g_raceRun.level, " opened");
   }
 
+  // What the main menu's online button does once the match server has logged the player
+  // in and sent its settings: the waiting room, then the join; the match controller opens
+  // the race when the server starts the match.
+  platform::Routine JoinOnline() {
+    auto loggedIn = [] {
+      return UDPServerController::LoginToServer && MultiplayerDataManager::Settings.has_value();
+    };
+    for (int i = 0; i < kOnlineLoginFrames && !loggedIn(); ++i) co_await platform::NextFrame();
+    UDPServerController* match = UDPServerController::instance.get();
+    Manager* manager = Manager::Instance();
+    if (!loggedIn() || !match || !manager) {
+      Fail("the match server did not log the player in (is --match-server right?)");
+      co_return;
+    }
+    auto results = RunHooks::Results_Show;
+    RunHooks::Results_Show = [results](const StatisticsClass& stats) {
+      g_onlineRun.ended = true;
+      g_onlineRun.rank = stats.rankStatic >= 0 && stats.rankStatic < 100 ? stats.rankStatic + 1 : 0;
+      g_onlineRun.reward = stats.raceRewardCoin;
+      if (results) results(stats);
+    };
+    if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get()) registry->ResetData();
+    Manager::MultiPlayerMode = true;
+    Manager::MultiPlayerGameReady = false;
+    UDPServerController::PlayersReady = false;
+    manager->isBot = false;
+    manager->gameMode = Manager::GameType::MultiplayerMatchMaking;
+    manager->OpenGame();
+    match->JoinGame();
+    LogLine(LogLevel::Info, "run start: joined matchmaking as player ", UDPServerController::PlayerId);
+    // The race opens when the server starts the match; the waiting room counts as opening.
+    while (!manager->MultiPlayerGame && !(manager->RaceGame && manager->isBot)) {
+      if (manager->gameMode == Manager::GameType::TimeTrial) {
+        Fail("matchmaking ended without a race");
+        co_return;
+      }
+      co_await platform::NextFrame();
+    }
+    if (options.standInSpeed > 0.f)
+      if (platform::InputSystem* input = platform::InputSystem::Current())
+        input->AddSource<platform::ScriptedInput>()->KeyDown(platform::Time::frameCount() + 1,
+                                                             platform::KeyCode::UpArrow);
+    g_onlineRun.seeded = true;
+    g_onlineRun.seed = UDPServerController::MapData.MultiplayerSeed;
+    g_onlineRun.bot = manager->isBot;
+    opened_ = true;
+    g_endedRun.state = HeadlessRunState::Running;
+    LogLine(LogLevel::Info, "run start: online race opened with seed ", g_onlineRun.seed);
+  }
+
   bool opened_ = false;
 };
 
@@ -254,7 +326,10 @@ class HeadlessRunDriver : public platform::Behaviour {
 
 bool StartHeadlessRun(const HeadlessRunOptions& options) {
   g_raceRun = RaceRun{};
-  if (options.mode == "race") {
+  g_onlineRun = OnlineRun{};
+  if (options.mode == "online") {
+    g_onlineRun.active = true;
+  } else if (options.mode == "race") {
     if (!ParseLevel(options.level, g_raceRun.chapter, g_raceRun.level)) {
       Log::Error("run start: --mode race needs --level C.L (campaign chapter and level, from 0), not \"" +
                  options.level + "\"");
@@ -262,7 +337,7 @@ bool StartHeadlessRun(const HeadlessRunOptions& options) {
     }
     g_raceRun.active = true;
   } else if (options.mode != "timetrial") {
-    Log::Error("run start: unknown --mode \"" + options.mode + "\" (expected timetrial or race)");
+    Log::Error("run start: unknown --mode \"" + options.mode + "\" (expected timetrial, race or online)");
     return false;
   }
   if (options.location < 0 || options.location > 3) {
@@ -425,6 +500,12 @@ void AppendRunSummary(std::string& line) {
     line += " reward=" + std::to_string(g_raceRun.ended ? g_raceRun.reward : 0);
     line += " stars=" + std::to_string(stars);
     line += " win=" + std::to_string(g_raceRun.ended && g_raceRun.win ? 1 : 0);
+  }
+  if (g_onlineRun.active) {
+    line += " match_seed=" + (g_onlineRun.seeded ? std::to_string(g_onlineRun.seed) : std::string("none"));
+    line += " rank=" + std::to_string(g_onlineRun.ended ? g_onlineRun.rank : -1);
+    line += " reward=" + std::to_string(g_onlineRun.ended ? g_onlineRun.reward : 0);
+    line += " bot=" + std::to_string(g_onlineRun.bot ? 1 : 0);
   }
 }
 

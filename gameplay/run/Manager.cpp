@@ -9,10 +9,10 @@
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/boot/StoreBuildSettings.h"
 #include "foundation/data/DatabaseManager.h"
-#include "foundation/data/PlaceholderModeControllers.h"
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
@@ -21,6 +21,7 @@
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -318,7 +319,7 @@ bool Manager::StartRace(GameRaceGroup* controller) {
 
 void Manager::OpenGameMultiplayer() {
   FpsMode = false;
-  const int location = RunHooks::MP_MapLocation();
+  const int location = UDPServerController::MapData.LocationIndex;
   SetSelectedLocation(location);
   selectEnvType = location;
   DatabaseManager* db = DatabaseManager::Instance();
@@ -336,13 +337,8 @@ void Manager::OpenGameMultiplayer() {
   gameMode = GameType::Multiplayer;
   AnalyticRaceMatchType();
   AnalyticRaceID(location);
-  const int difficulty = RunHooks::MP_MapDifficulty();
-  if (RunHooks::Online_InitRace) {
-    RunHooks::Online_InitRace(controller, difficulty);
-  } else {
-    initialDifficulty = static_cast<float>(difficulty);
-    Init();
-  }
+  const int difficulty = UDPServerController::MapData.Difficulty;
+  controller->InitRace(difficulty);
   MultiPlayerGame.Reset(controller);
   LogLine(LogLevel::Info, "difficulty = ", difficulty, ", locationIndex = ", location);
   RunHooks::HUD_SetOldRecord(static_cast<float>(location));

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "foundation/data/DatabaseManager.h"
-#include "foundation/data/PlaceholderModeControllers.h"
 #include "foundation/tween/Tween.h"
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
@@ -18,6 +18,8 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/SyncActions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "services/analytics/AnalyticsManager.h"
@@ -64,8 +66,9 @@ void Manager::GameOver(int rank, int raceReward) {
   }
 
   if (MultiPlayerMode && Dead(player)) {
-    RunHooks::MP_SendDeathAnimate();
-    RunHooks::MP_SendReliable("e27", "");
+    if (SyncActions* actions = SyncActions::Instance.get())
+      actions->SendAction(MultiPlayer::Data::Act::DeathAnimate);
+    UDPServerController::SendReliable("e27", "");
   }
 
   if (finishedGame) return;  // a run ends once
@@ -91,7 +94,7 @@ platform::Routine Manager::GameOverWaitContinue(float delay) {
   racHasContinue = false;
   co_await platform::WaitForSecondsRealtime(delay);
   if (gameMode == GameType::Multiplayer) {
-    RunHooks::Online_ContinueShow(MultiPlayerGame.get());
+    if (MultiPlayerGame) MultiPlayerGame->ContinueShow();
   } else if (gameMode == GameType::Race) {
     if (RaceGame) RaceGame->ContinueShow();
   }

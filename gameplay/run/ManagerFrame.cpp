@@ -15,6 +15,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -104,10 +105,11 @@ double Manager::Truncate(double value, int digits) {
 void Manager::Update() {
   if (MultiPlayerMode || (gameMode == GameType::Race && isBot)) {
     if (gameMode == GameType::MultiplayerMatchMaking && RunHooks::Input_BackReleased()) {
-      if (RunHooks::MP_IsCheckingConnection()) {
-        RunHooks::MP_CancelChekingConnection();
+      UDPServerController* match = UDPServerController::instance.get();
+      if (match && match->checkingNetState) {
+        match->CancelChekingConnection();
       } else {
-        RunHooks::MP_SendReliable("e22", "");
+        UDPServerController::SendReliable("e22", "");
       }
     }
     if (!MultiPlayerGameReady) return;
@@ -188,10 +190,13 @@ void Manager::Spawn(const platform::Prefab& piece) {
 }
 
 void Manager::RoadKillOrSpawnProcces() {
-  if (!EveryNthFrame(5) || gameMode == GameType::Multiplayer) return;
+  if (!EveryNthFrame(5)) return;
   if (listOfRoadpack.empty() || !listOfRoadpack.front()) return;
   RoadPackController* first = listOfRoadpack.front().get();
-  if (first->transform()->position().z < killPoint && first->CheckCarsPassed()) {
+  // An online race keeps its pieces; its route comes from the route routine, and here too
+  // whenever the bike has come near the end of it, so a fast rider never outruns the road.
+  if (gameMode != GameType::Multiplayer && first->transform()->position().z < killPoint &&
+      first->CheckCarsPassed()) {
     platform::Destroy(first->gameObject());
     listOfRoadpack.erase(listOfRoadpack.begin());
   }

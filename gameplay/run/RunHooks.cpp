@@ -27,16 +27,7 @@ struct Defaults {
   decltype(RunHooks::HUD_Readouts) HUD_Readouts = RunHooks::HUD_Readouts;
   decltype(RunHooks::HUD_FastResultShow) HUD_FastResultShow = RunHooks::HUD_FastResultShow;
   decltype(RunHooks::Feedback_ShowHudFX) Feedback_ShowHudFX = RunHooks::Feedback_ShowHudFX;
-  decltype(RunHooks::MP_IsCheckingConnection) MP_IsCheckingConnection = RunHooks::MP_IsCheckingConnection;
-  decltype(RunHooks::MP_CancelChekingConnection) MP_CancelChekingConnection =
-      RunHooks::MP_CancelChekingConnection;
-  decltype(RunHooks::MP_SendReliable) MP_SendReliable = RunHooks::MP_SendReliable;
-  decltype(RunHooks::MP_SendDeathAnimate) MP_SendDeathAnimate = RunHooks::MP_SendDeathAnimate;
-  decltype(RunHooks::MP_MapLocation) MP_MapLocation = RunHooks::MP_MapLocation;
-  decltype(RunHooks::MP_MapDifficulty) MP_MapDifficulty = RunHooks::MP_MapDifficulty;
   decltype(RunHooks::Input_BackReleased) Input_BackReleased = RunHooks::Input_BackReleased;
-  decltype(RunHooks::Online_InitRace) Online_InitRace = RunHooks::Online_InitRace;
-  decltype(RunHooks::Online_ContinueShow) Online_ContinueShow = RunHooks::Online_ContinueShow;
 };
 
 const Defaults& Initial() {
@@ -70,15 +61,7 @@ void RunHooks::Reset() {
   HUD_Readouts = d.HUD_Readouts;
   HUD_FastResultShow = d.HUD_FastResultShow;
   Feedback_ShowHudFX = d.Feedback_ShowHudFX;
-  MP_IsCheckingConnection = d.MP_IsCheckingConnection;
-  MP_CancelChekingConnection = d.MP_CancelChekingConnection;
-  MP_SendReliable = d.MP_SendReliable;
-  MP_SendDeathAnimate = d.MP_SendDeathAnimate;
-  MP_MapLocation = d.MP_MapLocation;
-  MP_MapDifficulty = d.MP_MapDifficulty;
   Input_BackReleased = d.Input_BackReleased;
-  Online_InitRace = d.Online_InitRace;
-  Online_ContinueShow = d.Online_ContinueShow;
 }
 
 }  // namespace game

@@ -65,25 +65,11 @@ struct RunHooks {
   static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&,
                                                                                      int) {};
 
-  // ---- multiplayer client
-  static inline std::function<bool()> MP_IsCheckingConnection = [] { return false; };
-  static inline std::function<void()> MP_CancelChekingConnection = [] {};
-  // Sends a message (name, payload), reliable and ordered.
-  static inline std::function<void(const std::string&, const std::string&)> MP_SendReliable =
-      [](const std::string&, const std::string&) {};
-  static inline std::function<void()> MP_SendDeathAnimate = [] {};
-  // The server map's location and difficulty.
-  static inline std::function<int()> MP_MapLocation = [] { return 0; };
-  static inline std::function<int()> MP_MapDifficulty = [] { return 10; };
+  // ---- input
   // The back key was released this frame (matchmaking leave).
   static inline std::function<bool()> Input_BackReleased = [] { return false; };
 
   // ---- bike parts that come later (engine sound, skid particle)
-
-  // ---- online controller's run logic. Its real set-up ends by calling the manager's Init;
-  // until it exists the default does just that (see Manager.cpp).
-  static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
-  static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
 
   static void Reset();
 };

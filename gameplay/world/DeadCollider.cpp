@@ -5,7 +5,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/ObstacleProperty.h"
-#include "gameplay/world/WorldHooks.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -22,6 +22,16 @@ namespace game {
 using platform::GameObject;
 
 namespace {
+
+// The bike a collider belongs to in an online race: a remote rider's through its network
+// face, else the local bike's own.
+PlayerManager* RiderOfCollider(platform::Collider& collider) {
+  GameObject* go = collider.gameObject();
+  if (const MultiplayerPlayersController* face = go->GetComponentInParent<MultiplayerPlayersController>())
+    return face->playerManagerServer.get();
+  if (!Manager::MultiPlayerMode) return nullptr;
+  return go->GetComponentInParent<PlayerManager>();
+}
 
 void KillBike(PlayerManager* bike, GameObject* vehicle) {
   const std::string name = vehicle ? vehicle->name : std::string();
@@ -52,8 +62,7 @@ GameObject* DeadCollider::Vehicle() const {
 void DeadCollider::OnTriggerStay(platform::Collider& other) {
   Manager* manager = Manager::Instance();
   if (!manager) return;
-  PlayerManager* bike =
-      Manager::MultiPlayerMode ? WorldHooks::MP_RiderOfCollider(other) : manager->player.get();
+  PlayerManager* bike = Manager::MultiPlayerMode ? RiderOfCollider(other) : manager->player.get();
   if (!bike || bike->GhostMode || manager->finishedGame) return;
 
   GameObject* touching = other.gameObject();
@@ -73,7 +82,7 @@ void DeadCollider::OnTriggerStay(platform::Collider& other) {
 void DeadCollider::OnCollisionEnter(const platform::Collision& collision) {
   Manager* manager = Manager::Instance();
   if (!manager || manager->finishedGame || !collision.collider) return;
-  PlayerManager* bike = WorldHooks::MP_RiderOfCollider(*collision.collider);
+  PlayerManager* bike = RiderOfCollider(*collision.collider);
   if (!bike || bike->GhostMode) return;
   GameObject* touching = collision.collider->gameObject();
   if (touching->CompareTag(PlayerTag)) {

@@ -9,10 +9,10 @@
 #include "gameplay/player/RampController.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/WorldHooks.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -166,7 +166,7 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
   }
 
   health -= amount;
-  if (IsLocalRider()) RunHooks::MP_SendReliable("e20", AmountText(amount));
+  if (IsLocalRider()) UDPServerController::SendReliable("e20", AmountText(amount));
 
   HealthHooks::HUD_HealthBarShow(this, initDefaultHealth, kHealthBarSeconds);
 

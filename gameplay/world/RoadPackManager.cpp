@@ -4,11 +4,11 @@
 
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadContentCheck.h"
 #include "gameplay/world/RoadPackController.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -308,8 +308,8 @@ void RoadPackManager::SetRandomSenario() {
 platform::Routine RoadPackManager::IeMultiplayerGenerateRoadPack() {
   auto online = [] {
     Manager* manager = Manager::Instance();
-    return WorldHooks::Online_Exists() && manager && manager->gameMode == Manager::GameType::Multiplayer &&
-           !WorldHooks::Online_GameEnd();
+    const GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
+    return race && manager && manager->gameMode == Manager::GameType::Multiplayer && !race->GameEnd;
   };
   while (online()) {
     co_await platform::WaitForSecondsRealtime(1.2f);

@@ -6,8 +6,10 @@
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
 #include "gameplay/camera/VelocitySmear.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeHooks.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
@@ -275,9 +277,12 @@ void TriggerController::CheckPointTimeTrial() {
 
 void TriggerController::EndMultiPlayerGameRaceGroup() {
   if (isPlayer) {
-    WorldHooks::Online_EndRaceGroup(player.get());
+    if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->EndRaceGroup(player.get());
   } else {
-    WorldHooks::MP_RemoteFinished(player.get());
+    if (PlayerManager* remote = player.get()) {
+      if (PlayerControllerSmooth* steering = remote->controllerSmooth.get()) steering->Finished = true;
+      remote->EndRace();
+    }
   }
   const int passed = ++GameRaceGroup::MultiPlayersPassed;
   platform::LogLine(platform::LogLevel::Info, "New player passed '", player ? player->gameObject()->name : "",

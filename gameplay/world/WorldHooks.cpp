@@ -6,11 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(WorldHooks::Online_Exists) Online_Exists = WorldHooks::Online_Exists;
-  decltype(WorldHooks::Online_GameEnd) Online_GameEnd = WorldHooks::Online_GameEnd;
-  decltype(WorldHooks::Online_EndRaceGroup) Online_EndRaceGroup = WorldHooks::Online_EndRaceGroup;
-  decltype(WorldHooks::MP_RiderOfCollider) MP_RiderOfCollider = WorldHooks::MP_RiderOfCollider;
-  decltype(WorldHooks::MP_RemoteFinished) MP_RemoteFinished = WorldHooks::MP_RemoteFinished;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
   decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
@@ -28,11 +23,6 @@ const Defaults& Saved() {
 
 void WorldHooks::Reset() {
   const Defaults& d = Saved();
-  Online_Exists = d.Online_Exists;
-  Online_GameEnd = d.Online_GameEnd;
-  Online_EndRaceGroup = d.Online_EndRaceGroup;
-  MP_RiderOfCollider = d.MP_RiderOfCollider;
-  MP_RemoteFinished = d.MP_RemoteFinished;
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
   Garage_SpawnPointShow = d.Garage_SpawnPointShow;

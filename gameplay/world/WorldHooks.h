@@ -20,22 +20,6 @@ namespace game {
 class PlayerManager;
 
 struct WorldHooks {
-  // ---- online race controller (GameMultiplayerGroup)
-  // Whether the online race controller exists, and whether its GameEnd is set.
-  static inline std::function<bool()> Online_Exists = [] { return false; };
-  static inline std::function<bool()> Online_GameEnd = [] { return true; };
-  // EndRaceGroup(bike): the local bike crossed the online finish line.
-  static inline std::function<void(PlayerManager*)> Online_EndRaceGroup = [](PlayerManager*) {};
-
-  // ---- online riders (multiplayer controller of a rider)
-  // The bike of the rider whose multiplayer controller owns this collider (local or
-  // remote), or null.
-  static inline std::function<PlayerManager*(platform::Collider&)> MP_RiderOfCollider =
-      [](platform::Collider&) -> PlayerManager* { return nullptr; };
-  // A remote bike crossed the finish line: its steering is marked Finished and its
-  // EndRace runs.
-  static inline std::function<void(PlayerManager*)> MP_RemoteFinished = [](PlayerManager*) {};
-
   // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
   // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)
   // The collect panel shows this many collected items.

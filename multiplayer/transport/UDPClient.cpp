@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "gameplay/run/Manager.h"
+#include "multiplayer/match/MatchController.h"
 #include "multiplayer/transport/ClientListener.h"
-#include "multiplayer/transport/TransportHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -55,15 +55,15 @@ void UDPClient::ConnectToServer() {
 void UDPClient::OnConnected(const std::string& address, int port) {
   ConnectingStat = ConnectingStatus::Connected;
   LogLine(LogLevel::Info, "Connected to server: ", address, " / ", port);
-  TransportHooks::UDPServerController_Login();
+  if (UDPServerController* match = UDPServerController::instance.get()) match->Login();
 }
 
 void UDPClient::OnDisconnected(net::DisconnectReason reason) {
-  TransportHooks::UDPServerController_ClearLogin();
+  UDPServerController::LoginToServer = false;
   if (Manager* m = Manager::Instance()) {
     if (m->gameMode == Manager::GameType::Multiplayer ||
         m->gameMode == Manager::GameType::MultiplayerMatchMaking)
-      TransportHooks::UDPServerController_PoorConnection();
+      if (UDPServerController* match = UDPServerController::instance.get()) match->PoorConnection();
   }
   LogLine(LogLevel::Info, "NetListener_PeerDisconnectedEvent ", net::ReasonText(reason));
   // The status stays as it is until the next reconnect check acts.

@@ -29,8 +29,9 @@ bool InitLibrary() {
 }
 
 std::vector<UdpPollable*>& Live() {
-  static std::vector<UdpPollable*> live;
-  return live;
+  // Never destroyed: hosts held in statics are destroyed at exit, after any static here.
+  static auto* live = new std::vector<UdpPollable*>();
+  return *live;
 }
 bool IsLive(UdpPollable* p) {
   auto& l = Live();

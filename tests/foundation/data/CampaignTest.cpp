@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DbFixture.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"

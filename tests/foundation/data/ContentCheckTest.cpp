@@ -6,7 +6,7 @@
 
 #include "DbFixture.h"
 #include "foundation/data/DatabaseContentCheck.h"
-#include "foundation/data/PlaceholderModeControllers.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
 #include "platform/core/Log.h"

@@ -8,7 +8,6 @@
 #include "foundation/utility/MuRandom.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/hazards/EnemyHelicoopterController.h"
-#include "gameplay/hazards/HazardHooks.h"
 #include "gameplay/hazards/MeteoriteController.h"
 #include "gameplay/hazards/MeteoriteManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
@@ -28,7 +27,6 @@ class HazardsTest : public testing_run::RunTest {
  protected:
   void ResetStatics() override {
     RunTest::ResetStatics();
-    HazardHooks::Reset();
     BikeHooks::Reset();
     MeteoriteManager::counter = 0;
   }

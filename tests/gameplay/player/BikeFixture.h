@@ -16,7 +16,6 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/camera/CameraHooks.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
@@ -43,6 +42,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "support/AnalyticsProbe.h"
 #include "support/GameFixture.h"
+#include "support/MirrorRider.h"
 
 namespace game::testing_bike {
 
@@ -89,7 +89,6 @@ inline json RiderController() {
 // Records the calls of the bike's hooks that the tests look at.
 struct HookLog {
   std::vector<float> hudHealth;
-  std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
 };
 
 class BikeTest : public fixture::GameFixture {
@@ -124,7 +123,6 @@ class BikeTest : public fixture::GameFixture {
     GameFixture::ResetStatics();
     BikeHooks::Reset();
     HealthHooks::Reset();
-    CameraHooks::Reset();
   }
 
   // The analytics death types (Front 0, Side 1, Oil 2) and death reasons reported so far.
@@ -143,14 +141,7 @@ class BikeTest : public fixture::GameFixture {
   }
 
   void RecordHooks() {
-    BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
-      log.meleeSent.emplace_back(a, t, p);
-    };
     RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
-    // Objects named "Mirror..." are remote riders' bikes.
-    BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
-      return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;
-    };
   }
 
   void WriteTestRoad() {
@@ -206,8 +197,13 @@ class BikeTest : public fixture::GameFixture {
   // Another bike from the bike template; a name starting "Mirror" makes it a remote
   // rider's mirror.
   PlayerManager* SpawnBike(const std::string& name, Vector3 at = Vector3(0.f, 0.5f, 5.35f)) {
-    json j{{"$res", "Player/Bike"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
-    platform::GameObject* go = platform::Resources::Build(j, "test", nullptr, nullptr);
+    platform::GameObject* go = nullptr;
+    if (name.rfind("Mirror", 0) == 0) {
+      go = ::fixture::BuildMirror("Player/Bike", name, at);
+    } else {
+      json j{{"$res", "Player/Bike"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
+      go = platform::Resources::Build(j, "test", nullptr, nullptr);
+    }
     return go ? go->GetComponent<PlayerManager>() : nullptr;
   }
 

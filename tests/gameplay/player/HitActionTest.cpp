@@ -120,10 +120,9 @@ TEST_F(HitActionTest, AHitOnAnotherRidersBikeGoesToItsOwnDeviceAndNeverDamagesTh
   other->controllerSmooth->lockMoveMent = true;
   Health* otherHealth = other->GetComponent<Health>();
   ASSERT_NE(otherHealth, nullptr);
-  ASSERT_TRUE(engine->RunUntil([&] { return !log.meleeSent.empty(); }, 240));
-  EXPECT_EQ(std::get<0>(log.meleeSent[0]), bike);
-  EXPECT_EQ(std::get<1>(log.meleeSent[0]), other);
-  EXPECT_FLOAT_EQ(std::get<2>(log.meleeSent[0]), 40.f);
+  // The strike travels through the match (see the multiplayer tests); here nothing is hurt.
+  ASSERT_TRUE(engine->RunUntil([&] { return bike->hitActionState; }, 240));
+  engine->RunFor(1.0);
   EXPECT_FLOAT_EQ(otherHealth->health, 100.f);
   EXPECT_FLOAT_EQ(other->playerHealth, 100.f);
   EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);

@@ -16,7 +16,6 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/camera/CameraHooks.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
@@ -36,6 +35,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/MirrorRider.h"
 #include "support/TempDir.h"
 
 namespace game::testing_visuals {
@@ -82,7 +82,6 @@ inline json Location(const std::string& name) {
 
 // What the health tests record of the hooks they look at.
 struct HookLog {
-  std::vector<std::pair<std::string, std::string>> sent;  // match messages
   std::vector<std::tuple<Health*, float, float>> healthBars;
 };
 
@@ -141,7 +140,6 @@ class VisualsTest : public ::testing::Test {
     WorldHooks::Reset();
     BikeHooks::Reset();
     HealthHooks::Reset();
-    CameraHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;
@@ -152,15 +150,8 @@ class VisualsTest : public ::testing::Test {
   }
 
   void RecordHooks() {
-    RunHooks::MP_SendReliable = [this](const std::string& name, const std::string& payload) {
-      log.sent.emplace_back(name, payload);
-    };
     HealthHooks::HUD_HealthBarShow = [this](Health* h, float full, float seconds) {
       log.healthBars.emplace_back(h, full, seconds);
-    };
-    // Objects named "Mirror..." are remote riders' bikes.
-    BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
-      return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;
     };
   }
 

@@ -183,17 +183,16 @@ TEST_F(BikeVisualsTest, FirstPersonShowsTheHandsInGameOnly) {
 TEST_F(BikeVisualsTest, AMirrorShowsTheRemoteRidersLookAndLeavesTheLocalSelection) {
   const int localRider = db->CharactersProfile.Index();
   const int localOutfit = db->CharactersProfile.Current()->typeIndex;
-  RemoteRiderLook remote{4, static_cast<int>(db->CharactersProfile.Items.size()) - 1, 2, 6};
-  CameraHooks::MP_RemoteRiderLook = [&](PlayerManager* who, RemoteRiderLook& out) {
-    if (!who || !who->isMirror()) return false;
-    out = remote;
-    return true;
-  };
-  json j{{"$res", "Player/Bike"}, {"name", "Mirror1"}, {"position", {3, 0.5, 5.35}}};
-  GameObject* go = platform::Resources::Build(j, "test", nullptr, nullptr);
+  game::MultiPlayerData remote;
+  remote.MotorId = 4;
+  remote.CharacterId = static_cast<int>(db->CharactersProfile.Items.size()) - 1;
+  remote.CharacterColorId = 2;
+  remote.WeaponId = 6;
+  GameObject* go = ::fixture::BuildMirror("Player/Bike", "Mirror1", Vector3(3.f, 0.5f, 5.35f), remote);
   ASSERT_NE(go, nullptr);
   auto* mirror = go->GetComponent<VehicleVisualSettingController>();
   ASSERT_TRUE(mirror && mirror->isMirror());
+  go->GetComponent<game::MultiplayerPlayersController>()->LoadVehicle();
   mirror->Init(true);
   engine->RunFrames(1);
   auto* entry = db->CharactersProfile.GetCustomIndex(remote.CharacterId);

@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "foundation/data/MatchBase.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 
 namespace game::testing_world {
 namespace {
@@ -217,9 +218,7 @@ TEST_F(SequencerTest, OnlineRouteArrivesEveryPointTwoSecondsOfRealTime) {
   Manager::MultiPlayerMode = true;
   Manager::MultiPlayerGameReady = true;
   GameHooks::multiPlayerMode = [] { return true; };
-  bool ended = false;
-  WorldHooks::Online_Exists = [] { return true; };
-  WorldHooks::Online_GameEnd = [&] { return ended; };
+  GameMultiplayerGroup* online = platform::GameObject::Create("Online")->AddComponent<GameMultiplayerGroup>();
   manager->gameMode = Manager::GameType::Multiplayer;
   MuRandom::Init(5);
   seq->SetRandomSenario();
@@ -232,7 +231,7 @@ TEST_F(SequencerTest, OnlineRouteArrivesEveryPointTwoSecondsOfRealTime) {
   EXPECT_EQ(LaidNames().size(), 2u);
   engine->RunFor(1.2);
   EXPECT_EQ(LaidNames().size(), 3u);
-  ended = true;  // the race's end stops the route
+  online->GameEnd = true;  // the race's end stops the route
   engine->RunFor(2.5);
   EXPECT_LE(LaidNames().size(), 4u);
   EXPECT_TRUE(route.done());

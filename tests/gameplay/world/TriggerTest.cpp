@@ -5,6 +5,7 @@
 
 #include "WorldFixture.h"
 #include "foundation/data/MatchBase.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/player/BikeHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/world/Health.h"
@@ -263,19 +264,21 @@ TEST_F(TriggerTest, FinishLineEndsTheRaceForEveryBike) {
   EXPECT_FALSE(finish->gameObject()->destroyRequested());
 
   // Online: the local bike ends its own race, a remote one is marked finished.
-  PlayerManager* localEnd = nullptr;
-  PlayerManager* remoteEnd = nullptr;
   GameRaceGroup::MultiPlayersPassed = 0;
-  WorldHooks::Online_EndRaceGroup = [&](PlayerManager* p) { localEnd = p; };
-  WorldHooks::MP_RemoteFinished = [&](PlayerManager* p) { remoteEnd = p; };
+  GameMultiplayerGroup* online = platform::GameObject::Create("Online")->AddComponent<GameMultiplayerGroup>();
+  online->start = true;
+  bike->RaceEndStop = false;
   manager->gameMode = Manager::GameType::Multiplayer;
   platform::LogCapture log;
   platform::Collider* remote = RemoteBike();
+  PlayerManager* remoteBike = remote->GetComponent<PlayerManager>();
   finish->OnTriggerEnter(*remote);
+  EXPECT_TRUE(remoteBike->RaceEndStop);  // the remote bike ended its race here
+  EXPECT_TRUE(online->start);
   finish->OnTriggerEnter(*touch);
-  EXPECT_EQ(localEnd, bike);
-  ASSERT_NE(remoteEnd, nullptr);
-  EXPECT_EQ(remoteEnd->gameObject()->name, "Remote");
+  EXPECT_FALSE(online->start);
+  EXPECT_EQ(online->myRank, 1) << "one rider crossed before the local bike";
+  EXPECT_TRUE(bike->RaceEndStop);
   EXPECT_TRUE(log.Contains("New player passed 'Remote' 1"));
   EXPECT_TRUE(log.Contains("New player passed '" + bike->gameObject()->name + "' 2"));
   manager->gameMode = Manager::GameType::TimeTrial;

@@ -39,9 +39,7 @@ class QueueLoadTest : public TransportFixture {
     AddClient();
     int64_t me = 0;
     Result r;
-    TransportHooks::UDPServerController_Login = [] {
-      UDPClient::Send(EventsKey::Login, ToJson(MultiPlayerData{}));
-    };
+    AddMatchController();
     ClientListener::On(
         EventsKey::Login, [&](const std::string& p) { return ParseInt64Text(p, me); }, false);
     ClientListener::On(EventsKey::UpdatePosition, [&](const std::string& p) {

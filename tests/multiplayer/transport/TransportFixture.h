@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "multiplayer/match/MatchController.h"
 #include "multiplayer/transport/ClientListener.h"
-#include "multiplayer/transport/TransportHooks.h"
 #include "multiplayer/transport/UDPClient.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,13 +36,22 @@ class TransportFixture : public ::testing::Test {
     listener->ip = "127.0.0.1";
     listener->port = server->port();
   }
+  // The match controller, held back from its own start (no handlers of its own, no
+  // connection of its own): the client calls its login when the connection comes up and
+  // clears its login flag when it drops.
+  UDPServerController* AddMatchController() {
+    auto* match = platform::GameObject::Create("UDPServerController")->AddComponent<UDPServerController>();
+    match->set_enabled(false);
+    return match;
+  }
   bool RunUntil(const std::function<bool()>& pred, int maxFrames = 3000) {
     return engine->RunUntil(pred, maxFrames);
   }
   void TearDown() override {
     UDPClient::ResetState();
     ClientListener::ResetState();
-    TransportHooks::Reset();
+    UDPServerController::LoginToServer = false;
+    UDPServerController::PlayerId = 0;
     engine.reset();
   }
 };

@@ -22,20 +22,13 @@ namespace {
 
 class TransportTest : public TransportFixture {
  protected:
-  int logins = 0, clearLogins = 0, poorConnections = 0, connectResults = 0, disconnectedHooks = 0;
+  int connectResults = 0, disconnectedHooks = 0;
   int64_t playerId = 0;
 
   // What the match controller does with the connection: logs in when it comes up and keeps
   // the id it gets back.
   void StandInController() {
-    TransportHooks::UDPServerController_Login = [this] {
-      ++logins;
-      MultiPlayerData me;
-      me.Name = "Me";
-      UDPClient::Send(EventsKey::Login, ToJson(me));
-    };
-    TransportHooks::UDPServerController_ClearLogin = [this] { ++clearLogins; };
-    TransportHooks::UDPServerController_PoorConnection = [this] { ++poorConnections; };
+    AddMatchController();
     UDPClient::ConnectResult = [this](Status s) {
       EXPECT_EQ(s, Status::Connected);
       ++connectResults;
@@ -70,11 +63,11 @@ TEST_F(TransportTest, ConnectsWithTheKeyAndLogsInWhenTheConnectionComesUp) {
   EXPECT_EQ(UDPClient::ServerIp, "127.0.0.1");
   EXPECT_EQ(UDPClient::Port, server->port());
   EXPECT_TRUE(log.Contains("Connected to server: 127.0.0.1 / " + std::to_string(server->port())));
-  EXPECT_EQ(logins, 1);
+  EXPECT_EQ(server->Count(EventsKey::Login), 1);
   EXPECT_EQ(connectResults, 1);
   EXPECT_TRUE(ClientListener::SuccessInvoke);
   EXPECT_EQ(server->LoggedInIds(), std::vector<int64_t>{playerId});
-  EXPECT_EQ(server->Profile(playerId)->Name, "Me");
+  EXPECT_NE(server->Profile(playerId), nullptr);
   EXPECT_EQ(server->connectedCount(), 1u);
 }
 
@@ -107,8 +100,7 @@ TEST_F(TransportTest, AWrongKeyIsRefusedAndTheClientRetriesEveryTenSeconds) {
   UDPClient::InitServer();
   ASSERT_TRUE(RunUntil([&] { return UDPClient::performReconnect; }));
   EXPECT_TRUE(log.Contains("NetListener_PeerDisconnectedEvent ConnectionRejected: wrong connection key"));
-  EXPECT_EQ(clearLogins, 1);
-  EXPECT_EQ(logins, 1);  // the transport came up before the server refused the key
+  EXPECT_FALSE(UDPServerController::LoginToServer);
   EXPECT_EQ(playerId, 0);
   EXPECT_TRUE(server->LoggedInIds().empty());
   EXPECT_FALSE(log.Contains("not-the-real-key"));
@@ -134,12 +126,13 @@ TEST_F(TransportTest, ADropKeepsTheStatusUntilTheReconnectCheckWhichLogsInAgain)
   Connect();
   int64_t first = playerId;
   platform::LogCapture log;
+  UDPServerController::LoginToServer = true;
   server->Kick(first);
   ASSERT_TRUE(RunUntil([&] { return UDPClient::performReconnect; }));
   EXPECT_TRUE(log.Contains("NetListener_PeerDisconnectedEvent DisconnectedByServer"));
   EXPECT_EQ(UDPClient::ConnectingStat, Status::Connected);
-  EXPECT_EQ(clearLogins, 1);
-  EXPECT_EQ(poorConnections, 0);  // not in a match
+  EXPECT_FALSE(UDPServerController::LoginToServer);
+  EXPECT_FALSE(log.Contains("Poor connection"));  // not in a match
 
   // The old dispatcher keeps running on the queue until the check acts.
   int seen = 0;
@@ -152,7 +145,7 @@ TEST_F(TransportTest, ADropKeepsTheStatusUntilTheReconnectCheckWhichLogsInAgain)
   ASSERT_TRUE(RunUntil([&] { return playerId != 0; }, 700));
   EXPECT_TRUE(log.Contains("Retrying"));
   EXPECT_NE(playerId, first);
-  EXPECT_EQ(logins, 2);
+  EXPECT_EQ(server->Count(EventsKey::Login), 2);
   EXPECT_EQ(connectResults, 1);     // only the process's first connection
   EXPECT_EQ(disconnectedHooks, 0);  // the old dispatch routine was replaced, not ended by itself
 }
@@ -172,10 +165,10 @@ TEST_F(TransportTest, ADropDuringMatchmakingOrAnOnlineRaceIsAPoorConnection) {
                {Manager::GameType::Multiplayer, 1}};
   for (auto& c : cases) {
     manager->gameMode = c.mode;
-    poorConnections = 0;
+    platform::LogCapture log;
     server->Kick(playerId);
     ASSERT_TRUE(RunUntil([&] { return UDPClient::performReconnect; }));
-    EXPECT_EQ(poorConnections, c.poor) << static_cast<int>(c.mode);
+    EXPECT_EQ(log.Contains("Poor connection") ? 1 : 0, c.poor) << static_cast<int>(c.mode);
     playerId = 0;
     ASSERT_TRUE(RunUntil([&] { return playerId != 0; }, 700));
   }

@@ -1,0 +1,183 @@
+#include "gameplay/modes/GameMultiplayerGroup.h"
+
+#include <algorithm>
+
+#include "foundation/data/DatabaseManager.h"
+#include "gameplay/camera/CameraController.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/modes/OnlineRaceHooks.h"
+#include "gameplay/modes/RaceHooks.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/run/RunHooks.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");
+
+namespace game {
+
+using platform::Log;
+using platform::LogLevel;
+using platform::LogLine;
+
+void GameMultiplayerGroup::Awake() {
+  Instance.Reset(this);
+}
+
+void GameMultiplayerGroup::OnDestroy() {
+  if (Instance.get() == this) Instance.Reset();
+}
+
+void GameMultiplayerGroup::InitRace(int difficulty) {
+  Manager* manager = Manager::Instance();
+  currentLevel = 0;
+  raceDistanceConst = 0.f;
+  startGameDif = difficulty;
+  if (manager) manager->initialDifficulty = static_cast<float>(difficulty);
+  RaceHooks::Analytics_ProgressLevelsStart(
+      RaceHooks::Analytics_ProgressionName(manager ? manager->RaceProgression : 0), "0");
+  RaceHooks::MiniMap_Show();
+  raceDistance = 0.f;
+  pointList.insert(pointList.end(), points.begin(), points.end());
+  PlaceGrid();
+  start = true;
+  if (manager) manager->Init();
+  DatabaseManager* db = DatabaseManager::Instance();
+  OnlineRaceHooks::Analytics_EventMultiplayerLevel(db ? db->CurrencyProfile.CurrentXPLevel() : 0);
+  OnlineRaceHooks::Analytics_EventMultiplayerMotor(manager ? manager->motorName : std::string());
+}
+
+void GameMultiplayerGroup::PlaceGrid() {
+  Manager* manager = Manager::Instance();
+  MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+  enemies.clear();
+  if (!registry) {
+    Log::Error("GameMultiplayerGroup: no remote-rider registry; the grid holds the local bike only");
+    if (manager && manager->player && !pointList.empty())
+      manager->player->SetPlayerPos(pointList.front().x, pointList.front().y);
+    return;
+  }
+  const auto& order = registry->PlayerOrdered;
+  for (size_t slot = 0; slot < order.size(); ++slot) {
+    const int64_t id = order[slot];
+    PlayerManager* bike = nullptr;
+    if (id == UDPServerController::PlayerId) {
+      bike = manager ? manager->player.get() : nullptr;
+    } else if (MultiplayerPlayersController* rider = registry->Find(id)) {
+      bike = rider->playerManagerServer.get();
+    }
+    if (!bike) continue;  // a rider missing from the registry is not placed
+    if (pointList.empty()) {
+      Log::Error("GameMultiplayerGroup: no start slots authored; the riders start where they are");
+      break;
+    }
+    // More riders than slots: the extra ones line up behind the grid rather than read
+    // past its end.
+    const size_t n = pointList.size();
+    const platform::Vector2 p = pointList[slot % n];
+    const float behind = static_cast<float>(slot / n) * -3.f;
+    if (slot >= n)
+      LogLine(LogLevel::Warning, "GameMultiplayerGroup: rider ", id, " has no start slot of its own (", n,
+              " slots)");
+    bike->SetPlayerPos(p.x, p.y + behind);
+  }
+  for (const auto& [id, rider] : registry->PlayerControllers)
+    if (MultiplayerPlayersController* r = rider.get())
+      if (game::PlayerControllerSmooth* steering = r->PlayerControllerSmooth.get())
+        enemies.emplace_back(steering->gameObject());
+}
+
+void GameMultiplayerGroup::Update() {
+  if (!start || platform::Time::frameCount() % 5 != 0) return;
+  FrameCheck();
+}
+
+void GameMultiplayerGroup::FrameCheck() {
+  Manager* manager = Manager::Instance();
+  if (!manager) return;
+  PlayerManager* local = manager->player.get();
+  if (local && !enemies.empty()) {
+    bool closeBehind = false;
+    const float z = local->transform()->position().z;
+    for (const auto& e : enemies)
+      if (platform::GameObject* go = e.get(); go && go->transform()->position().z - z > -2.f)
+        closeBehind = true;
+    if (CameraController* cam = CameraController::Instance())
+      cam->ChangeCamera(closeBehind ? CameraController::cameraPosition::longCamera
+                                    : CameraController::cameraPosition::closeCamera);
+  }
+  if (RoadPackManager* road = RoadPackManager::Instance())
+    if (!road->endGame && raceDistance < manager->distance) road->endGame = true;
+}
+
+void GameMultiplayerGroup::EndRaceGroup(PlayerManager* bike) {
+  myRank = GameRaceGroup::MultiPlayersPassed;
+  UDPServerController::Send(MultiPlayer::EventsKey::EndRace, "", UDPServerController::Delivery::Sequenced);
+  start = false;
+  if (CameraController* cam = CameraController::Instance()) cam->GameOver();
+  if (bike) bike->EndRace();
+  StartCoroutine(EndRoutine(platform::Ref<PlayerManager>(bike)));
+}
+
+void GameMultiplayerGroup::EndRaceGroup() {
+  StartCoroutine(EndRoutine(platform::Ref<PlayerManager>()));
+  RaceHooks::MiniMap_SetFinalRank();
+}
+
+platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> bike) {
+  if (PlayerManager* b = bike.get()) b->DecreaseSpeed(0.3f);
+  LogLine(LogLevel::Info, "My rank = ", myRank);
+  GameOver();
+  co_return;
+}
+
+void GameMultiplayerGroup::GameOver() {
+  playedLapsCount += 1;
+  if (playedLapsCount > 2) {
+    RunHooks::Notifications_Schedule("Multiplayer");
+    playedLapsCount = -100000;
+  }
+  Manager* manager = Manager::Instance();
+  if (!manager) return;
+  manager->gameStart = false;
+  manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
+  const std::string progression = RaceHooks::Analytics_ProgressionName(manager->RaceProgression);
+  const bool win = myRank == 0;
+  manager->GameOver(myRank, win ? UDPServerController::MapData.Reward : 0);
+  if (win) {
+    RaceHooks::Analytics_ProgressLevelsComplete(progression, "0", 0);
+  } else {
+    RaceHooks::Analytics_ProgressLevelsFail(progression, "0");
+  }
+  if (PlayerManager* bike = manager->player.get()) bike->SetEndRace(win);
+}
+
+void GameMultiplayerGroup::ContinueShow() {
+  const int reward = UDPServerController::MapData.Reward;
+  const int price = static_cast<int>(static_cast<float>(reward) * 0.25f);
+  const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+  const int rank = (registry ? static_cast<int>(registry->PlayerControllers.size()) : 0) + 1;
+  // A rider who lets the offer run out did not finish: it is credited nothing.
+  RaceHooks::Continue_Show(price, rank, 0, [] {
+    if (Manager* manager = Manager::Instance()) {
+      manager->finishedGame = false;
+      manager->GameOver(100, 0);
+    }
+  });
+}
+
+int GameMultiplayerGroup::GetReward(int reward) const {
+  if (myRank + 1 == 0) return 0;
+  return static_cast<int>(static_cast<float>(reward) / static_cast<float>(myRank + 1));
+}
+
+}  // namespace game

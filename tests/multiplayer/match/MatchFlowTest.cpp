@@ -1,0 +1,267 @@
+// The match controller over real UDP against the test match server: login, reconnect,
+// the connection check, matchmaking to a start, mirroring, damage and the poor connection.
+#include <algorithm>
+
+#include "MatchFixture.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
+#include "gameplay/world/Health.h"
+
+namespace game::fixture {
+namespace {
+
+using platform::LogCapture;
+
+class MatchFlowTest : public MatchFixture {};
+
+TEST_F(MatchFlowTest, LogsInWhenTheConnectionComesUpAndAgainAfterADropTenSecondsLater) {
+  Start();
+  WaitLogin();
+  const int64_t first = UDPServerController::PlayerId;
+  EXPECT_NE(first, 0);
+  EXPECT_EQ(server->Count(EventsKey::Login), 1);
+  // The record as sent: no id and never a bot.
+  auto login = std::find_if(server->inbox().begin(), server->inbox().end(),
+                            [](const auto& m) { return m.event == EventsKey::Login; });
+  ASSERT_NE(login, server->inbox().end());
+  MultiPlayerData sent;
+  ASSERT_TRUE(FromJson(login->payload, sent));
+  EXPECT_EQ(sent.Id, 0);
+  EXPECT_FALSE(sent.IsBot);
+  EXPECT_FALSE(sent.Name.empty());
+
+  server->Kick(first);
+  ASSERT_TRUE(RunUntil([] { return !UDPServerController::LoginToServer; }));
+  const double dropped = platform::Time::timeAsDouble();
+  EXPECT_EQ(UDPClient::ConnectingStat, UDPClient::ConnectingStatus::Connected);  // until the check
+  ASSERT_TRUE(RunUntil([] { return UDPServerController::LoginToServer; }, 60 * 12));
+  EXPECT_LE(platform::Time::timeAsDouble() - dropped, 10.5);
+  EXPECT_NE(UDPServerController::PlayerId, first);
+  EXPECT_EQ(server->Count(EventsKey::Login), 2);
+}
+
+TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
+  matchserver::MatchServerOptions o;
+  o.pingCount = 3;
+  o.maxAcceptablePing = 0.5f;
+  o.matchMakingSeconds = 100;
+  Start(o);
+  WaitLogin();
+  JoinFromMenu();
+  EXPECT_TRUE(match->checkingNetState);
+  ASSERT_TRUE(RunUntil([&] { return server->Count(EventsKey::JoinGame) == 1; }));
+  EXPECT_EQ(server->Count(EventsKey::Ping), 3);
+  EXPECT_EQ(server->Count(EventsKey::UpdateUserDelay), 1);
+  EXPECT_FALSE(match->checkingNetState);
+  EXPECT_TRUE(match->netIsStable);
+  EXPECT_EQ(match->pingHistory.size(), 3u);
+  EXPECT_GE(UDPServerController::MultiplayerDelay, 0.f);
+  EXPECT_LE(UDPServerController::MultiplayerDelay, 0.5f);
+  // Once the check has acted no ping goes out, so no late time-out can end anything.
+  engine->RunFor(6.0);
+  EXPECT_EQ(server->Count(EventsKey::Ping), 3);
+  EXPECT_FALSE(match->PingSeriesRunning());
+  EXPECT_TRUE(canceled.empty());
+  EXPECT_TRUE(server->InRoom(UDPServerController::PlayerId));
+}
+
+TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialogAndNoFurtherPing) {
+  Start();
+  WaitLogin();
+  server->DropEvents({EventsKey::Ping});
+  JoinFromMenu();
+  LogCapture log;
+  ASSERT_TRUE(RunUntil([&] { return !canceled.empty(); }, 60 * 6));
+  EXPECT_TRUE(log.Contains("Poor connection"));
+  EXPECT_EQ(canceled.front(), "PoorConnection");
+  const int pings = server->Count(EventsKey::Ping);
+  engine->RunFor(10.0);
+  EXPECT_EQ(server->Count(EventsKey::Ping), pings) << "the final check sends no ping";
+  EXPECT_EQ(canceled.size(), 1u) << "no second dialog";
+  EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
+}
+
+TEST_F(MatchFlowTest, APingTimeOutOutsideAMatchEndsOnlyTheSeries) {
+  Start();
+  WaitLogin();
+  server->DropEvents({EventsKey::Ping});
+  JoinFromMenu();
+  manager->gameMode = Manager::GameType::TimeTrial;  // the player is back in the menu's mode
+  engine->RunFor(5.0);
+  EXPECT_TRUE(canceled.empty());
+  EXPECT_FALSE(match->PingSeriesRunning());
+}
+
+TEST_F(MatchFlowTest, BackingOutOfTheCheckStopsItAndNoLaterMessageOpensARace) {
+  matchserver::MatchServerOptions o;
+  o.pingCount = 5;
+  Start(o);
+  WaitLogin();
+  JoinFromMenu();
+  match->CancelChekingConnection();
+  ASSERT_EQ(canceled.size(), 1u);
+  EXPECT_EQ(canceled.front(), "");
+  EXPECT_FALSE(match->checkingNetState);
+  engine->RunFor(6.0);
+  EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
+  EXPECT_EQ(server->Count(EventsKey::UpdateUserDelay), 0);
+  EXPECT_LE(server->Count(EventsKey::Ping), 1);
+  // A stray match start from the server finds no handler.
+  Map map;
+  map.MultiplayerSeed = 7;
+  server->SendTo(UDPServerController::PlayerId, EventsKey::GameReady, ToJson(map));
+  engine->RunFrames(10);
+  EXPECT_FALSE(manager->MultiPlayerGame);
+  EXPECT_NE(manager->gameMode, Manager::GameType::Multiplayer);
+  EXPECT_EQ(canceled.size(), 1u);
+}
+
+TEST_F(MatchFlowTest, MatchmakingStartsTheRaceWithTheSeedAndMirrorsTheOtherRider) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 2;
+  o.seed = 4242;
+  o.location = 1;
+  o.reward = 300;
+  Start(o);
+  WaitLogin();
+  auto bob = Rider("Bob");
+  bob->Send(EventsKey::JoinGame, "");
+  JoinFromMenu();
+  ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
+  EXPECT_EQ(UDPServerController::MapData.MultiplayerSeed, 4242);
+  EXPECT_EQ(UDPServerController::MapData.Reward, 300);
+  EXPECT_EQ(manager->gameMode, Manager::GameType::Multiplayer);
+  EXPECT_FALSE(manager->isBot);
+  ASSERT_EQ(registry->PlayerControllers.size(), 1u);
+  MultiplayerPlayersController* mirror = registry->Find(bob->playerId);
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(mirror->UserData.Name, "Bob");
+  EXPECT_EQ(mirror->PStatus, PlayerStatus::Network);
+  ASSERT_NE(mirror->playerManagerServer.get(), nullptr);
+  EXPECT_TRUE(mirror->playerManagerServer->isMirror());
+  EXPECT_EQ(PlayerManager::Instance(), manager->player.get())
+      << "the mirror never takes the local bike's place";
+  EXPECT_TRUE(UDPServerController::PlayersReady);
+  EXPECT_EQ(registry->PlayerOrdered.size(), 2u);
+
+  // The start waits 3 s of real time, counts down 3 s and then the race clock runs.
+  EXPECT_FALSE(Manager::MultiPlayerGameReady);
+  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  EXPECT_EQ(countdowns, 1);
+
+  // The local state goes out 20 times a second.
+  const int before = server->Count(EventsKey::UpdatePosition, UDPServerController::PlayerId);
+  engine->RunFor(1.0);
+  const int sent = server->Count(EventsKey::UpdatePosition, UDPServerController::PlayerId) - before;
+  EXPECT_GE(sent, 18);
+  EXPECT_LE(sent, 21);
+  EXPECT_GT(bob->Count(EventsKey::UpdatePosition), 0) << "relayed to the other rider";
+
+  // Bob's state reaches his mirror within a few frames.
+  MultiPlayerGameState s;
+  s.Id = bob->playerId;
+  s.Distance = 40.f;
+  s.XPosition = 2.5f;
+  s.GameSpeed = 90.f;
+  s.Time = 1.f;
+  bob->Send(EventsKey::UpdatePosition, ToJson(s));
+  PlayerControllerSmooth* steering = mirror->PlayerControllerSmooth.get();
+  ASSERT_NE(steering, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return steering->zOffset == 40.f; }, 10));
+  EXPECT_FLOAT_EQ(steering->xPosition, 2.5f);
+  EXPECT_FLOAT_EQ(steering->MultiPlayerSpeed, 90.f);
+  EXPECT_FLOAT_EQ(mirror->playerManagerServer->gameSpeed, 90.f);
+
+  // Bob's nitro and shield show on his mirror; a hit animation changes nothing.
+  MultiPlayer::Data::MultiPlayerAction act{bob->playerId, MultiPlayer::Data::Act::Nitro};
+  bob->Send(EventsKey::Action, ToJson(act));
+  ASSERT_TRUE(RunUntil([&] { return mirror->playerManagerServer->nitroState; }, 10));
+  act.Action = MultiPlayer::Data::Act::Shield;
+  bob->Send(EventsKey::Action, ToJson(act));
+  ASSERT_TRUE(RunUntil([&] { return mirror->playerManagerServer->shieldState; }, 10));
+
+  // Damage both ways: the local bike's damage goes to the server, Bob's reaches his mirror.
+  Health* own = manager->player->GetComponent<Health>();
+  ASSERT_NE(own, nullptr);
+  own->Damage(12.5f, false);
+  ASSERT_TRUE(
+      RunUntil([&] { return server->Count(EventsKey::Damage, UDPServerController::PlayerId) == 1; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return bob->Count(EventsKey::Damage) == 1; }, 10));
+  EXPECT_EQ(bob->Last(EventsKey::Damage), ToJson(Damage{UDPServerController::PlayerId, 12.5f}));
+  Health* his = mirror->health.get();
+  ASSERT_NE(his, nullptr);
+  const float full = his->health;
+  bob->Send(EventsKey::Damage, "30");
+  ASSERT_TRUE(RunUntil([&] { return his->health < full; }, 10));
+  EXPECT_FLOAT_EQ(his->health, full - 30.f);
+  EXPECT_EQ(server->Count(EventsKey::Damage, UDPServerController::PlayerId), 1)
+      << "a mirror's damage is not sent back";
+
+  // Bob's strike on this device's bike: applied here, never to Bob's mirror.
+  const float hp = manager->player->playerHealth;
+  bob->Send(EventsKey::Damage, ToJson(Damage{UDPServerController::PlayerId, 20.f}));
+  ASSERT_TRUE(RunUntil([&] { return manager->player->playerHealth < hp; }, 10));
+  EXPECT_FLOAT_EQ(his->health, full - 30.f);
+
+  // The local nitro is sent as an action.
+  manager->player->NitroProcces(0, 0);
+  ASSERT_TRUE(
+      RunUntil([&] { return server->Count(EventsKey::Action, UDPServerController::PlayerId) >= 1; }, 10));
+}
+
+TEST_F(MatchFlowTest, ALoneRiderRacesTheBotWhenTheServerPairsThemAndTheStartRunsOnce) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 2;
+  o.matchMakingSeconds = 2;
+  o.botWhenAlone = true;
+  Start(o);
+  WaitLogin();
+  JoinFromMenu();
+  ASSERT_TRUE(RunUntil([&] { return manager->RaceGame.get() != nullptr; }, 60 * 10));
+  EXPECT_TRUE(manager->isBot);
+  EXPECT_FALSE(manager->MultiPlayerGame);
+  EXPECT_TRUE(registry->FirstIsBot());
+  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  EXPECT_EQ(countdowns, 1) << "one start routine";
+  EXPECT_EQ(manager->RaceGame->raceCurrentEnemies.size(), 1u);
+}
+
+TEST_F(MatchFlowTest, AGameTimeOutDuringTheRaceEndsItAsAPoorConnection) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 2;
+  Start(o);
+  WaitLogin();
+  auto bob = Rider("Bob");
+  bob->Send(EventsKey::JoinGame, "");
+  JoinFromMenu();
+  ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
+  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  GameMultiplayerGroup* race = manager->MultiPlayerGame.get();
+  server->SendTo(UDPServerController::PlayerId, EventsKey::GameTimeOut, "");
+  ASSERT_TRUE(RunUntil([&] { return race->GameEnd; }, 10));
+  EXPECT_FALSE(manager->gameStart);
+  ASSERT_EQ(canceled.size(), 1u);
+  EXPECT_EQ(canceled.front(), "PoorConnection");
+  EXPECT_FALSE(match->netIsStable);
+  const int pings = server->Count(EventsKey::Ping);
+  engine->RunFor(6.0);
+  EXPECT_EQ(server->Count(EventsKey::Ping), pings);
+  EXPECT_EQ(canceled.size(), 1u);
+}
+
+TEST_F(MatchFlowTest, BadMessagesAreLoggedAndChangeNothing) {
+  Start();
+  WaitLogin();
+  JoinFromMenu();
+  LogCapture log;
+  for (const char* bad : {"e28:-1", "e28:abc", "e21:null", "e09:{\"Id\":999}", "e20:{\"UI\":999,\"DV\":1}"}) {
+    std::string_view e, p;
+    ASSERT_TRUE(MultiPlayer::SplitMessage(bad, e, p));
+    server->SendTo(UDPServerController::PlayerId, e, p);
+  }
+  engine->RunFrames(20);
+  EXPECT_TRUE(registry->PlayerControllers.empty());
+  EXPECT_EQ(registry->lastFrameCallBackProccessed, 0u);
+}
+
+}  // namespace
+}  // namespace game::fixture
