@@ -21,6 +21,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/StatisticsPage.h"
@@ -98,6 +99,7 @@ bool BootScenesLoaded() {
 class GameSceneStarter : public platform::Behaviour {
  public:
   static inline bool failed = false;
+  static inline bool done = false;  // the game scene is loaded (or was there), or failed
   static inline std::string failure;
 
   void Start() override { StartCoroutine(Load()); }
@@ -113,6 +115,7 @@ class GameSceneStarter : public platform::Behaviour {
       failure = std::string("the game scene \"") + kGameScene + "\" could not be loaded";
       Log::Error("run start: " + failure);
     }
+    done = true;
     platform::Destroy(gameObject());
   }
 };
@@ -161,6 +164,9 @@ class HeadlessRunDriver : public platform::Behaviour {
         g_raceRun.win = page->data.Win;
       }
     }
+    // The unlock dialogs of a new level hold the sequence until they are answered.
+    if (options.acknowledgeResults && !page->sequenceDone && PopUp::IsShowing())
+      if (PopUp* dialog = PopUp::Cached(); dialog && !dialog->HideEndAction) dialog->Ok();
     if (page->sequenceDone && !credited_) {
       credited_ = true;
       g_endedRun.ended = true;
@@ -183,7 +189,8 @@ class HeadlessRunDriver : public platform::Behaviour {
   }
 
   platform::Routine Open() {
-    for (int i = 0; i < kBootWaitFrames + 3 && !Manager::Instance() && !GameSceneStarter::failed; ++i)
+    for (int i = 0; i < kBootWaitFrames + 1 && !GameSceneStarter::done; ++i) co_await platform::NextFrame();
+    for (int i = 0; i < 3 && !Manager::Instance() && !GameSceneStarter::failed; ++i)
       co_await platform::NextFrame();
     if (GameSceneStarter::failed) {
       Fail(GameSceneStarter::failure);
@@ -304,6 +311,7 @@ bool StartHeadlessRun(const HeadlessRunOptions& options) {
 void StartGameScene() {
   if (!Engine::Current()) return;
   GameSceneStarter::failed = false;
+  GameSceneStarter::done = false;
   GameSceneStarter::failure.clear();
   platform::GameObject* go = platform::GameObject::Create("GameSceneStarter");
   platform::DontDestroyOnLoad(go);

@@ -19,6 +19,9 @@ struct HeadlessRunOptions {
   // and contacts are off: it stands in for a rider at a steady speed. 0 lets the bike ride
   // by itself. A race is always ridden: above 0 its stand-in only holds the throttle.
   float standInSpeed = 120.f;
+  // The results page's unlock dialogs are answered with OK, as a player would (off in the
+  // window, where the player answers them).
+  bool acknowledgeResults = true;
 };
 
 // Brings up the game scene over the boot scene (once the boot loader's scenes are loaded,
