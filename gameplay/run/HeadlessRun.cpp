@@ -431,6 +431,13 @@ void AppendStateHash(std::string& line) {
 }
 
 void AppendRunSummary(std::string& line) {
+  // A race that has just ended is on the results page before the runner's next frame.
+  if (const StatisticsPage* page = StatisticsPage::Cached(); g_raceRun.active && page && page->show) {
+    g_raceRun.ended = true;
+    g_raceRun.rank = page->data.rankStatic;
+    g_raceRun.reward = page->data.raceRewardCoin;
+    g_raceRun.win = page->data.Win;
+  }
   const Manager* manager = Manager::Instance();
   char buf[256];
   std::snprintf(
