@@ -33,11 +33,11 @@ bool ToHostPort(std::string_view s, std::string& host, int& port) {
 
 const char* Usage() {
   return "usage: nitrolane [options]\n"
-         "  (no options)            open the game window\n"
+         "  (no options)            open the game window on the main menu\n"
          "  --headless              run without a window at a fixed step, as fast as possible\n"
          "  --frames N              stop after N frames (headless or screenshot; at most 60000000)\n"
          "  --seconds S             stop after S simulated seconds (at most 1000000; default 10)\n"
-         "                          a --mode run stops sooner when its run ends\n"
+         "                          a --mode run stops sooner once its results are credited\n"
          "  --seed N                seed the random generators: the same seed and input give the same run\n"
          "  --input FILE            feed a scripted input file (JSON events by frame)\n"
          "  --data-dir DIR          keep preferences and saved data in DIR\n"
@@ -46,7 +46,7 @@ const char* Usage() {
          "offline\n"
          "  --screenshot FILE       render offscreen and write the last frame as a PNG\n"
          "  --scene NAME            start this scene instead of the first one\n"
-         "  --mode timetrial|race|online  start a run directly (headless or screenshot)\n"
+         "  --mode timetrial|race|online  start a run from the menu at once; the results page follows\n"
          "  --location L            location 0-3 for --mode\n"
          "  --level C.L             campaign chapter and level for --mode race\n"
          "  --match-server HOST:PORT  the match server of online races\n"

@@ -172,8 +172,11 @@ int Run(const app::Options& o, RunKind kind) {
       // Headless without a script: a rider at a steady speed stands in for the player.
       // With a window or an input script the bike is ridden.
       if (kind == RunKind::Window || !o.inputFile.empty()) ro.standInSpeed = 0.f;
-      ro.restartAfterEnd = kind == RunKind::Window;
+      ro.acknowledgeResults = kind != RunKind::Window;
       if (!game::StartHeadlessRun(ro)) return 2;
+    } else if (o.scene.empty()) {
+      // The game itself: the game scene comes up under the boot scenes and opens the menu.
+      game::StartGameScene();
     }
 
     auto start = std::chrono::steady_clock::now();

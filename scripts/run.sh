@@ -6,12 +6,10 @@ cd "$(dirname "$0")/.."
 BUILD=${NL_BUILD_DIR:-build}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNL_BUILD_TESTS=OFF -DNL_BUILD_BENCH=OFF
 cmake --build "$BUILD" -j "$(nproc)" --target nitrolane
-if [ $# -eq 0 ]; then
-  # Until the menus exist the game starts straight into a time trial in the city.
-  set -- --mode timetrial --location 0
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run: no display found; running a 60 s time trial headless instead"
-    set -- --headless --mode timetrial --location 0 --seconds 60
-  fi
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # The game opens its main menu in a window; without a display a time trial runs headless
+  # to its results instead.
+  echo "run: no display found; running a time trial headless instead (at most 60 s)"
+  set -- --headless --mode timetrial --location 0 --seconds 60
 fi
 exec "$BUILD/nitrolane" "$@"

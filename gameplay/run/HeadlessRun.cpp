@@ -6,11 +6,9 @@
 
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/data/DatabaseManager.h"
-#include "foundation/utility/BackManager.h"
 #include "gameplay/player/BikeRunReport.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"
@@ -25,8 +23,10 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
-#include "ui/framework/PageChanger.h"
+#include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
+#include "ui/menus/MenuCommon.h"
+#include "ui/menus/StatisticsPage.h"
 
 namespace game {
 
@@ -39,15 +39,14 @@ namespace {
 
 constexpr const char* kGameScene = "Scenes/Game";
 constexpr int kBootWaitFrames = 600;  // 10 s of the fixed step for the boot loader's scenes
-constexpr float kRestartDelay = 2.f;  // real seconds between a run's end and the next one
 
-// What the last ended run handed to the results page, and where the arranged run stands.
+// What the results page credited for the last ended run, and where the arranged run stands.
 struct EndedRun {
   bool ended = false;
   int coins = 0;
+  int score = 0;
   float distance = 0.f;
   HeadlessRunState state = HeadlessRunState::None;
-  bool restartAfterEnd = false;
   std::string failure;
 };
 EndedRun g_endedRun;
@@ -95,6 +94,47 @@ bool ParseLevel(const std::string& text, int& chapter, int& level) {
   return true;
 }
 
+bool BootScenesLoaded() {
+  Engine* engine = Engine::Current();
+  SceneMarger* boot = platform::FindObjectOfType<SceneMarger>();
+  if (!engine || !boot || boot->uiBuildIndex == -1 || !boot->AsyncLoad) return true;
+  auto& scenes = engine->scenes();
+  auto loaded = [&](int index) {
+    if (index < 0 || index >= scenes.sceneCountInBuildSettings()) return true;  // refused: skipped
+    platform::Scene* s = scenes.GetSceneByBuildIndex(index);
+    return s && s->isLoaded();
+  };
+  if (!loaded(boot->uiBuildIndex)) return false;
+  for (int index : boot->multiplayerBuildIndex)
+    if (!loaded(index)) return false;
+  return true;
+}
+
+// Loads the game scene over the boot scene once the boot loader's scenes are up.
+class GameSceneStarter : public platform::Behaviour {
+ public:
+  static inline bool failed = false;
+  static inline bool done = false;  // the game scene is loaded (or was there), or failed
+  static inline std::string failure;
+
+  void Start() override { StartCoroutine(Load()); }
+
+ private:
+  platform::Routine Load() {
+    for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
+    if (!BootScenesLoaded()) Log::Error("run start: the boot loader's scenes did not load; going on anyway");
+    Engine* engine = Engine::Current();
+    if (!Manager::Instance() &&
+        (!engine || !engine->scenes().LoadScene(kGameScene, platform::LoadSceneMode::Additive))) {
+      failed = true;
+      failure = std::string("the game scene \"") + kGameScene + "\" could not be loaded";
+      Log::Error("run start: " + failure);
+    }
+    done = true;
+    platform::Destroy(gameObject());
+  }
+};
+
 // Opens the run over the first frames and then holds the stand-in bike at its speed.
 class HeadlessRunDriver : public platform::Behaviour {
  public:
@@ -103,6 +143,7 @@ class HeadlessRunDriver : public platform::Behaviour {
   void Start() override { StartCoroutine(Open()); }
 
   void Update() override {
+    FollowResults();
     if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
@@ -116,20 +157,49 @@ class HeadlessRunDriver : public platform::Behaviour {
   }
 
  private:
-  static bool BootScenesLoaded() {
-    Engine* engine = Engine::Current();
-    SceneMarger* boot = platform::FindObjectOfType<SceneMarger>();
-    if (!engine || !boot || boot->uiBuildIndex == -1 || !boot->AsyncLoad) return true;
-    auto& scenes = engine->scenes();
-    auto loaded = [&](int index) {
-      if (index < 0 || index >= scenes.sceneCountInBuildSettings()) return true;  // refused: skipped
-      platform::Scene* s = scenes.GetSceneByBuildIndex(index);
-      return s && s->isLoaded();
-    };
-    if (!loaded(boot->uiBuildIndex)) return false;
-    for (int index : boot->multiplayerBuildIndex)
-      if (!loaded(index)) return false;
-    return true;
+  static bool MenuUp() {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->isShowingMenu;
+  }
+
+  // The results page takes each ended run: its record is the run's, and once its sequence
+  // has finished, what it credited is the run's earnings.
+  void FollowResults() {
+    if (!opened_) return;
+    StatisticsPage* page = StatisticsPage::Cached();
+    if (!page || !page->show) {
+      shownRecord_ = false;
+      return;
+    }
+    if (!shownRecord_) {
+      shownRecord_ = true;
+      credited_ = false;
+      g_endedRun.distance = page->data.distance;
+      if (g_raceRun.active) {
+        g_raceRun.ended = true;
+        g_raceRun.rank = page->data.rankStatic;
+        g_raceRun.reward = page->data.raceRewardCoin;
+        g_raceRun.win = page->data.Win;
+      }
+      if (g_onlineRun.active) {
+        const int rank = page->data.rankStatic;
+        g_onlineRun.ended = true;
+        g_onlineRun.rank = rank >= 0 && rank < 100 ? rank + 1 : 0;
+        g_onlineRun.reward = page->data.raceRewardCoin;
+      }
+    }
+    // The unlock dialogs of a new level hold the sequence until they are answered.
+    if (options.acknowledgeResults && !page->sequenceDone && PopUp::IsShowing())
+      if (PopUp* dialog = PopUp::Cached(); dialog && !dialog->HideEndAction) dialog->Ok();
+    if (page->sequenceDone && !credited_) {
+      credited_ = true;
+      g_endedRun.ended = true;
+      g_endedRun.coins = page->creditedCoins;
+      g_endedRun.score = page->creditedScore;
+      g_endedRun.state = HeadlessRunState::Ended;
+      LogLine(LogLevel::Info, "run start: run ended; the results page credited ", page->creditedCoins,
+              " coins and ", page->creditedScore, " experience");
+    }
   }
 
   // The stand-in: its own speed model, steering and contacts off, so only the speed and
@@ -142,71 +212,33 @@ class HeadlessRunDriver : public platform::Behaviour {
       collider->set_enabled(false);
   }
 
-  // There is no results page yet: the runner does what it does with a run's coins and
-  // reward, crediting them to the profile, and remembers them for the summary line.
-  void InstallResultsStandIn() {
-    platform::Ref<HeadlessRunDriver> self(this);
-    RunHooks::Results_Show = [self](const StatisticsClass& stats) {
-      int coins = std::max(0, stats.earnedCoins) + std::max(0, stats.raceRewardCoin);
-      if (DatabaseManager* db = DatabaseManager::Instance()) db->CurrencyProfile.Coin.AddValue(coins);
-      g_endedRun.ended = true;
-      g_endedRun.coins = coins;
-      g_endedRun.distance = stats.distance;
-      g_endedRun.state = HeadlessRunState::Ended;
-      LogLine(LogLevel::Info, "run start: run ended; ", coins, " coins credited to the profile");
-      if (HeadlessRunDriver* d = self.get(); d && d->options.restartAfterEnd) d->StartCoroutine(d->Reopen());
-    };
-  }
-
-  // What a run start from the menu does: the back stack emptied, the menu shell switched to
-  // the run, the HUD page up.
-  static void MenuToRun() {
-    if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-    if (UIManager* ui = UIManager::Instance()) ui->Base(false);
-    PageChanger::ChangePage(PagesEnum::HUD);
-  }
-
-  platform::Routine Reopen() {
-    co_await platform::WaitForSecondsRealtime(kRestartDelay);
-    if (Manager* manager = Manager::Instance()) {
-      MenuToRun();
-      manager->gameMode = Manager::GameType::TimeTrial;
-      manager->OpenGame();
-      if (manager->finishedGame)
-        Fail("the next time trial did not open (see the errors above)");
-      else
-        g_endedRun.state = HeadlessRunState::Running;
-    }
-  }
-
   platform::Routine Open() {
-    InstallResultsStandIn();
-    for (int i = 0; i < kBootWaitFrames && !BootScenesLoaded(); ++i) co_await platform::NextFrame();
-    if (!BootScenesLoaded())
-      Log::Error("run start: the boot loader's scenes did not load; opening the run anyway");
+    for (int i = 0; i < kBootWaitFrames + 1 && !GameSceneStarter::done; ++i) co_await platform::NextFrame();
+    for (int i = 0; i < 3 && !Manager::Instance() && !GameSceneStarter::failed; ++i)
+      co_await platform::NextFrame();
+    if (GameSceneStarter::failed) {
+      Fail(GameSceneStarter::failure);
+      co_return;
+    }
     if (!DatabaseManager::Instance()) {
       Fail("no player database; no run opens");
       co_return;
     }
-    Engine* engine = Engine::Current();
-    if (!Manager::Instance()) {
-      if (!engine || !engine->scenes().LoadScene(kGameScene, platform::LoadSceneMode::Additive)) {
-        Fail(std::string("the game scene \"") + kGameScene + "\" could not be loaded");
-        co_return;
-      }
-      for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
-    }
-    // The manager's start-up brings the menu up first; the run starts from there.
-    co_await platform::NextFrame();
     Manager* manager = Manager::Instance();
     if (!manager) {
       Fail("no run manager in the game scene");
       co_return;
     }
-    MenuToRun();
     RoadLocationManager* locations = RoadLocationManager::Instance();
     if (!locations) {
       Fail("no location selector in the game scene");
+      co_return;
+    }
+    // The run manager's start brings the menu up (and clears any run); the run opens from
+    // there, the way a play button opens it.
+    for (int i = 0; i < kBootWaitFrames && !MenuUp(); ++i) co_await platform::NextFrame();
+    if (!MenuUp()) {
+      Fail("the main menu did not come up");
       co_return;
     }
     if (g_raceRun.active) {
@@ -219,6 +251,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     }
     locations->currentLocationIndex = options.location;
     manager->gameMode = Manager::GameType::TimeTrial;
+    menus::LeaveMenuForRun();
     manager->OpenGame();
     if (manager->finishedGame) {
       Fail("the time trial did not open (see the errors above)");
@@ -241,14 +274,6 @@ class HeadlessRunDriver : public platform::Behaviour {
            std::to_string(g_raceRun.level));
       return;
     }
-    auto results = RunHooks::Results_Show;
-    RunHooks::Results_Show = [results](const StatisticsClass& stats) {
-      g_raceRun.ended = true;
-      g_raceRun.rank = stats.rankStatic;
-      g_raceRun.reward = stats.raceRewardCoin;
-      g_raceRun.win = stats.Win;
-      if (results) results(stats);
-    };
     // Without a script the stand-in holds the throttle (the Up arrow, through the bike's
     // input adapter): lines, pick-ups and deaths need the bike's own contacts.
     if (options.standInSpeed > 0.f)
@@ -259,6 +284,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     levels.chapterIndex = g_raceRun.chapter;
     levels.levelIndex = g_raceRun.level;
     manager.gameMode = Manager::GameType::Race;
+    menus::LeaveMenuForRun();
     manager.OpenGame();
     opened_ = manager.RaceGame.get() != nullptr && !manager.finishedGame;
     if (!opened_) {
@@ -283,13 +309,6 @@ class HeadlessRunDriver : public platform::Behaviour {
       Fail("the match server did not log the player in (is --match-server right?)");
       co_return;
     }
-    auto results = RunHooks::Results_Show;
-    RunHooks::Results_Show = [results](const StatisticsClass& stats) {
-      g_onlineRun.ended = true;
-      g_onlineRun.rank = stats.rankStatic >= 0 && stats.rankStatic < 100 ? stats.rankStatic + 1 : 0;
-      g_onlineRun.reward = stats.raceRewardCoin;
-      if (results) results(stats);
-    };
     if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get()) registry->ResetData();
     Manager::MultiPlayerMode = true;
     Manager::MultiPlayerGameReady = false;
@@ -320,6 +339,8 @@ class HeadlessRunDriver : public platform::Behaviour {
   }
 
   bool opened_ = false;
+  bool shownRecord_ = false;
+  bool credited_ = false;
 };
 
 }  // namespace
@@ -354,11 +375,21 @@ bool StartHeadlessRun(const HeadlessRunOptions& options) {
   }
   g_endedRun = EndedRun{};
   g_endedRun.state = HeadlessRunState::Opening;
-  g_endedRun.restartAfterEnd = options.restartAfterEnd;
+  StartGameScene();
   platform::GameObject* go = platform::GameObject::Create("HeadlessRun");
   platform::DontDestroyOnLoad(go);
   go->AddComponent<HeadlessRunDriver>()->options = options;
   return true;
+}
+
+void StartGameScene() {
+  if (!Engine::Current()) return;
+  GameSceneStarter::failed = false;
+  GameSceneStarter::done = false;
+  GameSceneStarter::failure.clear();
+  platform::GameObject* go = platform::GameObject::Create("GameSceneStarter");
+  platform::DontDestroyOnLoad(go);
+  go->AddComponent<GameSceneStarter>();
 }
 
 HeadlessRunState GetHeadlessRunState() {
@@ -370,8 +401,7 @@ const std::string& HeadlessRunFailure() {
 }
 
 bool HeadlessRunOver() {
-  return g_endedRun.state == HeadlessRunState::Failed ||
-         (g_endedRun.state == HeadlessRunState::Ended && !g_endedRun.restartAfterEnd);
+  return g_endedRun.state == HeadlessRunState::Failed || g_endedRun.state == HeadlessRunState::Ended;
 }
 
 namespace {
@@ -475,6 +505,13 @@ void AppendStateHash(std::string& line) {
 }
 
 void AppendRunSummary(std::string& line) {
+  // A race that has just ended is on the results page before the runner's next frame.
+  if (const StatisticsPage* page = StatisticsPage::Cached(); g_raceRun.active && page && page->show) {
+    g_raceRun.ended = true;
+    g_raceRun.rank = page->data.rankStatic;
+    g_raceRun.reward = page->data.raceRewardCoin;
+    g_raceRun.win = page->data.Win;
+  }
   const Manager* manager = Manager::Instance();
   char buf[256];
   std::snprintf(
@@ -492,6 +529,7 @@ void AppendRunSummary(std::string& line) {
   AppendBikeSummary(line);
   DatabaseManager* db = DatabaseManager::Instance();
   line += " coins=" + std::to_string(g_endedRun.ended ? g_endedRun.coins : 0);
+  line += " experience=" + std::to_string(g_endedRun.ended ? g_endedRun.score : 0);
   line += " coins_total=" + std::to_string(db ? db->CurrencyProfile.Coin.Value() : 0);
   line += " overtakes=" + std::to_string(RoadPackManager::overtakes);
   if (g_raceRun.active) {

@@ -1,10 +1,12 @@
 #pragma once
-// The headless runner's game modes: `--mode timetrial --location L` opens the location's
-// time trial through the run manager, once the boot loader's scenes and the player database
-// are up, and the summary line gets the run's distance and what the road laid and removed.
+// The runner's start-up and game modes. Without a mode the game scene comes up under the
+// boot loader's scenes and the run manager's start shows the main menu. `--mode timetrial
+// --location L` then opens the location's time trial from the menu, the way a play button
+// does, and `--mode race --level C.L` campaign level L of chapter C (from 0). A run's end goes
+// through the results page, which credits its coins and experience; the summary line gets
+// the run's distance, what the road laid and removed, and what the results page credited
+// (a race adds the rank, reward, stars and win).
 #include <cstdint>
-// `--mode race --level C.L` plays campaign level L of chapter C (from 0) through the
-// campaign opener to its end, and the summary adds the rank, reward, stars and win.
 #include <string>
 
 namespace game {
@@ -17,9 +19,15 @@ struct HeadlessRunOptions {
   // and contacts are off: it stands in for a rider at a steady speed. 0 lets the bike ride
   // by itself. A race is always ridden: above 0 its stand-in only holds the throttle.
   float standInSpeed = 120.f;
-  // Opens the next time trial once a run has ended (the window, while there are no menus).
-  bool restartAfterEnd = false;
+  // The results page's unlock dialogs are answered with OK, as a player would (off in the
+  // window, where the player answers them).
+  bool acknowledgeResults = true;
 };
+
+// Brings up the game scene over the boot scene (once the boot loader's scenes are loaded,
+// unless a run manager is loaded already), so the run manager's start shows the main menu.
+// Call it after the first scene is loaded and before the first frame.
+void StartGameScene();
 
 // Checks the options and arranges the run: call it after the first scene is loaded and
 // before the first frame. The run opens over the next frames (the game scene is loaded
@@ -31,13 +39,13 @@ enum class HeadlessRunState {
   None,     // no run arranged
   Opening,  // waiting for the boot scenes and the game scene
   Running,
-  Ended,   // the run ended and was credited (with restartAfterEnd the next one opens)
+  Ended,   // the run ended and the results page has credited it
   Failed,  // no run could open; HeadlessRunFailure() says why
 };
 HeadlessRunState GetHeadlessRunState();
 const std::string& HeadlessRunFailure();
-// True once the runner has nothing more to step: the run could not open, or it ended and no
-// next one opens. The frame that credits the run is its last.
+// True once the runner has nothing more to step: the run could not open, or it ended and the
+// results page has credited it. The frame that finishes the crediting is its last.
 bool HeadlessRunOver();
 
 // Folds the local bike's pose and speed, the live road pieces' poses and the live traffic
@@ -51,10 +59,11 @@ uint64_t StateHash();
 void AppendStateHash(std::string& line);
 
 // Appends " distance=... pieces_spawned=... pieces_removed=... cars_spawned=...
-// cars_destroyed=... died=... [death=... cause=...] coins=... coins_total=...
-// [rank=... reward=... stars=... win=...]" to the summary line: coins is what the last
-// ended run earned, coins_total the profile's coins; a race adds its rank (-1 before its
-// end), reward, the level's stored stars and whether it was won.
+// cars_destroyed=... died=... [death=... cause=...] coins=... experience=... coins_total=...
+// [rank=... reward=... stars=... win=...]" to the summary line: coins and experience are what
+// the results page credited for the last ended run (its coins with the race or record
+// reward), coins_total the profile's coins; a race adds its rank (-1 before its end),
+// reward, the level's stored stars and whether it was won.
 void AppendRunSummary(std::string& line);
 
 }  // namespace game

@@ -25,6 +25,8 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
+#include "ui/menus/PauseGamePopUp.h"
+#include "ui/menus/StatisticsPage.h"
 
 namespace game {
 
@@ -49,6 +51,11 @@ std::string EnvTypeName(int env) {
 
 bool Dead(const platform::Ref<PlayerManager>& p) {
   return p && p->isDead();
+}
+
+bool PausePanelShowing() {
+  const PauseGamePopUp* pause = PauseGamePopUp::Cached();
+  return pause && pause->show;
 }
 
 }  // namespace
@@ -180,7 +187,7 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
 }
 
 void Manager::SetStatis(int rank, int reward, bool success) {
-  StatisticsClass s;
+  StatisticsPage::StatisticsClass s;
   s.distance = distance;
   s.acrobaticMovementsCount = acrobaticMovements;
   s.earnedCoins = earnedCoins;
@@ -193,8 +200,11 @@ void Manager::SetStatis(int rank, int reward, bool success) {
   s.destroyedGameObj = destroyedItem;
   s.passedCheckPoints = passedCheckpoint;
   s.newRecord = TimeTrialNewRecord;
-  s.gameType = static_cast<int>(gameMode);
-  RunHooks::Results_Show(s);
+  s.gameType = gameMode;
+  if (StatisticsPage* page = StatisticsPage::Instance())
+    page->Show(s);
+  else
+    Log::Warning("Manager: no results page stands in the UI scene; the run's results are not shown");
   // The run's final distance is offered as the record before it is reset below.
   if (TimeTrialGame && TimeTrialGame->gameMode) TimeTrialGame->gameMode->SetRecordDistance(distance);
   ResetStatistics();
@@ -336,7 +346,7 @@ platform::Routine Manager::PauseGuard() {
   co_await platform::WaitForSecondsRealtime(3.f);
   co_await platform::WaitWhile([this] { return distance < 1.f; });
   // Never under a dialog or the pause panel: the player resumes from there.
-  if (!PopUp::IsShowing() && !RunHooks::PausePanel_IsShowing()) TimeManager::Resume();
+  if (!PopUp::IsShowing() && !PausePanelShowing()) TimeManager::Resume();
 }
 
 void Manager::SpendOrRecieveMoney(int value) {

@@ -6,9 +6,7 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RunHooks::PausePanel_IsShowing) PausePanel_IsShowing = RunHooks::PausePanel_IsShowing;
   decltype(RunHooks::BikeStore_ClearItem) BikeStore_ClearItem = RunHooks::BikeStore_ClearItem;
-  decltype(RunHooks::Results_Show) Results_Show = RunHooks::Results_Show;
   decltype(RunHooks::CheckPoint_Show) CheckPoint_Show = RunHooks::CheckPoint_Show;
   decltype(RunHooks::HUD_Show) HUD_Show = RunHooks::HUD_Show;
   decltype(RunHooks::HUD_Hide) HUD_Hide = RunHooks::HUD_Hide;
@@ -42,9 +40,7 @@ const Defaults& Initial() {
 
 void RunHooks::Reset() {
   const Defaults& d = Initial();
-  PausePanel_IsShowing = d.PausePanel_IsShowing;
   BikeStore_ClearItem = d.BikeStore_ClearItem;
-  Results_Show = d.Results_Show;
   CheckPoint_Show = d.CheckPoint_Show;
   HUD_Show = d.HUD_Show;
   HUD_Hide = d.HUD_Hide;

@@ -17,29 +17,9 @@ namespace game {
 
 class GameMultiplayerGroup;
 
-// The numbers of one finished run that the results page shows.
-struct StatisticsClass {
-  float distance = 0.f;
-  int acrobaticMovementsCount = 0;
-  int earnedCoins = 0;
-  int raceRewardCoin = 0;
-  int jumpCount = 0;
-  int rankStatic = 0;
-  bool Win = false;
-  int earnedScore = 0;
-  int comboMovementsCount = 0;
-  int destroyedGameObj = 0;
-  int passedCheckPoints = 0;
-  bool newRecord = false;
-  int gameType = 0;
-};
-
 struct RunHooks {
   // ---- menu shell (UIManager) and pages
-  // The pause pop-up's panel is showing.
-  static inline std::function<bool()> PausePanel_IsShowing = [] { return false; };
   static inline std::function<void()> BikeStore_ClearItem = [] {};
-  static inline std::function<void(const StatisticsClass&)> Results_Show = [](const StatisticsClass&) {};
   // The time-trial check-point pop-up: distance, level, score, reward.
   static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
 

@@ -5,9 +5,6 @@ namespace game {
 namespace {
 
 struct Defaults {
-  decltype(FrameworkHooks::MainMenu_Init) MainMenu_Init = FrameworkHooks::MainMenu_Init;
-  decltype(FrameworkHooks::MainMenu_StageActivate) MainMenu_StageActivate =
-      FrameworkHooks::MainMenu_StageActivate;
   decltype(FrameworkHooks::StorePopUp_OpenRateUs) StorePopUp_OpenRateUs =
       FrameworkHooks::StorePopUp_OpenRateUs;
   decltype(FrameworkHooks::Analytics_EventOpeningPage) Analytics_EventOpeningPage =
@@ -32,8 +29,6 @@ const Defaults& Initial() {
 
 void FrameworkHooks::Reset() {
   const Defaults& d = Initial();
-  MainMenu_Init = d.MainMenu_Init;
-  MainMenu_StageActivate = d.MainMenu_StageActivate;
   StorePopUp_OpenRateUs = d.StorePopUp_OpenRateUs;
   Analytics_EventOpeningPage = d.Analytics_EventOpeningPage;
   Analytics_EventOpenShop = d.Analytics_EventOpenShop;

@@ -9,11 +9,6 @@
 namespace game {
 
 struct FrameworkHooks {
-  // ---- main menu: its Init, and the garage stage of its motorbike visual
-  // (StageActivate with the quick-play flag).
-  static inline std::function<void()> MainMenu_Init = [] {};
-  static inline std::function<void(bool)> MainMenu_StageActivate = [](bool) {};
-
   // ---- shop: its rate-us page.
   static inline std::function<void()> StorePopUp_OpenRateUs = [] {};
 

@@ -9,6 +9,7 @@
 #include "foundation/utility/StringHelper.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
+#include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "platform/core/Application.h"
@@ -22,6 +23,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIPage.h"
+#include "ui/menus/MainMenuPage.h"
 
 NL_REGISTER_COMPONENT(game::UIManager, "UIManager");
 
@@ -113,11 +115,12 @@ void UIManager::Base(bool show) {
     TimeManager::Resume();
     PageChanger::ChangePage(PagesEnum::MainMenu);
     if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-    FrameworkHooks::MainMenu_Init();
+    if (MainMenuPage* menu = MainMenuPage::Instance()) menu->Init();
     isShowingMenu = true;
     const bool quick = QuickPlay();
     if (!quick) LoadGameMenuRoom();
-    FrameworkHooks::MainMenu_StageActivate(quick);
+    if (MainMenuPage* menu = MainMenuPage::Instance())
+      if (VehicleVisualSettingController* visual = menu->Preview()) visual->StageActivate(quick);
     return;
   }
   isShowingMenu = false;

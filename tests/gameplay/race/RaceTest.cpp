@@ -13,6 +13,7 @@
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
+#include "support/ResultsRecorder.h"
 
 namespace game::testing_race {
 namespace {
@@ -22,11 +23,11 @@ constexpr int kTutorial = 0, kRace = 1, kCollect = 3, kBonus = 5, kBoss = 10;
 
 class RaceTest : public testing_run::RunTest {
  protected:
-  std::vector<StatisticsClass> results;
+  std::vector<StatisticsPage::StatisticsClass> results;
 
   void SetUp() override {
     RunTest::SetUp();
-    RunHooks::Results_Show = [this](const StatisticsClass& s) { results.push_back(s); };
+    testsupport::ResultsRecorder::Install(results);
     db->settings.LevelMode = false;
   }
   void ResetStatics() override {

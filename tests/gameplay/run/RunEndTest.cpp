@@ -9,9 +9,11 @@
 #include "gameplay/modes/RaceHooks.h"
 #include "platform/ui/Text.h"
 #include "support/AnalyticsProbe.h"
+#include "support/ResultsRecorder.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/menus/PauseGamePopUp.h"
 
 namespace game::testing_run {
 namespace {
@@ -21,11 +23,11 @@ using platform::PlayerPrefs;
 
 class RunEndTest : public RunTest {
  protected:
-  std::vector<StatisticsClass> results;
+  std::vector<StatisticsPage::StatisticsClass> results;
 
   void SetUp() override {
     RunTest::SetUp();
-    RunHooks::Results_Show = [this](const StatisticsClass& s) { results.push_back(s); };
+    testsupport::ResultsRecorder::Install(results);
   }
 
   // A dead bike also stops, so the world root stays where the teardown put it.
@@ -79,7 +81,7 @@ TEST_F(RunEndTest, ATimeTrialDeathCreditsTheCoinsWritesTheRecordAndClearsTheRun)
   engine->RunFor(0.2);  // a dead bike's wait is 1 s of real time
   ASSERT_EQ(results.size(), 1u);
 
-  const StatisticsClass& s = results[0];
+  const StatisticsPage::StatisticsClass& s = results[0];
   EXPECT_FLOAT_EQ(s.distance, distance);
   EXPECT_EQ(s.earnedCoins, 7);
   EXPECT_EQ(s.acrobaticMovementsCount, 1);
@@ -88,7 +90,7 @@ TEST_F(RunEndTest, ATimeTrialDeathCreditsTheCoinsWritesTheRecordAndClearsTheRun)
   EXPECT_EQ(s.rankStatic, 3);
   EXPECT_FALSE(s.Win);
   EXPECT_TRUE(s.newRecord);
-  EXPECT_EQ(s.gameType, 0);
+  EXPECT_EQ(s.gameType, Manager::GameType::TimeTrial);
 
   // In the preference store: the coins added to the location's total, the record distance.
   EXPECT_EQ(PlayerPrefs::GetInt(record.keyCoins(), -1), coinsBefore + 7);
@@ -327,12 +329,12 @@ TEST_F(PauseTest, AResumeCancelsTheGuardAndThePausePanelHoldsIt) {
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.f);
 
   // While the pause panel shows, the guard never resumes time.
-  bool panel = true;
-  RunHooks::PausePanel_IsShowing = [&] { return panel; };
+  auto* panel = platform::GameObject::Create("PausePanel")->AddComponent<PauseGamePopUp>();
+  panel->show = true;
   manager->PauseGame(true);
   engine->RunFor(10.0);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 0.f);
-  panel = false;
+  panel->show = false;
   manager->PauseGame(false);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
 }

@@ -7,6 +7,7 @@
 #include "gameplay/modes/RaceHooks.h"
 #include "platform/core/Log.h"
 #include "support/AnalyticsProbe.h"
+#include "support/ResultsRecorder.h"
 
 namespace game::testing_run {
 namespace {
@@ -138,8 +139,10 @@ TEST_F(OpenGameTest, MatchmakingBuildsNoRoadAndAppliesNoWeather) {
 class InitTest : public RunTest {};
 
 TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
-  int results = 0, continueOffers = 0;
-  RunHooks::Results_Show = [&](const StatisticsClass&) { ++results; };
+  int continueOffers = 0;
+  std::vector<StatisticsPage::StatisticsClass> shown;
+  testsupport::ResultsRecorder::Install(shown);
+  auto results = [&] { return static_cast<int>(shown.size()); };
   RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++continueOffers; };
 
   // A time trial ends: its end-of-run wait (3 s real time) is pending...
@@ -162,7 +165,7 @@ TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
   Speed(100.f);
   engine->RunFor(6.0);
 
-  EXPECT_EQ(results, 0);
+  EXPECT_EQ(results(), 0);
   EXPECT_EQ(continueOffers, 0);
   EXPECT_FALSE(manager->finishedGame);
   EXPECT_TRUE(manager->gameStart);

@@ -6,6 +6,7 @@
 #include "multiplayer/sync/SmoothMovement.h"
 #include "multiplayer/sync/SyncPlayer.h"
 #include "platform/render/TextMesh.h"
+#include "support/ResultsRecorder.h"
 
 namespace game::fixture {
 namespace {
@@ -185,13 +186,13 @@ TEST_F(RemoteRiderTest, TheGridIsGuardedTheContinueCreditsNothingAndOnlyTheWinne
 
   race->myRank = 1;
   EXPECT_EQ(race->GetReward(400), 200);
-  int paid = -1;
-  RunHooks::Results_Show = [&](const StatisticsClass& s) { paid = s.raceRewardCoin; };
+  std::vector<StatisticsPage::StatisticsClass> results;
+  testsupport::ResultsRecorder::Install(results);
   GameRaceGroup::MultiPlayersPassed = 1;
   race->EndRaceGroup(manager->player.get());
   EXPECT_EQ(race->myRank, 1);
-  ASSERT_TRUE(RunUntil([&] { return paid >= 0; }, 60 * 5));
-  EXPECT_EQ(paid, 0) << "second place is not paid by the online controller";
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 5));
+  EXPECT_EQ(results.back().raceRewardCoin, 0) << "second place is not paid by the online controller";
 }
 
 }  // namespace
