@@ -5,7 +5,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/OnlineRaceHooks.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "services/analytics/AnalyticsManager.h"
 
 NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");
 
@@ -43,8 +43,10 @@ void GameMultiplayerGroup::InitRace(int difficulty) {
   raceDistanceConst = 0.f;
   startGameDif = difficulty;
   if (manager) manager->initialDifficulty = static_cast<float>(difficulty);
-  RaceHooks::Analytics_ProgressLevelsStart(
-      RaceHooks::Analytics_ProgressionName(manager ? manager->RaceProgression : 0), "0");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->ProgressLevelsStart(AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(
+                                       manager ? manager->RaceProgression : 0)),
+                                   "0");
   RaceHooks::MiniMap_Show();
   raceDistance = 0.f;
   pointList.insert(pointList.end(), points.begin(), points.end());
@@ -52,8 +54,10 @@ void GameMultiplayerGroup::InitRace(int difficulty) {
   start = true;
   if (manager) manager->Init();
   DatabaseManager* db = DatabaseManager::Instance();
-  OnlineRaceHooks::Analytics_EventMultiplayerLevel(db ? db->CurrencyProfile.CurrentXPLevel() : 0);
-  OnlineRaceHooks::Analytics_EventMultiplayerMotor(manager ? manager->motorName : std::string());
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    analytics->EventMultiplayerLevel(db ? db->CurrencyProfile.CurrentXPLevel() : 0);
+    analytics->EventMultiplayerMotor(manager ? manager->motorName : std::string());
+  }
 }
 
 void GameMultiplayerGroup::PlaceGrid() {
@@ -150,13 +154,16 @@ void GameMultiplayerGroup::GameOver() {
   if (!manager) return;
   manager->gameStart = false;
   manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
-  const std::string progression = RaceHooks::Analytics_ProgressionName(manager->RaceProgression);
+  const std::string progression =
+      AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression));
   const bool win = myRank == 0;
   manager->GameOver(myRank, win ? UDPServerController::MapData.Reward : 0);
-  if (win) {
-    RaceHooks::Analytics_ProgressLevelsComplete(progression, "0", 0);
-  } else {
-    RaceHooks::Analytics_ProgressLevelsFail(progression, "0");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    if (win) {
+      analytics->ProgressLevelsComplete(progression, "0", 0);
+    } else {
+      analytics->ProgressLevelsFail(progression, "0");
+    }
   }
   if (PlayerManager* bike = manager->player.get()) bike->SetEndRace(win);
 }
