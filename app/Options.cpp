@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "services/backend/ServerManager.h"
+
 namespace app {
 namespace {
 bool ToInt(std::string_view s, int& v) {
@@ -28,6 +30,8 @@ const char* Usage() {
          "  --input FILE            feed a scripted input file (JSON events by frame)\n"
          "  --data-dir DIR          keep preferences and saved data in DIR\n"
          "  --resources DIR         read content from DIR instead of the built-in folder\n"
+         "  --backend URL           the game's backend (http://host:port); without it the game plays "
+         "offline\n"
          "  --screenshot FILE       render offscreen and write the last frame as a PNG\n"
          "  --scene NAME            start this scene instead of the first one\n"
          "  --mode timetrial|race   start a run directly (headless or screenshot)\n"
@@ -96,7 +100,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.width = w;
       o.height = h;
     } else if (a == "--input" || a == "--data-dir" || a == "--screenshot" || a == "--scene" ||
-               a == "--mode" || a == "--level" || a == "--resources") {
+               a == "--mode" || a == "--level" || a == "--resources" || a == "--backend") {
       if (!value(v)) return false;
       std::string s(v);
       if (a == "--input") o.inputFile = s;
@@ -112,6 +116,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       }
       if (a == "--level") o.level = s;
       if (a == "--resources") o.resources = s;
+      if (a == "--backend") {
+        std::string why;
+        if (!game::ServerManager::ValidBaseAddress(s, why)) {
+          error = "--backend: " + why;
+          return false;
+        }
+        o.backend = s;
+      }
     } else {
       error = "unknown option '" + std::string(a) + "'";
       return false;

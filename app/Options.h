@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;
   std::string scene;
   std::string resources;
+  std::string backend;  // the backend's address; empty: offline
   int width = 720, height = 1280;
   bool fullscreen = false;
   std::string mode;

@@ -26,6 +26,7 @@
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UISystem.h"
+#include "services/backend/ServerManager.h"
 
 using namespace platform;
 
@@ -92,6 +93,7 @@ int Run(const app::Options& o, RunKind kind) {
   }
   if (!o.dataDir.empty()) AppPaths::SetDataDirOverride(o.dataDir);
   if (!o.resources.empty()) AppPaths::SetResourcesDirOverride(o.resources);
+  game::ServerManager::SetBaseAddress(o.backend);
   // The data directory is always a folder; a --data-dir that cannot be one is refused, and
   // whatever the path names is left as it is.
   std::string dataDirError;

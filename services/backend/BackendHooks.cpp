@@ -1,0 +1,10 @@
+#include "services/backend/BackendHooks.h"
+
+namespace game {
+
+void BackendHooks::Reset() {
+  LoginRegister_ForceCompleteProfile = [] {};
+  UIManager_UpdateHeader = [] {};
+}
+
+}  // namespace game
