@@ -1,5 +1,8 @@
 #include "services/backend/ServerManager.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "foundation/data/DatabaseManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
@@ -32,6 +35,12 @@ const char* const kOfflineMessage = "No backend address is set; playing offline"
 std::string PathOf(const std::string& url) {
   const auto at = url.find("/api/");
   return at == std::string::npos ? url : url.substr(at + 5);
+}
+
+std::string Seconds(float s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(s));
+  return buf;
 }
 
 }  // namespace
@@ -348,7 +357,9 @@ platform::Routine ServerManager::PostRequests() {
                                                                exchange->response = r;
                                                                exchange->done = true;
                                                              });
-    co_await platform::WaitUntil([exchange] { return exchange->done; });
+    // A named predicate: a capturing temporary inside the co_await expression is not safe here.
+    std::function<bool()> answered = [exchange] { return exchange->done; };
+    co_await platform::WaitUntil(answered);
     inFlight_ = 0;
     if (allrequests.empty() || allrequests.front().id != headId) continue;
     RequestStruct& current = allrequests.front();
@@ -359,7 +370,7 @@ platform::Routine ServerManager::PostRequests() {
       // Said once per request: the retries go on quietly.
       if (lastReportedLoss_ != headId)
         Log::Warning("backend: " + PathOf(current.url) + ": no answer (" + resp.error +
-                     "); sending again in " + std::to_string(testConnectionDelay) + " s");
+                     "); sending again every " + Seconds(testConnectionDelay) + " s");
       lastReportedLoss_ = headId;
       if (checkConnection && OnConnectionLost) OnConnectionLost();
       co_await platform::WaitForSecondsRealtime(testConnectionDelay);
@@ -386,9 +397,17 @@ platform::Routine ServerManager::PostRequests() {
       isProccessingRequests = false;
       RequestStruct dropped = std::move(current);
       allrequests.pop_front();
+      // A refused forced refresh also ends the request that waited for it, so its caller
+      // hears the 401 too instead of waiting with a locked screen.
+      std::optional<RequestStruct> waiting;
+      if (dropped.forcedRefresh && !allrequests.empty() && allrequests.front().refreshes > 0) {
+        waiting = std::move(allrequests.front());
+        allrequests.pop_front();
+      }
       Log::Error(AuthorizationFailed);
       BackendHooks::LoginRegister_ForceCompleteProfile();
       if (dropped.resultAction) dropped.resultAction(false, resp.body, status);
+      if (waiting && waiting->resultAction) waiting->resultAction(false, resp.body, status);
       co_return;
     }
     RequestStruct done = std::move(current);

@@ -1,7 +1,11 @@
 // The HTTP client against a loopback server: requests and replies, statuses, and the ways
 // an exchange fails (refused, silent, dropped, another scheme), all reported from the frame.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -86,11 +90,19 @@ TEST_F(HttpClientTest, PostCarriesBodyAndHeadersAndTheReplyComesFromTheFrame) {
 }
 
 TEST_F(HttpClientTest, ExchangesWithoutAnAnswerAreNetworkErrors) {
-  // A port nobody listens on: take one and free it again.
+  // A port nobody listens on: bound for a moment, never listened on, closed again.
   int closedPort = 0;
   {
-    httplib::Server probe;
-    closedPort = probe.bind_to_any_port("127.0.0.1");
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    closedPort = ntohs(addr.sin_port);
+    close(fd);
   }
   struct Case {
     const char* what;

@@ -62,6 +62,7 @@ TEST_F(BackendFixture, AKnownInstallRefreshesItsTokenAtEveryStart) {
   StopGame();
 
   StartGame();
+  engine->Frame();  // Init: the refresh goes out, its answer comes in a later frame
   EXPECT_EQ(sm->refreshToken, firstRefresh) << "read back from the credential store";
   EXPECT_TRUE(sm->accessToken.empty()) << "the access token lives in memory only";
   ASSERT_TRUE(Pump([&] { return sm->versionChecked; }));
@@ -79,9 +80,9 @@ TEST_F(BackendFixture, ARefreshTokenInTheOldPreferenceKeyIsReadOnceAndMoved) {
   PlayerPrefs::SetString(ServerManager::Key_REFRESH_TOKEN, token);
   PlayerPrefs::SetString(ServerManager::Key_ACCESS_TOKEN, "stale-access");
   StartGame();
+  ASSERT_TRUE(Pump([&] { return sm->versionChecked; }));
   EXPECT_FALSE(PlayerPrefs::HasKey(ServerManager::Key_REFRESH_TOKEN));
   EXPECT_FALSE(PlayerPrefs::HasKey(ServerManager::Key_ACCESS_TOKEN));
-  ASSERT_TRUE(Pump([&] { return sm->versionChecked; }));
   ASSERT_EQ(server.paths().front(), "oauth/refreshToken");
   EXPECT_EQ(server.hits().front().body, "{\"refreshToken\": \"" + token + "\"}");
   EXPECT_EQ(SecureStore::Get(ServerManager::Key_REFRESH_TOKEN).value_or(""), server.LastRefreshToken());

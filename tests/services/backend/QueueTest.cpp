@@ -232,9 +232,10 @@ TEST_F(BackendFixture, ARefusedConnectionKeepsRetryingWithoutEnd) {
   int lost = 0;
   sm->OnConnectionLost = [&] { ++lost; };
   sm->CommandSendScore("score", User(), "n", 5, [&](const Reply&) { called = true; });
-  // A minute of the game's clock: twenty attempts, the caller never told.
+  // A minute of the game's clock (in larger steps): twenty attempts, the caller never told.
+  static_cast<platform::FixedClock&>(engine->clock()).set_step(0.1);
   const double start = engine->time().realtime;
-  ASSERT_TRUE(Pump([&] { return engine->time().realtime - start >= 60.0; }, 30.0));
+  ASSERT_TRUE(engine->RunUntil([&] { return engine->time().realtime - start >= 60.0; }, 10000));
   EXPECT_GE(lost, 19);
   EXPECT_LE(lost, 21);
   EXPECT_FALSE(called);
@@ -242,7 +243,7 @@ TEST_F(BackendFixture, ARefusedConnectionKeepsRetryingWithoutEnd) {
   // checkConnection off silences the hook, not the retries.
   sm->checkConnection = false;
   const int before = lost;
-  Frames(400);
+  engine->RunFrames(400);
   EXPECT_EQ(lost, before);
   EXPECT_EQ(sm->allrequests.size(), 1u);
 }

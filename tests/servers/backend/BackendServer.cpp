@@ -1,4 +1,4 @@
-#include "servers/BackendServer.h"
+#include "servers/backend/BackendServer.h"
 
 #include <httplib.h>
 
@@ -255,6 +255,8 @@ bool BackendServer::Start() {
   impl_->server.Post(R"(/api/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
     impl_->Handle(req.matches[1].str(), req, res);
   });
+  // One request per connection, so Stop never waits for an idle kept-alive client.
+  impl_->server.set_keep_alive_max_count(1);
   port_ = impl_->server.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return false;
   thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
