@@ -29,6 +29,7 @@
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldBendController.h"
+#include "ui/garage/VehicleStorePage.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
 
@@ -354,7 +355,8 @@ void Manager::Init() {
   maxSpeed = -2147483648.f;
   minSpeed = 2147483648.f;
 
-  RunHooks::BikeStore_ClearItem();
+  // The garage stand may hold a motorbike from the menu; a run starts without it.
+  if (VehicleStorePage* garage = VehicleStorePage::Existing()) garage->ClearItem();
 
   if (gameMode == GameType::MultiplayerMatchMaking) {
     LoadMatchMakingRoom();

@@ -8,11 +8,6 @@ void QuestHooks::Reset() {
   Analytics_EventDailyQuest = [](const std::string&) {};
   Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
   Text_SetLanguageFont = [](platform::Text*, bool) {};
-  UI_IconSprite = [](const std::string& name) {
-    platform::Sprite s;
-    s.name = name;
-    return s;
-  };
 }
 
 }  // namespace game

@@ -30,14 +30,6 @@ struct QuestHooks {
   static inline std::function<void(platform::Text*, bool)> Text_SetLanguageFont = [](platform::Text*, bool) {
   };
 
-  // ---- UI sprites: the sprite of an item icon name (a sprite carrying only the name until
-  // the sprite store exists).
-  static inline std::function<platform::Sprite(const std::string&)> UI_IconSprite =
-      [](const std::string& name) {
-        platform::Sprite s;
-        s.name = name;
-        return s;
-      };
 
   static void Reset();
 };

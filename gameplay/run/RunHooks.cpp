@@ -11,9 +11,7 @@ struct Defaults {
   decltype(RunHooks::UIManager_UpdateHeader) UIManager_UpdateHeader = RunHooks::UIManager_UpdateHeader;
   decltype(RunHooks::UIManager_MenuToGame) UIManager_MenuToGame = RunHooks::UIManager_MenuToGame;
   decltype(RunHooks::PausePanel_IsShowing) PausePanel_IsShowing = RunHooks::PausePanel_IsShowing;
-  decltype(RunHooks::BikeStore_ClearItem) BikeStore_ClearItem = RunHooks::BikeStore_ClearItem;
   decltype(RunHooks::Results_Show) Results_Show = RunHooks::Results_Show;
-  decltype(RunHooks::CheckPoint_Show) CheckPoint_Show = RunHooks::CheckPoint_Show;
   decltype(RunHooks::Dialog_Show) Dialog_Show = RunHooks::Dialog_Show;
   decltype(RunHooks::Dialog_IsShowing) Dialog_IsShowing = RunHooks::Dialog_IsShowing;
   decltype(RunHooks::Text_Get) Text_Get = RunHooks::Text_Get;
@@ -80,9 +78,7 @@ void RunHooks::Reset() {
   UIManager_UpdateHeader = d.UIManager_UpdateHeader;
   UIManager_MenuToGame = d.UIManager_MenuToGame;
   PausePanel_IsShowing = d.PausePanel_IsShowing;
-  BikeStore_ClearItem = d.BikeStore_ClearItem;
   Results_Show = d.Results_Show;
-  CheckPoint_Show = d.CheckPoint_Show;
   Dialog_Show = d.Dialog_Show;
   Dialog_IsShowing = d.Dialog_IsShowing;
   Text_Get = d.Text_Get;

@@ -43,10 +43,7 @@ struct RunHooks {
   static inline std::function<void()> UIManager_MenuToGame = [] {};
   // The pause pop-up's panel is showing.
   static inline std::function<bool()> PausePanel_IsShowing = [] { return false; };
-  static inline std::function<void()> BikeStore_ClearItem = [] {};
   static inline std::function<void(const StatisticsClass&)> Results_Show = [](const StatisticsClass&) {};
-  // The time-trial check-point pop-up: distance, level, score, reward.
-  static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
   // Message dialog: title key, message key, action on close.
   static inline std::function<void(const std::string&, const std::string&, std::function<void()>)>
       Dialog_Show = [](const std::string&, const std::string&, std::function<void()>) {};

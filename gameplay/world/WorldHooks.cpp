@@ -13,7 +13,6 @@ struct Defaults {
   decltype(WorldHooks::MP_RemoteFinished) MP_RemoteFinished = WorldHooks::MP_RemoteFinished;
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
-  decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
 };
 
 const Defaults& Saved() {
@@ -35,7 +34,6 @@ void WorldHooks::Reset() {
   MP_RemoteFinished = d.MP_RemoteFinished;
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
-  Garage_SpawnPointShow = d.Garage_SpawnPointShow;
 }
 
 }  // namespace game

@@ -1,0 +1,10 @@
+#include "ui/garage/GarageHooks.h"
+
+namespace game {
+
+void GarageHooks::Reset() {
+  MainMenu_DestroyPreviewItem = [] {};
+  MainMenu_Init = [] {};
+}
+
+}  // namespace game
