@@ -14,10 +14,6 @@ struct Defaults {
   decltype(RaceHooks::CollectPanel_Show) CollectPanel_Show = RaceHooks::CollectPanel_Show;
   decltype(RaceHooks::BossTimer_Start) BossTimer_Start = RaceHooks::BossTimer_Start;
   decltype(RaceHooks::Continue_Show) Continue_Show = RaceHooks::Continue_Show;
-  decltype(RaceHooks::Text_RaceMissionType) Text_RaceMissionType = RaceHooks::Text_RaceMissionType;
-  decltype(RaceHooks::Text_RaceDescriptionType) Text_RaceDescriptionType =
-      RaceHooks::Text_RaceDescriptionType;
-  decltype(RaceHooks::Text_MissionTypeSprite) Text_MissionTypeSprite = RaceHooks::Text_MissionTypeSprite;
   decltype(RaceHooks::Analytics_ProgressLevelsStart) Analytics_ProgressLevelsStart =
       RaceHooks::Analytics_ProgressLevelsStart;
   decltype(RaceHooks::Analytics_ProgressLevelsComplete) Analytics_ProgressLevelsComplete =
@@ -54,9 +50,6 @@ void RaceHooks::Reset() {
   CollectPanel_Show = d.CollectPanel_Show;
   BossTimer_Start = d.BossTimer_Start;
   Continue_Show = d.Continue_Show;
-  Text_RaceMissionType = d.Text_RaceMissionType;
-  Text_RaceDescriptionType = d.Text_RaceDescriptionType;
-  Text_MissionTypeSprite = d.Text_MissionTypeSprite;
   Analytics_ProgressLevelsStart = d.Analytics_ProgressLevelsStart;
   Analytics_ProgressLevelsComplete = d.Analytics_ProgressLevelsComplete;
   Analytics_ProgressLevelsFail = d.Analytics_ProgressLevelsFail;

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TextCodec.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/garage/StoreCommon.h"
 
 NL_REGISTER_COMPONENT(game::DailyReward, "DailyReward");
@@ -35,7 +36,8 @@ void SetIcon(platform::Image* image, const std::string& icon) {
 }
 
 void LanguageFont(const platform::Ref<platform::Text>& text) {
-  if (text) QuestHooks::Text_SetLanguageFont(text.get(), false);
+  if (!text) return;
+  if (UIHelper* helper = UIHelper::Instance()) helper->SetLanguageFont(text.get(), false);
 }
 
 template <class Item>
@@ -53,8 +55,8 @@ void DailyReward::Awake() {
   }
   SetActive(root, false);
   SetActive(fxOverlay, false);
-  SetText(rewardTodayTitle, RunHooks::Text_Get("DailyRewardTodayTitle"));
-  SetText(rewardTomorowTitle, RunHooks::Text_Get("DailyRewardTomorrowTitle"));
+  SetText(rewardTodayTitle, UIHelper::TextOf("DailyRewardTodayTitle"));
+  SetText(rewardTomorowTitle, UIHelper::TextOf("DailyRewardTomorrowTitle"));
   LanguageFont(rewardTodayNumber);
   LanguageFont(rewardTomorowNumber);
 }

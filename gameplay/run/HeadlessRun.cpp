@@ -6,6 +6,7 @@
 
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/BackManager.h"
 #include "gameplay/player/BikeRunReport.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
@@ -22,6 +23,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "ui/framework/PageChanger.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -137,9 +140,18 @@ class HeadlessRunDriver : public platform::Behaviour {
     };
   }
 
+  // What a run start from the menu does: the back stack emptied, the menu shell switched to
+  // the run, the HUD page up.
+  static void MenuToRun() {
+    if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
+    if (UIManager* ui = UIManager::Instance()) ui->Base(false);
+    PageChanger::ChangePage(PagesEnum::HUD);
+  }
+
   platform::Routine Reopen() {
     co_await platform::WaitForSecondsRealtime(kRestartDelay);
     if (Manager* manager = Manager::Instance()) {
+      MenuToRun();
       manager->gameMode = Manager::GameType::TimeTrial;
       manager->OpenGame();
       if (manager->finishedGame)
@@ -166,11 +178,14 @@ class HeadlessRunDriver : public platform::Behaviour {
       }
       for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
     }
+    // The manager's start-up brings the menu up first; the run starts from there.
+    co_await platform::NextFrame();
     Manager* manager = Manager::Instance();
     if (!manager) {
       Fail("no run manager in the game scene");
       co_return;
     }
+    MenuToRun();
     RoadLocationManager* locations = RoadLocationManager::Instance();
     if (!locations) {
       Fail("no location selector in the game scene");

@@ -7,7 +7,6 @@ void QuestHooks::Reset() {
   HUD_DailyQuestPrize = [] {};
   Analytics_EventDailyQuest = [](const std::string&) {};
   Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
-  Text_SetLanguageFont = [](platform::Text*, bool) {};
 }
 
 }  // namespace game

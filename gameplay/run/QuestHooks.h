@@ -26,11 +26,6 @@ struct QuestHooks {
   static inline std::function<void(int, const std::string&, const std::string&)>
       Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
 
-  // ---- text store: gives a text the edition's font (bold or regular).
-  static inline std::function<void(platform::Text*, bool)> Text_SetLanguageFont = [](platform::Text*, bool) {
-  };
-
-
   static void Reset();
 };
 

@@ -6,15 +6,8 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RunHooks::UIManager_Exists) UIManager_Exists = RunHooks::UIManager_Exists;
-  decltype(RunHooks::UIManager_Base) UIManager_Base = RunHooks::UIManager_Base;
-  decltype(RunHooks::UIManager_UpdateHeader) UIManager_UpdateHeader = RunHooks::UIManager_UpdateHeader;
-  decltype(RunHooks::UIManager_MenuToGame) UIManager_MenuToGame = RunHooks::UIManager_MenuToGame;
   decltype(RunHooks::PausePanel_IsShowing) PausePanel_IsShowing = RunHooks::PausePanel_IsShowing;
   decltype(RunHooks::Results_Show) Results_Show = RunHooks::Results_Show;
-  decltype(RunHooks::Dialog_Show) Dialog_Show = RunHooks::Dialog_Show;
-  decltype(RunHooks::Dialog_IsShowing) Dialog_IsShowing = RunHooks::Dialog_IsShowing;
-  decltype(RunHooks::Text_Get) Text_Get = RunHooks::Text_Get;
   decltype(RunHooks::HUD_Show) HUD_Show = RunHooks::HUD_Show;
   decltype(RunHooks::HUD_Hide) HUD_Hide = RunHooks::HUD_Hide;
   decltype(RunHooks::HUD_SetOldRecord) HUD_SetOldRecord = RunHooks::HUD_SetOldRecord;
@@ -73,15 +66,8 @@ const Defaults& Initial() {
 
 void RunHooks::Reset() {
   const Defaults& d = Initial();
-  UIManager_Exists = d.UIManager_Exists;
-  UIManager_Base = d.UIManager_Base;
-  UIManager_UpdateHeader = d.UIManager_UpdateHeader;
-  UIManager_MenuToGame = d.UIManager_MenuToGame;
   PausePanel_IsShowing = d.PausePanel_IsShowing;
   Results_Show = d.Results_Show;
-  Dialog_Show = d.Dialog_Show;
-  Dialog_IsShowing = d.Dialog_IsShowing;
-  Text_Get = d.Text_Get;
   HUD_Show = d.HUD_Show;
   HUD_Hide = d.HUD_Hide;
   HUD_SetOldRecord = d.HUD_SetOldRecord;

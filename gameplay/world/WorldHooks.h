@@ -44,7 +44,6 @@ struct WorldHooks {
   static inline std::function<void(float, const platform::Color&)> Feedback_NitroTimer =
       [](float, const platform::Color&) {};
 
-
   static void Reset();
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
@@ -117,7 +118,7 @@ void CharacterStorePage::Hide() {
   garage::SetActive(btnsRoot, false);
   garage::SetActive(stand.specialBtnsRoot, false);
   ClearItem();
-  GarageHooks::MainMenu_Init();
+  FrameworkHooks::MainMenu_Init();
   if (CameraGarageController* cam = CameraGarageController::Instance()) cam->BackToIndexStarter();
   garage::SetActive(shadowRoot, false);
   adVideoProccessing = false;

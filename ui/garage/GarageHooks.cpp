@@ -4,7 +4,6 @@ namespace game {
 
 void GarageHooks::Reset() {
   MainMenu_DestroyPreviewItem = [] {};
-  MainMenu_Init = [] {};
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 NL_REGISTER_COMPONENT(game::LeaderboardItemController, "LeaderboardItemController");
 NL_REGISTER_COMPONENT(game::LeaderboardItem, "LeaderboardItem");
 NL_REGISTER_COMPONENT(game::LeaderboardPopUp, "LeaderboardPopUp");
+NL_REGISTER_PAGE(game::LeaderboardPopUp, game::PagesEnum::Leaderboard);
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "ui/framework/UIManager.h"
 
 NL_REGISTER_COMPONENT(game::LoginRegister, "LoginRegister");
+NL_REGISTER_PAGE(game::LoginRegister, game::PagesEnum::Register);
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::ProfilePopUp, "ProfilePopUp");
+NL_REGISTER_PAGE(game::ProfilePopUp, game::PagesEnum::Profile);
 
 namespace game {
 

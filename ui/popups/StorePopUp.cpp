@@ -17,6 +17,7 @@
 #include "ui/framework/UIManager.h"
 
 NL_REGISTER_COMPONENT(game::StorePopUp, "StorePopUp");
+NL_REGISTER_PAGE(game::StorePopUp, game::PagesEnum::Shop);
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/QuestHooks.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/framework/UIHelper.h"
 
 namespace game::testing_quest {
 
@@ -216,7 +217,9 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
 }
 
 TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
-  RunHooks::Text_Get = [](const std::string& key) { return key + ":{0}"; };
+  auto prize = [](const char* key, const std::string& value) {
+    return UIHelper::Format(UIHelper::TextOf(key), value);
+  };
   OpenTimeTrial();
   auto* motor = db->VehiclesProfile.GetFirstUnBoughtItem();
   auto* rider = db->CharactersProfile.GetFirstUnBoughtItem();
@@ -231,10 +234,11 @@ TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
     std::string text;
     std::function<bool()> owned;
   } cases[] = {
-      {PT::Motor, "QuestRewardTitleMotor:" + motor->GetName(), [&] { return motor->types.front().bought; }},
-      {PT::Character, "QuestRewardTitleCharacter:" + rider->GetName(),
+      {PT::Motor, prize("QuestRewardTitleMotor", motor->GetName()),
+       [&] { return motor->types.front().bought; }},
+      {PT::Character, prize("QuestRewardTitleCharacter", rider->GetName()),
        [&] { return rider->types.front().bought; }},
-      {PT::Weapon, "QuestRewardTitleWeapon:" + weapon->GetName(), [&] { return weapon->bought; }},
+      {PT::Weapon, prize("QuestRewardTitleWeapon", weapon->GetName()), [&] { return weapon->bought; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.prize));
@@ -246,7 +250,7 @@ TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
     EXPECT_TRUE(quest().done);
     EXPECT_TRUE(c.owned());
   }
-  EXPECT_EQ(Entry(QT::KillEnemy, 1, PT::Coin, 300).GetPrizeText(), "QuestRewardTitleCoin:300");
+  EXPECT_EQ(Entry(QT::KillEnemy, 1, PT::Coin, 300).GetPrizeText(), prize("QuestRewardTitleCoin", "300"));
   EXPECT_EQ(PlayerPrefs::GetString(weapon->BoughtKey(), ""), "True");
 }
 

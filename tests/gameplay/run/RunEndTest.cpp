@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "foundation/utility/StringHelper.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
+#include "platform/ui/Text.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
 #include "ui/popups/StatisticPopUp.h"
 
 namespace game::testing_run {
@@ -165,11 +170,13 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
   GameRaceGroupData& record = db->gameRaceGroupData[0];
   record.SetTestRecord(0);
   const int coinsBefore = record.CoinsAll;
-  std::vector<std::string> hints;
-  RunHooks::Dialog_Show = [&](const std::string& title, const std::string& message, std::function<void()>) {
-    // The race's own first-rival tutorial may show too; the hints are what is counted.
-    if (title == "tutorialGeneralHintTitle") hints.push_back(message);
+  // The hint is the message dialog with the hint title.
+  auto hintShown = [] {
+    PopUp* popup = PopUp::Cached();
+    return popup && popup->show && popup->titleTxt &&
+           popup->titleTxt->text() == UIHelper::TextOf("tutorialGeneralHintTitle");
   };
+  std::vector<bool> hints;
   for (int round = 0; round < 2; ++round) {
     OpenQuickRace(1);  // a Race match: its rank to win is 3
     engine->RunFor(2.0);
@@ -179,9 +186,11 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
     engine->RunFor(3.1);
     ASSERT_EQ(results.size(), static_cast<size_t>(round + 1));
     EXPECT_FALSE(results.back().Win);
+    hints.push_back(hintShown());
   }
-  ASSERT_EQ(hints.size(), 1u);
-  EXPECT_EQ(hints[0], "tutorialUpgradeMotorMessage");
+  EXPECT_EQ(hints, (std::vector<bool>{false, true}));
+  ASSERT_TRUE(PopUp::Cached() && PopUp::Cached()->messageTxt);
+  EXPECT_EQ(PopUp::Cached()->messageTxt->text(), UIHelper::TextOf("tutorialUpgradeMotorMessage"));
   EXPECT_EQ(manager->comboFail, 0);
   EXPECT_EQ(PlayerPrefs::GetInt(record.keyCoins(), coinsBefore), coinsBefore);
   EXPECT_EQ(PlayerPrefs::GetInt(record.KeyRecord(), 0), 0);
@@ -334,7 +343,10 @@ class CountersTest : public RunTest {};
 
 TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   std::vector<std::pair<int, std::string>> shown;
-  RunHooks::Text_Get = [](const std::string& key) { return key + " x{0}"; };
+  // The store's format with its count.
+  auto counted = [](const char* key, int n) {
+    return UIHelper::Format(UIHelper::TextOf(key), std::to_string(n));
+  };
   RunHooks::Feedback_ShowHudFX = [&](const std::string& t, int slot) { shown.emplace_back(slot, t); };
   OpenTimeTrial(0, 0.f);
 
@@ -348,18 +360,21 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   };
   Manager& m = *manager;
   const Case cases[] = {
-      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4, "hudComboCoin x3"},
+      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4,
+       counted("hudComboCoin", 3)},
       {"earned coins", [&] { m.EarnedCoins(2); }, [&] { return m.earnedCoins; }, 5, -1, ""},
-      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6, "hudKillEnemy x1"},
+      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6,
+       counted("hudKillEnemy", 1)},
       {"destroy", [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); }, [&] { return m.destroyedItem; }, 2,
-       3, "hudComboDestroyMsg x2"},
+       3, counted("hudComboDestroyMsg", 2)},
       {"stunt", [&] { m.AcrobaticsMovement(false); }, [&] { return m.acrobaticMovements; }, 1, 2,
-       "hudComboStuntMsg x1"},
+       counted("hudComboStuntMsg", 1)},
       {"stunt jump", [&] { m.AcrobaticsMovement(true); }, [&] { return m.acrobaticMovements; }, 2, 2,
-       "hudComboStuntMsg x2"},
+       counted("hudComboStuntMsg", 2)},
       {"jump", [&] { m.JumpCount(); }, [&] { return m.jumpCount; }, 1, -1, ""},
       {"combo", [&] { m.ComboMovementer(); }, [&] { return m.comboMovemments; }, 1, -1, ""},
-      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1, "hudComboOvertakeMsg x1"},
+      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1,
+       counted("hudComboOvertakeMsg", 1)},
       {"brake", [&] { m.BrakePowerupCounter(); }, [&] { return m.brakeCounter; }, 1, -1, ""},
       {"wheelie", [&] { m.WheelePowerupCounter(); }, [&] { return m.wheele; }, 1, -1, ""},
       {"checkpoint", [&] { m.PassedCheckpoint(); }, [&] { return m.passedCheckpoint; }, 1, -1, ""},
@@ -395,13 +410,18 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
 
 TEST_F(CountersTest, CoinsSpentOrReceivedAreStored) {
   const int before = db->CurrencyProfile.Coin.Value();
-  int headers = 0;
-  RunHooks::UIManager_UpdateHeader = [&] { ++headers; };
+  // The menu shell's header shows the coins after each change.
+  platform::GameObject* shell = platform::GameObject::Create("UIManager");
+  platform::GameObject* coins = platform::GameObject::Create("Coins");
+  auto* coinText = coins->AddComponent<platform::Text>();
+  auto* ui = shell->AddComponent<UIManager>();
+  ui->coinTxt.Reset(coinText);
   manager->SpendOrRecieveMoney(250);
+  EXPECT_EQ(coinText->text(), StringHelper::MoneyFormat(before + 250));
   manager->SpendOrRecieveMoney(-100);
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), before + 150);
   EXPECT_EQ(PlayerPrefs::GetInt(db->CurrencyProfile.Coin.KEY(), -1), before + 150);
-  EXPECT_EQ(headers, 2);
+  EXPECT_EQ(coinText->text(), StringHelper::MoneyFormat(before + 150));
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ class GarageFixture : public fixture::GameFixture {
     platform::GameObject* go = platform::GameObject::Create("VideoZones");
     Manager* m = go->AddComponent<Manager>();
     m->videoZoneIdCafeBazaar = m->videoZoneIdMyket = "garage-test-zone";
+    // Its start-up switches the UI to the menu: let that pass before a store opens.
+    Wait(1.f);
   }
 
   void Coins(int value) { db->CurrencyProfile.Coin.SetValue(value); }
