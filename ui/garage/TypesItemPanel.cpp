@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/garage/CharacterStorePage.h"
 #include "ui/garage/StoreCommon.h"
@@ -148,22 +149,24 @@ void TypesItemPanel::Show(VehiclesClass::ItemClass& item) {
   itemselected.Reset(nullptr);
   for (int i = 0; i < static_cast<int>(item.types.size()); ++i) {
     TypeItem* b = Item();
-    if (!b) return;
+    if (!b) break;
     b->gameObject()->SetActive(true);
     if (i == item.typeIndex) set_ItemSelected(b);
     b->Set(item, i, this);
   }
+  Arrange();
 }
 
 void TypesItemPanel::Show(CharactersClass::ItemClass& item) {
   itemselected.Reset(nullptr);
   for (int i = 0; i < static_cast<int>(item.types.size()); ++i) {
     TypeItem* b = Item();
-    if (!b) return;
+    if (!b) break;
     b->gameObject()->SetActive(true);
     if (i == item.typeIndex) set_ItemSelected(b);
     b->Set(item, i, this);
   }
+  Arrange();
 }
 
 void TypesItemPanel::Show(WeaponClass::ItemClass& item) {
@@ -173,6 +176,15 @@ void TypesItemPanel::Show(WeaponClass::ItemClass& item) {
   b->gameObject()->SetActive(true);
   set_ItemSelected(b);
   b->Set(item, this);
+  Arrange();
+}
+
+void TypesItemPanel::Arrange() {
+  const std::vector<TypeItem*> row = ActiveItems();
+  const float first = -0.5f * spacing * static_cast<float>(row.size() > 0 ? row.size() - 1 : 0);
+  for (size_t i = 0; i < row.size(); ++i)
+    if (auto* rt = row[i]->gameObject()->GetComponent<platform::RectTransform>())
+      rt->set_anchoredPosition(platform::Vector2(first + spacing * static_cast<float>(i), 0.f));
 }
 
 void TypesItemPanel::Hide() {

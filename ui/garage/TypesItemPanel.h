@@ -73,6 +73,8 @@ class TypesItemPanel : public platform::Behaviour {
   platform::Prefab m_template;
   std::vector<platform::Ref<TypeItem>> m_items;
   platform::Ref<TypeItem> itemselected;
+  // Distance between the centres of two buttons in the row (the row is centred).
+  float spacing = 110.f;
 
   // A free pooled button, or a new one built from the template.
   TypeItem* Item();
@@ -84,6 +86,8 @@ class TypesItemPanel : public platform::Behaviour {
   void Show(CharactersClass::ItemClass& item);
   void Show(WeaponClass::ItemClass& item);
   void Hide();
+  // Lays the active buttons out in a centred row.
+  void Arrange();
   // The active buttons, in pool order (tests and the stores).
   std::vector<TypeItem*> ActiveItems() const;
 
@@ -91,6 +95,7 @@ class TypesItemPanel : public platform::Behaviour {
   void Fields(V& v) {
     v("m_root", m_root);
     v("m_template", m_template);
+    v("spacing", spacing);
   }
 };
 
