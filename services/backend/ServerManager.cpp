@@ -99,12 +99,23 @@ void ServerManager::Awake() {
   instance_ = platform::Ref<ServerManager>(this);
 }
 
-void ServerManager::OnDestroy() {
+// The runner is a routine of this component and dies when it is switched off: the request
+// under way is abandoned and sent again once the component is back.
+void ServerManager::OnEnable() {
+  if (!allrequests.empty()) StartRunner();
+}
+
+void ServerManager::OnDisable() {
   if (inFlight_) {
     if (auto* e = platform::Engine::Current())
       if (auto* http = e->GetSystem<platform::HttpClient>()) http->Cancel(inFlight_);
     inFlight_ = 0;
   }
+  isProccessingRequests = false;
+}
+
+void ServerManager::OnDestroy() {
+  OnDisable();
 }
 
 std::string ServerManager::StoredRefreshToken() {

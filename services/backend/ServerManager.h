@@ -87,6 +87,8 @@ class ServerManager : public platform::Behaviour {
 
   void Awake() override;
   void Start() override { Init(); }
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // Reads the stored refresh token, logs in as a guest (or refreshes the token) and asks for

@@ -248,5 +248,24 @@ TEST_F(BackendFixture, ARefusedConnectionKeepsRetryingWithoutEnd) {
   EXPECT_EQ(sm->allrequests.size(), 1u);
 }
 
+TEST_F(BackendFixture, SwitchedOffMidRequestTheClientSendsItAgainWhenBack) {
+  LoggedIn();
+  server.SetSlowMillis(300);
+  server.Script("leaderboard/tops", Fault::Slow);
+  int calls = 0;
+  const size_t base = server.hitCount();
+  sm->CommandGetLeaderboard("score", User(), 7, [&](const auto& r) { calls += r.successful ? 1 : 100; });
+  ASSERT_TRUE(Pump([&] { return server.hitCount() == base + 1; }));
+  sm->gameObject()->SetActive(false);
+  EXPECT_FALSE(sm->isProccessingRequests);
+  Frames(30);
+  EXPECT_EQ(calls, 0);
+  sm->gameObject()->SetActive(true);
+  ASSERT_TRUE(Drain());
+  Frames(30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Count("leaderboard/tops"), 2u);
+}
+
 }  // namespace
 }  // namespace game::backend_test
