@@ -11,6 +11,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/garage/StoreCommon.h"
 
 NL_REGISTER_COMPONENT(game::DailyReward, "DailyReward");
 
@@ -31,7 +32,7 @@ void SetText(const platform::Ref<platform::Text>& text, const std::string& value
 }
 
 void SetIcon(platform::Image* image, const std::string& icon) {
-  if (image) image->set_sprite(QuestHooks::UI_IconSprite(icon));
+  if (image) image->set_sprite(garage::IconSprite(icon));
 }
 
 void LanguageFont(const platform::Ref<platform::Text>& text) {

@@ -35,6 +35,7 @@
 #include "services/ads/AdwellManager.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/UIManager.h"
+#include "ui/garage/VehicleStorePage.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
 
@@ -370,7 +371,8 @@ void Manager::Init() {
   maxSpeed = -2147483648.f;
   minSpeed = 2147483648.f;
 
-  RunHooks::BikeStore_ClearItem();
+  // The garage stand may hold a motorbike from the menu; a run starts without it.
+  if (VehicleStorePage* garage = VehicleStorePage::Existing()) garage->ClearItem();
 
   if (gameMode == GameType::MultiplayerMatchMaking) {
     LoadMatchMakingRoom();

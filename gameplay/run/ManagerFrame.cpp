@@ -23,6 +23,7 @@
 #include "services/notifications/PushNotifications.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/popups/StatisticPopUp.h"
 
 namespace game {
 
@@ -390,7 +391,13 @@ void Manager::PassedCheckpoint() {
 void Manager::GameTimeTrialDistanceScore() {
   GameDistanceScore = static_cast<int>(distance * 10.f);
   nowScore = GameDistanceScore;
-  RunHooks::CheckPoint_Show(distance, static_cast<int>(gameDifficulty() / 10.f) - 1, GameDistanceScore, 0);
+  if (StatisticPopUp* toast = StatisticPopUp::Instance()) {
+    StatisticPopUp::StatisticsClass point;
+    point.level = static_cast<int>(gameDifficulty() / 10.f) - 1;
+    point.distance = distance;
+    point.score = GameDistanceScore;
+    toast->Show(point);
+  }
 }
 
 void Manager::HealthMonitor(float hitPoints) {

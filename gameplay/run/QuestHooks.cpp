@@ -5,11 +5,6 @@ namespace game {
 void QuestHooks::Reset() {
   HUD_DailyQueUpdate = [](const std::string&, const std::string&) {};
   HUD_DailyQuestPrize = [] {};
-  UI_IconSprite = [](const std::string& name) {
-    platform::Sprite s;
-    s.name = name;
-    return s;
-  };
 }
 
 }  // namespace game

@@ -20,15 +20,6 @@ struct QuestHooks {
       [](const std::string&, const std::string&) {};
   static inline std::function<void()> HUD_DailyQuestPrize = [] {};
 
-  // ---- UI sprites: the sprite of an item icon name (a sprite carrying only the name until
-  // the sprite store exists).
-  static inline std::function<platform::Sprite(const std::string&)> UI_IconSprite =
-      [](const std::string& name) {
-        platform::Sprite s;
-        s.name = name;
-        return s;
-      };
-
   static void Reset();
 };
 

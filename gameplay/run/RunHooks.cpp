@@ -6,8 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RunHooks::BikeStore_ClearItem) BikeStore_ClearItem = RunHooks::BikeStore_ClearItem;
-  decltype(RunHooks::CheckPoint_Show) CheckPoint_Show = RunHooks::CheckPoint_Show;
   decltype(RunHooks::HUD_Show) HUD_Show = RunHooks::HUD_Show;
   decltype(RunHooks::HUD_Hide) HUD_Hide = RunHooks::HUD_Hide;
   decltype(RunHooks::HUD_SetOldRecord) HUD_SetOldRecord = RunHooks::HUD_SetOldRecord;
@@ -40,8 +38,6 @@ const Defaults& Initial() {
 
 void RunHooks::Reset() {
   const Defaults& d = Initial();
-  BikeStore_ClearItem = d.BikeStore_ClearItem;
-  CheckPoint_Show = d.CheckPoint_Show;
   HUD_Show = d.HUD_Show;
   HUD_Hide = d.HUD_Hide;
   HUD_SetOldRecord = d.HUD_SetOldRecord;

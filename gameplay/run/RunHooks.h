@@ -19,9 +19,6 @@ class GameMultiplayerGroup;
 
 struct RunHooks {
   // ---- menu shell (UIManager) and pages
-  static inline std::function<void()> BikeStore_ClearItem = [] {};
-  // The time-trial check-point pop-up: distance, level, score, reward.
-  static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
 
   // ---- HUD
   static inline std::function<void()> HUD_Show = [] {};

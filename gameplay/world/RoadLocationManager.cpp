@@ -11,6 +11,7 @@
 #include "platform/core/Resources.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "ui/garage/VehicleStorePage.h"
 
 NL_REGISTER_COMPONENT(game::RoadLocationManager, "RoadLocationManager");
 
@@ -82,7 +83,7 @@ GameObject* RoadLocationManager::SetMainMenuRoadPack() {
     platform::Log::Error("RoadLocationManager: \"" + templ->path + "\" has no RoadPackManager");
     return nullptr;
   }
-  platform::Transform* spawn = WorldHooks::Garage_SpawnPointShow();
+  platform::Transform* spawn = VehicleStorePage::StandPoint();
   return sequencer->RoadMainMenuInit(spawn ? spawn->parent() : nullptr);
 }
 

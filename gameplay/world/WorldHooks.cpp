@@ -8,7 +8,6 @@ namespace {
 struct Defaults {
   decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
   decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
-  decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
 };
 
 const Defaults& Saved() {
@@ -25,7 +24,6 @@ void WorldHooks::Reset() {
   const Defaults& d = Saved();
   HUD_CollectItemShow = d.HUD_CollectItemShow;
   Feedback_NitroTimer = d.Feedback_NitroTimer;
-  Garage_SpawnPointShow = d.Garage_SpawnPointShow;
 }
 
 }  // namespace game

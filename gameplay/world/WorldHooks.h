@@ -28,11 +28,6 @@ struct WorldHooks {
   static inline std::function<void(float, const platform::Color&)> Feedback_NitroTimer =
       [](float, const platform::Color&) {};
 
-  // ---- garage: the vehicle store page's preview spawn point (spawnPointShow)
-  static inline std::function<platform::Transform*()> Garage_SpawnPointShow = []() -> platform::Transform* {
-    return nullptr;
-  };
-
   static void Reset();
 };
 

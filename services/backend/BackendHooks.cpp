@@ -3,7 +3,6 @@
 namespace game {
 
 void BackendHooks::Reset() {
-  LoginRegister_ForceCompleteProfile = [] {};
   UIManager_UpdateHeader = [] {};
 }
 

@@ -7,9 +7,6 @@
 namespace game {
 
 struct BackendHooks {
-  // The account was refused (401): open the registration form so the player signs in again.
-  // Whatever the form stores comes from what the player types, never from empty fields.
-  static inline std::function<void()> LoginRegister_ForceCompleteProfile = [] {};
   // The menu shell's `UpdateHeader`, after the guest login stored the server user name.
   static inline std::function<void()> UIManager_UpdateHeader = [] {};
 

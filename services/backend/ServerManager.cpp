@@ -12,6 +12,7 @@
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/backend/BackendHooks.h"
+#include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::ServerManager, "ServerManager");
 
@@ -416,7 +417,7 @@ platform::Routine ServerManager::PostRequests() {
         allrequests.pop_front();
       }
       Log::Error(AuthorizationFailed);
-      BackendHooks::LoginRegister_ForceCompleteProfile();
+      if (LoginRegister* form = LoginRegister::Instance()) form->ForceCompleteProfile();
       if (dropped.resultAction) dropped.resultAction(false, resp.body, status);
       if (waiting && waiting->resultAction) waiting->resultAction(false, resp.body, status);
       co_return;

@@ -5,8 +5,6 @@ namespace game {
 namespace {
 
 struct Defaults {
-  decltype(FrameworkHooks::StorePopUp_OpenRateUs) StorePopUp_OpenRateUs =
-      FrameworkHooks::StorePopUp_OpenRateUs;
   decltype(FrameworkHooks::Analytics_EventOpeningPage) Analytics_EventOpeningPage =
       FrameworkHooks::Analytics_EventOpeningPage;
   decltype(FrameworkHooks::Analytics_EventOpenShop) Analytics_EventOpenShop =
@@ -29,7 +27,6 @@ const Defaults& Initial() {
 
 void FrameworkHooks::Reset() {
   const Defaults& d = Initial();
-  StorePopUp_OpenRateUs = d.StorePopUp_OpenRateUs;
   Analytics_EventOpeningPage = d.Analytics_EventOpeningPage;
   Analytics_EventOpenShop = d.Analytics_EventOpenShop;
   MatchController_LoginToServer = d.MatchController_LoginToServer;

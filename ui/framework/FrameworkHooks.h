@@ -1,6 +1,6 @@
 #pragma once
 // The page framework's and the dialogs' calls into parts of the game that come later: the
-// main menu's set-up, the shop's rating page, the analytics events and the match client.
+// main menu's set-up, the analytics events and the match client.
 // Each defaults to doing nothing (or the neutral answer) until its owner fills it in when
 // it starts. Reset() puts every hook back (tests).
 #include <functional>
@@ -9,9 +9,6 @@
 namespace game {
 
 struct FrameworkHooks {
-  // ---- shop: its rate-us page.
-  static inline std::function<void()> StorePopUp_OpenRateUs = [] {};
-
   // ---- analytics: a page opened (its analytics name); the shop entered (direction).
   static inline std::function<void(const std::string&)> Analytics_EventOpeningPage = [](const std::string&) {
   };

@@ -11,6 +11,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/popups/StorePopUp.h"
 
 namespace game {
 
@@ -158,7 +159,7 @@ void UIHelper::ShowPopRateUs() {
   popup->Show(
       Text("rateUs"),
       [] {
-        FrameworkHooks::StorePopUp_OpenRateUs();
+        if (StorePopUp* shop = StorePopUp::Instance()) shop->OpenRateUs();
         if (DatabaseManager* db = DatabaseManager::Instance()) db->Profile.SetRateUs();
       },
       std::function<void()>());

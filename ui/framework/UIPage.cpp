@@ -38,7 +38,7 @@ const std::unordered_map<std::string, std::string>& PathTable() {
       {"ProfilePopUp", "ProfilePopUp"},
       {"SettingsPopUp", "SettingsPopUp"},
       {"StorePopUp", "StorePopUp"},
-      {"LeaderboardPopUp", "ProfilePopUp"},
+      {"LeaderboardPopUp", "LeaderboardPopUp"},
       {"PopUp", "PopUp"},
       {"PauseGamePopUp", "PauseGamePopUp"},
       {"StatisticPopUp", "StatisticPopUp"},

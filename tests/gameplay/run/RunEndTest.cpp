@@ -14,6 +14,7 @@
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/menus/PauseGamePopUp.h"
+#include "ui/popups/StatisticPopUp.h"
 
 namespace game::testing_run {
 namespace {
@@ -394,21 +395,17 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   }
 
   // The toll's score: distance x 10 and the check-point pop-up's record.
-  float shownDistance = -1.f;
-  int level = -9, score = -1;
-  RunHooks::CheckPoint_Show = [&](float d, int l, int s, int) {
-    shownDistance = d;
-    level = l;
-    score = s;
-  };
   m.distance = 3.456f;
   m.gameTime = 12.f * 25.f;  // difficulty 35
   m.GameTimeTrialDistanceScore();
   EXPECT_EQ(m.GameDistanceScore, 34);
   EXPECT_EQ(m.nowScore, 34);
-  EXPECT_FLOAT_EQ(shownDistance, 3.456f);
-  EXPECT_EQ(level, 2);
-  EXPECT_EQ(score, 34);
+  StatisticPopUp* toast = StatisticPopUp::Cached();
+  ASSERT_NE(toast, nullptr) << "the check-point pop-up was built and shown";
+  EXPECT_TRUE(toast->show);
+  EXPECT_FLOAT_EQ(toast->data.distance, 3.456f);
+  EXPECT_EQ(toast->data.level, 2);
+  EXPECT_EQ(toast->data.score, 34);
   EXPECT_DOUBLE_EQ(Manager::Truncate(-1.23456, 3), -1.234);
 }
 

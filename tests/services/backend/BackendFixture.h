@@ -24,10 +24,19 @@
 #include "services/backend/ServerManager.h"
 #include "support/NetPump.h"
 #include "support/TempDir.h"
+#include "ui/popups/LoginRegister.h"
 
 namespace game::backend_test {
 
 using Fault = testsupport::BackendServer::Fault;
+
+// The registration form stands in the UI scene; here it only counts how often it is opened.
+struct CountingForm : LoginRegister {
+  int* opened = nullptr;
+  void Show() override {
+    if (opened) ++*opened;
+  }
+};
 
 class BackendFixture : public ::testing::Test {
  protected:
@@ -43,7 +52,6 @@ class BackendFixture : public ::testing::Test {
     OpenStores();
     ServerManager::SetBaseAddress(server.address());
     BackendHooks::UIManager_UpdateHeader = [this] { ++headerUpdates; };
-    BackendHooks::LoginRegister_ForceCompleteProfile = [this] { ++formOpened; };
   }
 
   void TearDown() override {
@@ -66,6 +74,7 @@ class BackendFixture : public ::testing::Test {
     platform::AddStandardSystems(*engine);
     engine->scenes().CreateScene("Test");
     ASSERT_NE(DatabaseManager::Instance(), nullptr);
+    platform::GameObject::Create("LoginRegisterPopUp")->AddComponent<CountingForm>()->opened = &formOpened;
     platform::GameObject* go = platform::GameObject::Create("ServerManager");
     sm = go->AddComponent<ServerManager>();
     sm->requestTimeout = requestTimeout;

@@ -157,7 +157,7 @@ TEST_F(PageTest, ResourceNamesFollowTheFixedTable) {
       {"MainMenuPage", "MainMenu"},
       {"VehicleStorePage", "Garage"},
       {"ProgressMap", "SelectMap"},
-      {"LeaderboardPopUp", "ProfilePopUp"},
+      {"LeaderboardPopUp", "LeaderboardPopUp"},
       {"PopUp", "PopUp"},
       {"HUDPage", "HUD"},
       {"StatisticsPage", ""},

@@ -1,0 +1,71 @@
+// The motorbike store drawn on the GL backend (offscreen) in both editions: the bike on the
+// stand in the middle of the picture under the store's buttons. NL_GARAGE_PNG=<prefix>
+// saves <prefix>_fa.png and <prefix>_en.png.
+#include <cstdlib>
+
+#include "GarageFixture.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+
+namespace game::testing_garage {
+namespace {
+
+class GaragePicture : public GarageFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  static inline platform::GameWindow* window_ = nullptr;
+  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(360, 640).release(); }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  platform::StandardSystemsOptions Options() override {
+    platform::StandardSystemsOptions o;
+    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
+    return o;
+  }
+  void SetUp() override {
+    if (!window_) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true")
+        FAIL() << "no OpenGL context under CI: " << platform::GameWindow::lastError();
+      GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
+    }
+    GarageFixture::SetUp();
+  }
+};
+
+TEST_P(GaragePicture, ShowsTheMotorbikeOnTheStand) {
+  const bool english = GetParam();
+  db->settings.language = english ? Settings::Language::English : Settings::Language::Farsi;
+  VehicleStorePage* store = OpenGarage();
+  ASSERT_NE(store, nullptr);
+  CameraGarageController* cam = CameraGarageController::Instance();
+  ASSERT_NE(cam, nullptr);
+  engine->RunUntil([&] { return cam->camArriveTarget; }, 600);
+  engine->RunFrames(2);
+  auto* render = engine->GetSystem<platform::RenderSystem>();
+  ASSERT_NE(render, nullptr);
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(render->ReadPixels(px, w, h));
+  if (const char* out = std::getenv("NL_GARAGE_PNG"))
+    render->SaveScreenshot(std::string(out) + (english ? "_en.png" : "_fa.png"));
+
+  ASSERT_TRUE(store->objTempShow) << "a motorbike on the stand";
+  platform::Camera* camera = cam->gameObject()->GetComponent<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  const platform::Vector3 p = camera->WorldToScreenPoint(store->objTempShow->transform()->position());
+  EXPECT_GT(p.z, 0.f);
+  EXPECT_GT(p.x, w * 0.25f);
+  EXPECT_LT(p.x, w * 0.75f);
+  EXPECT_GT(p.y, h * 0.2f);
+  EXPECT_LT(p.y, h * 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, GaragePicture, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "English" : "Persian"; });
+
+}  // namespace
+}  // namespace game::testing_garage
