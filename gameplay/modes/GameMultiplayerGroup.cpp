@@ -20,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/notifications/PushNotifications.h"
 
 NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");
 
@@ -147,7 +148,8 @@ platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> 
 void GameMultiplayerGroup::GameOver() {
   playedLapsCount += 1;
   if (playedLapsCount > 2) {
-    RunHooks::Notifications_Schedule("Multiplayer");
+    if (PushNotifications* push = PushNotifications::Instance())
+      push->SendNotification(PushNotifications::NotificationGroup::Multiplayer, "");
     playedLapsCount = -100000;
   }
   Manager* manager = Manager::Instance();

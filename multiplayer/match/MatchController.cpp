@@ -29,6 +29,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
 
 NL_REGISTER_COMPONENT(game::UDPServerController, "UDPServerController");
 
@@ -120,7 +122,7 @@ void UDPServerController::JoinGame() {
   if (UDPClient::ConnectingStat != UDPClient::ConnectingStatus::Connected ||
       !MultiplayerDataManager::Settings)
     return;
-  RunHooks::UIManager_Base(false);
+  if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   MatchHooks::MainMenu_Hide();
   RunHooks::HUD_ResetMultiplayerPanel();
   AddListeners();
@@ -198,9 +200,9 @@ bool UDPServerController::JoinGameResult(const std::string&) {
 }
 
 platform::Routine UDPServerController::JoiningMessages() {
-  MatchHooks::Dialog_TimedMessage(RunHooks::Text_Get("CheckConnection"), 1.f);
+  MatchHooks::Dialog_TimedMessage(UIHelper::TextOf("CheckConnection"), 1.f);
   co_await platform::WaitForSecondsRealtime(1.2f);
-  if (LoginToServer) MatchHooks::Dialog_TimedMessage(RunHooks::Text_Get("LookingForOnlinePlayer"), 1.1f);
+  if (LoginToServer) MatchHooks::Dialog_TimedMessage(UIHelper::TextOf("LookingForOnlinePlayer"), 1.1f);
 }
 
 bool UDPServerController::UpdateMatchMakingTimeResult(const std::string& payload) {
@@ -224,7 +226,7 @@ bool UDPServerController::MatchMakingGameIsReadyResult(const std::string& payloa
 
 bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
   DestroyMatchMakingRoom();
-  MatchHooks::Pause_MultiplayerCanceled(RunHooks::Text_Get("FailMatchMaking"));
+  MatchHooks::Pause_MultiplayerCanceled(UIHelper::TextOf("FailMatchMaking"));
   return true;
 }
 
@@ -456,8 +458,8 @@ void UDPServerController::PoorConnection() {
   RunHooks::HUD_ResetMultiplayerPanel();
   DestroyMatchMakingRoom();
   RunHooks::HUD_ResetMultiplayerPanel();
-  MatchHooks::Pause_MultiplayerCanceled(RunHooks::Text_Get("PoorConnection"));
-  RunHooks::UIManager_Base(true);
+  MatchHooks::Pause_MultiplayerCanceled(UIHelper::TextOf("PoorConnection"));
+  if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   if (Manager* manager = Manager::Instance()) {
     if (manager->gameStart)
       if (PlayerManager* bike = manager->player.get()) bike->EndRace();

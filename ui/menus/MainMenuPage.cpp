@@ -9,16 +9,20 @@
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadLocationManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "services/backend/ServerManager.h"
 #include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/garage/VehicleStorePage.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/MenuHooks.h"
 #include "ui/menus/ProgressMap.h"
@@ -66,7 +70,7 @@ void MainMenuPage::Awake() {
     AddBack([] {
       PageChanger::ChangePage(PagesEnum::MainMenu);
       if (MainMenuPage* menu = MainMenuPage::Cached()) menu->Init();
-      MenuHooks::VehicleStorePage_ClearItem();
+      if (VehicleStorePage* store = VehicleStorePage::Cached()) store->ClearItem();
     });
     PageChanger::ChangePage(PagesEnum::Garage);
     ClickSFX();
@@ -220,11 +224,11 @@ void MainMenuPage::PlayMultiplayer() {
     if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
     return;
   }
-  MenuHooks::MultiPlayerManager_ResetData();
+  if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get()) registry->ResetData();
   Manager::MultiPlayerGameReady = false;
   Manager::MultiPlayerMode = true;
-  MenuHooks::MatchController_ResetPlayersReady();
-  MenuHooks::MatchController_JoinGame();
+  UDPServerController::PlayersReady = false;
+  if (UDPServerController* match = UDPServerController::instance.get()) match->JoinGame();
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   PageChanger::ChangePage(PagesEnum::HUD);
@@ -300,9 +304,10 @@ void MainMenuPage::CheckVer() {
 
 platform::Routine MainMenuPage::CheckDelayVer() {
   const float start = platform::Time::time();
-  if (!MenuHooks::ServerManager_Exists()) co_return;
+  if (!ServerManager::instance()) co_return;
   co_await platform::WaitUntil([start] {
-    return MenuHooks::ServerManager_VersionChecked() || platform::Time::time() - start >= kVersionCheckWait;
+    ServerManager* server = ServerManager::instance();
+    return (server && server->versionChecked) || platform::Time::time() - start >= kVersionCheckWait;
   });
   CheckVer();
 }
@@ -337,7 +342,8 @@ void MainMenuPage::ClickSFX() {
 }
 
 void MainMenuPage::SetNextGarageAction() {
-  MenuHooks::VehicleStorePage_SetNextAction([] { PageChanger::ChangePage(PagesEnum::SelectEnv); });
+  if (VehicleStorePage* store = VehicleStorePage::Instance())
+    store->SetNextAction([] { PageChanger::ChangePage(PagesEnum::SelectEnv); });
 }
 
 void MainMenuPage::HideRegisterPrompt() {

@@ -12,12 +12,6 @@ struct MenuHooks {
   // ---- HUD: its steering scheme (Button 0, Simple 1, Gyro 2).
   static inline std::function<void(int)> HUDPage_SetController = [](int) {};
 
-  // ---- garage pages
-  static inline std::function<void()> VehicleStorePage_ClearItem = [] {};
-  // The garage page's next action (it keeps none); fetching the page builds it.
-  static inline std::function<void(std::function<void()>)> VehicleStorePage_SetNextAction =
-      [](std::function<void()>) {};
-
   // ---- pop-ups of the account and the boards: mark the page, show, push the Hide.
   static inline std::function<void()> LeaderboardPopUp_Open = [] {};
   static inline std::function<void()> LoginRegister_Open = [] {};
@@ -30,8 +24,6 @@ struct MenuHooks {
   };
 
   // ---- backend client
-  static inline std::function<bool()> ServerManager_Exists = [] { return false; };
-  static inline std::function<bool()> ServerManager_VersionChecked = [] { return false; };
   // CommandSendScore(table key, user name, nickname, score, reply(success)).
   static inline std::function<void(const std::string&, const std::string&, const std::string&, int,
                                    std::function<void(bool)>)>
@@ -44,17 +36,7 @@ struct MenuHooks {
       ServerManager_CommandGetLeaderboard =
           [](const std::string&, const std::string&, int, std::function<void(bool, int)>) {};
 
-  // ---- match client
-  static inline std::function<void()> MultiPlayerManager_ResetData = [] {};
-  static inline std::function<void()> MatchController_ResetPlayersReady = [] {};
-  static inline std::function<void()> MatchController_JoinGame = [] {};
-  // The online race controller's rank of the local rider (0 first, -1 none).
-  static inline std::function<int()> GameMultiplayerGroup_MyRank = [] { return -1; };
-
-  // ---- analytics and notifications
-  static inline std::function<void()> Analytics_NewDimension01 = [] {};
-  static inline std::function<void(const std::string&)> Analytics_EventOpenZelvarGames =
-      [](const std::string&) {};
+  // ---- notifications
   // Schedules a local notification of a group with the text put into it.
   static inline std::function<void(const std::string&, const std::string&)> Notifications_ScheduleWithText =
       [](const std::string&, const std::string&) {};

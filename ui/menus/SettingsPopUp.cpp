@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/MenuHooks.h"
 
@@ -194,8 +195,9 @@ void SettingsPopUp::OpenUrl(int id) {
                                   : std::string(kMyketAppPage) + game.myket;
   }
   const size_t dot = MoreGamesAddress.rfind('.');
-  MenuHooks::Analytics_EventOpenZelvarGames(dot == std::string::npos ? MoreGamesAddress
-                                                                     : MoreGamesAddress.substr(dot + 1));
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->EventOpenZelvarGames(dot == std::string::npos ? MoreGamesAddress
+                                                             : MoreGamesAddress.substr(dot + 1));
 }
 
 }  // namespace game

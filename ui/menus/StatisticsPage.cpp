@@ -9,11 +9,13 @@
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/PersianTextFixHelper.h"
 #include "foundation/utility/StringHelper.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -27,6 +29,14 @@ NL_REGISTER_COMPONENT(game::StatisticsPage, "StatisticsPage");
 NL_REGISTER_PAGE(game::StatisticsPage, game::PagesEnum::Statistics);
 
 namespace game {
+
+namespace {
+// The online race controller's rank of the local rider (0 first, -1 when none runs).
+int MultiplayerRank() {
+  const GameMultiplayerGroup* online = GameMultiplayerGroup::Instance.get();
+  return online ? online->MyRank() : -1;
+}
+}  // namespace
 
 using platform::Ref;
 using platform::Text;
@@ -213,7 +223,7 @@ void StatisticsPage::RatePanel() {
   audiodata::SFXDataClass* sfx = menus::Sfx();
   switch (data.gameType) {
     case Manager::GameType::Multiplayer: {
-      const int rank = MenuHooks::GameMultiplayerGroup_MyRank();
+      const int rank = MultiplayerRank();
       rating = rank < 0 ? 3 : std::min(rank, 3);
       RankSFX(data.rankStatic);
       break;
@@ -361,7 +371,7 @@ platform::Routine StatisticsPage::LoadData() {
   if (data.gameType == Manager::GameType::Race) {
     (data.Win ? shownWin : shownLoss) = true;
   } else if (data.gameType == Manager::GameType::Multiplayer) {
-    (MenuHooks::GameMultiplayerGroup_MyRank() == 0 ? shownWin : shownLoss) = true;
+    (MultiplayerRank() == 0 ? shownWin : shownLoss) = true;
   }
   if (shownWin) {
     menus::SetActive(RaceSuccess.get(), true);
@@ -415,7 +425,7 @@ platform::Routine StatisticsPage::LoadData() {
     co_await platform::WaitFor(child_);
     CounterSFX(false);
   } else {
-    MenuHooks::Analytics_NewDimension01();
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->NewDimension01();
     child_ = StartCoroutine(RaiseBar(1.f));
     co_await platform::WaitFor(child_);
     if (ui) {

@@ -69,7 +69,6 @@ class MatchFixture : public ::testing::Test {
       if (Manager* m2 = Manager::Instance()) m2->gameMode = Manager::GameType::TimeTrial;
     };
     MatchHooks::HUD_StartCountdown = [this](int) { ++countdowns; };
-    RunHooks::Text_Get = [](const std::string& k) { return k; };
     engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer"});
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     ASSERT_TRUE(engine->scenes().LoadScene(1, platform::LoadSceneMode::Additive));
