@@ -16,6 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game {
 
@@ -65,7 +66,8 @@ void GameRaceGroup::GameOver() {
   Manager* manager = Manager::Instance();
   if (!manager) return;
   DatabaseManager* db = DatabaseManager::Instance();
-  if (currentMatch.type == matchType::Race) RaceHooks::MiniMap_SetFinalRank();
+  if (currentMatch.type == matchType::Race)
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.SetFinalRank();
   manager->gameStart = false;
   manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
 
@@ -145,13 +147,7 @@ void GameRaceGroup::ContinueShow() {
   const int rank = start ? enemyCount : myRank;
   const int reward = start ? 0 : GetReward(0, true);
   continueUsedCount += 1;
-  RaceHooks::Continue_Show(price, rank, reward, [reward] {
-    // The offer ran out: the run ends as a declined continue.
-    if (Manager* manager = Manager::Instance()) {
-      manager->finishedGame = false;
-      manager->GameOver(100, reward);
-    }
-  });
+  if (HUDPage* hud = HUDPage::Instance()) hud->continuePannel.StartContinue(price, rank, reward);
 }
 
 float GameRaceGroup::GetPosInRoad(float maxHeight, float offset) const {

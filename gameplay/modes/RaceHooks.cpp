@@ -6,14 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RaceHooks::MiniMap_Show) MiniMap_Show = RaceHooks::MiniMap_Show;
-  decltype(RaceHooks::MiniMap_AddEnemy) MiniMap_AddEnemy = RaceHooks::MiniMap_AddEnemy;
-  decltype(RaceHooks::MiniMap_SetFinalRank) MiniMap_SetFinalRank = RaceHooks::MiniMap_SetFinalRank;
-  decltype(RaceHooks::RaceInfo_SetInfo) RaceInfo_SetInfo = RaceHooks::RaceInfo_SetInfo;
-  decltype(RaceHooks::RaceInfo_ShowTouchGuide) RaceInfo_ShowTouchGuide = RaceHooks::RaceInfo_ShowTouchGuide;
-  decltype(RaceHooks::CollectPanel_Show) CollectPanel_Show = RaceHooks::CollectPanel_Show;
-  decltype(RaceHooks::BossTimer_Start) BossTimer_Start = RaceHooks::BossTimer_Start;
-  decltype(RaceHooks::Continue_Show) Continue_Show = RaceHooks::Continue_Show;
   decltype(RaceHooks::Text_RaceMissionType) Text_RaceMissionType = RaceHooks::Text_RaceMissionType;
   decltype(RaceHooks::Text_RaceDescriptionType) Text_RaceDescriptionType =
       RaceHooks::Text_RaceDescriptionType;
@@ -46,14 +38,6 @@ const Defaults& TheDefaults() {
 
 void RaceHooks::Reset() {
   const Defaults& d = TheDefaults();
-  MiniMap_Show = d.MiniMap_Show;
-  MiniMap_AddEnemy = d.MiniMap_AddEnemy;
-  MiniMap_SetFinalRank = d.MiniMap_SetFinalRank;
-  RaceInfo_SetInfo = d.RaceInfo_SetInfo;
-  RaceInfo_ShowTouchGuide = d.RaceInfo_ShowTouchGuide;
-  CollectPanel_Show = d.CollectPanel_Show;
-  BossTimer_Start = d.BossTimer_Start;
-  Continue_Show = d.Continue_Show;
   Text_RaceMissionType = d.Text_RaceMissionType;
   Text_RaceDescriptionType = d.Text_RaceDescriptionType;
   Text_MissionTypeSprite = d.Text_MissionTypeSprite;

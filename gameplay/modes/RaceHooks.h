@@ -20,33 +20,6 @@ class EnemyController;
 class PlayerManager;
 
 struct RaceHooks {
-  // ---- HUD rank badge (MiniMap)
-  static inline std::function<void()> MiniMap_Show = [] {};
-  static inline std::function<void(EnemyController*)> MiniMap_AddEnemy = [](EnemyController*) {};
-  static inline std::function<void()> MiniMap_SetFinalRank = [] {};
-
-  // ---- HUD race panels
-  // RaceInfo.SetInfo(level number, title, reward, description, match icon, progress,
-  // chapter icon).
-  static inline std::function<void(int, const std::string&, int, const std::string&, const std::string&,
-                                   float, const std::string&)>
-      RaceInfo_SetInfo = [](int, const std::string&, int, const std::string&, const std::string&, float,
-                            const std::string&) {};
-  // The quick-play intro's touch guide.
-  static inline std::function<void()> RaceInfo_ShowTouchGuide = [] {};
-  static inline std::function<void()> CollectPanel_Show = [] {};
-  // BosTimer: seconds, and the action when they run out.
-  static inline std::function<void(int, std::function<void()>)> BossTimer_Start =
-      [](int, std::function<void()>) {};
-  // The paid continue offer (ContinueClass): price, rank, reward. Until the HUD's offer
-  // exists the offer runs out at once, as a player who lets it expire: `expire` ends the
-  // run (the manager's GameOver with rank 100 and the reward). No run stays waiting on an
-  // offer nobody can see.
-  static inline std::function<void(int, int, int, std::function<void()> expire)> Continue_Show =
-      [](int, int, int, std::function<void()> expire) {
-        if (expire) expire();
-      };
-
   // ---- bilingual texts: the intro title and description of a match type (0 .. 4); the
   // description is formatted with the value given (rank to win, collect target).
   static inline std::function<std::string(int)> Text_RaceMissionType = [](int) { return std::string(); };

@@ -6,13 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(BikeHooks::HUD_SpecialMovementBtnAdd) HUD_SpecialMovementBtnAdd =
-      BikeHooks::HUD_SpecialMovementBtnAdd;
-  decltype(BikeHooks::HUD_EnableSpecialBrakeBtn) HUD_EnableSpecialBrakeBtn =
-      BikeHooks::HUD_EnableSpecialBrakeBtn;
-  decltype(BikeHooks::Feedback_FeedBackItemsSetOff) Feedback_FeedBackItemsSetOff =
-      BikeHooks::Feedback_FeedBackItemsSetOff;
-  decltype(BikeHooks::HUD_MiniMapRankCurrent) HUD_MiniMapRankCurrent = BikeHooks::HUD_MiniMapRankCurrent;
   decltype(BikeHooks::Analytics_EventDeathType) Analytics_EventDeathType =
       BikeHooks::Analytics_EventDeathType;
   decltype(BikeHooks::Analytics_EventDeathAccidentReason) Analytics_EventDeathAccidentReason =
@@ -25,12 +18,6 @@ struct Defaults {
       BikeHooks::MP_SetSmoothMovementTarget;
   decltype(BikeHooks::MP_SendMeleeHit) MP_SendMeleeHit = BikeHooks::MP_SendMeleeHit;
   decltype(BikeHooks::MP_SendAction) MP_SendAction = BikeHooks::MP_SendAction;
-  decltype(BikeHooks::HUD_ShowShieldTutorial) HUD_ShowShieldTutorial = BikeHooks::HUD_ShowShieldTutorial;
-  decltype(BikeHooks::HUD_ShowShieldDoubleTutorial) HUD_ShowShieldDoubleTutorial =
-      BikeHooks::HUD_ShowShieldDoubleTutorial;
-  decltype(BikeHooks::Feedback_ShowComboNitro) Feedback_ShowComboNitro = BikeHooks::Feedback_ShowComboNitro;
-  decltype(BikeHooks::Feedback_HideNitroCombo) Feedback_HideNitroCombo = BikeHooks::Feedback_HideNitroCombo;
-  decltype(BikeHooks::Feedback_ShieldTimer) Feedback_ShieldTimer = BikeHooks::Feedback_ShieldTimer;
 };
 
 const Defaults& TheDefaults() {
@@ -45,10 +32,6 @@ const Defaults& TheDefaults() {
 
 void BikeHooks::Reset() {
   const Defaults& d = TheDefaults();
-  HUD_SpecialMovementBtnAdd = d.HUD_SpecialMovementBtnAdd;
-  HUD_EnableSpecialBrakeBtn = d.HUD_EnableSpecialBrakeBtn;
-  Feedback_FeedBackItemsSetOff = d.Feedback_FeedBackItemsSetOff;
-  HUD_MiniMapRankCurrent = d.HUD_MiniMapRankCurrent;
   Analytics_EventDeathType = d.Analytics_EventDeathType;
   Analytics_EventDeathAccidentReason = d.Analytics_EventDeathAccidentReason;
   MP_PlayerStatus = d.MP_PlayerStatus;
@@ -58,11 +41,6 @@ void BikeHooks::Reset() {
   MP_SetSmoothMovementTarget = d.MP_SetSmoothMovementTarget;
   MP_SendMeleeHit = d.MP_SendMeleeHit;
   MP_SendAction = d.MP_SendAction;
-  HUD_ShowShieldTutorial = d.HUD_ShowShieldTutorial;
-  HUD_ShowShieldDoubleTutorial = d.HUD_ShowShieldDoubleTutorial;
-  Feedback_ShowComboNitro = d.Feedback_ShowComboNitro;
-  Feedback_HideNitroCombo = d.Feedback_HideNitroCombo;
-  Feedback_ShieldTimer = d.Feedback_ShieldTimer;
 }
 
 }  // namespace game

@@ -23,23 +23,6 @@ class PlayerControllerSmooth;
 enum class BikeAction : int { Nitro = 0, HitAnimate = 1, SpecialMoveMent = 2, Shield = 6 };
 
 struct BikeHooks {
-  // ---- HUD and feedback overlay
-  static inline std::function<void(int)> HUD_SpecialMovementBtnAdd = [](int) {};
-  static inline std::function<void(bool)> HUD_EnableSpecialBrakeBtn = [](bool) {};
-  static inline std::function<void()> Feedback_FeedBackItemsSetOff = [] {};
-  // The race mini-map's current rank (0 without a race HUD).
-  static inline std::function<int()> HUD_MiniMapRankCurrent = [] { return 0; };
-  // The HUD's shield tutorials: the first shield of a new player, a stacked shield early in
-  // the campaign.
-  static inline std::function<void()> HUD_ShowShieldTutorial = [] {};
-  static inline std::function<void()> HUD_ShowShieldDoubleTutorial = [] {};
-  // The feedback overlay: the nitro combo message (with the stacked nitro count), its end,
-  // and the shield ring (seconds, colour).
-  static inline std::function<void(int)> Feedback_ShowComboNitro = [](int) {};
-  static inline std::function<void()> Feedback_HideNitroCombo = [] {};
-  static inline std::function<void(float, const platform::Color&)> Feedback_ShieldTimer =
-      [](float, const platform::Color&) {};
-
   // ---- analytics: EventDeathType(mode: Front 0, Side 1, Oil 2), EventDeathAccidentReason
   static inline std::function<void(int)> Analytics_EventDeathType = [](int) {};
   static inline std::function<void(const std::string&)> Analytics_EventDeathAccidentReason =

@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TrailRenderer.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game {
 
@@ -30,6 +31,12 @@ using platform::UnseededRandom;
 using platform::Vector3;
 
 namespace {
+
+// The race rank the HUD's badge shows (0 without a HUD).
+int HudRankCurrent() {
+  const HUDPage* hud = HUDPage::Existing();
+  return hud ? hud->miniMap.rankCurrent : 0;
+}
 
 float Now() {
   return Time::time();
@@ -240,7 +247,7 @@ void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower
   if (!health->dead()) return;
   if (rival) rival->SideDead(holder->transform()->position().x < tr->position().x);
   bike_camera::HitShake(*this, 2.f, 0.5f);
-  if (!hitLaughAfter && (BikeHooks::HUD_MiniMapRankCurrent() == 2 || UnseededRandom::value() < 0.15f))
+  if (!hitLaughAfter && (HudRankCurrent() == 2 || UnseededRandom::value() < 0.15f))
     StartCoroutine(LaughAfterHit(true));
   std::erase_if(hitTriggedObject, [&](const platform::Ref<platform::GameObject>& r) {
     return r.get() == target || r.get() == holder;

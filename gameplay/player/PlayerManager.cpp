@@ -25,6 +25,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 NL_REGISTER_COMPONENT(game::PlayerManager, "PlayerManager");
 
@@ -171,9 +173,11 @@ void PlayerManager::init(bool continueState) {
   if (!isMirror() && manager && vehicle) manager->motorName = vehicle->name;
 
   // Every run starts with one wheelie.
-  BikeHooks::HUD_SpecialMovementBtnAdd(-10000000);
-  BikeHooks::HUD_SpecialMovementBtnAdd(1);
-  BikeHooks::HUD_EnableSpecialBrakeBtn(false);
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->SpecialMovementBtnAdd(-10000000);
+    hud->SpecialMovementBtnAdd(1);
+    hud->EnableSpecialBrakeBtn(false);
+  }
 
   if (auto* capsule = capsuleCollider.get()) capsule->set_enabled(true);
   ResetPlayer();
@@ -229,7 +233,8 @@ void PlayerManager::ResetPlayer() {
     capsule->set_center(capsuleColliderCenter);
     capsule->set_radius(capsuleColliderRadius);
   }
-  if (!isMirror()) BikeHooks::Feedback_FeedBackItemsSetOff();
+  if (!isMirror())
+    if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->FeedBackItemsSetOff();
   hitTriggedObject.clear();
   RaceEndStop = RaceEndExit = false;
   SideEndExit = 0;
@@ -342,7 +347,7 @@ void PlayerManager::UpdateInput(float dt) {
   } else if (manager->ButtonController) {
     inputAcceleration = true;
   }
-  // The simple controller: the HUD (or the input adapter) writes inputAcceleration.
+  // The simple controller: the HUD writes inputAcceleration.
 }
 
 void PlayerManager::UpdateOnAir(float dt) {

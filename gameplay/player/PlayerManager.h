@@ -131,7 +131,7 @@ class PlayerManager : public platform::Behaviour {
   float playerMaxSpeed = 0.f;
   float palyerSpeedMaxConst = 0.f;
   float playerAcceleration = 0.2f;  // authored: speed per 1/60 s of throttle
-  bool inputAcceleration = false;   // throttle held (HUD / input adapter)
+  bool inputAcceleration = false;   // throttle held (the HUD)
   bool inputCachedAcceleration = false;
   float acceleration = 0.f;
   bool RaceEndStop = false;

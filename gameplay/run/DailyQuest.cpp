@@ -10,6 +10,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/hud/HUDPage.h"
 
 namespace platform {
 std::span<const char* const> EnumNames<game::Quest::QuesTypes>::names() {
@@ -160,8 +161,9 @@ void Quest::UpdateHud() {
   if (!InTimeTrial()) return;
   const QuestStruct* q = GetDailyQuest();
   if (!q || done || currentQuestCount >= q->quesCount) return;
-  QuestHooks::HUD_DailyQueUpdate(q->GetTitle(),
-                                 std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
+  if (HUDPage* hud = HUDPage::Instance())
+    hud->DailyQueUpdate(q->GetTitle(),
+                        std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
   if (AudioManager* audio = AudioManager::Instance()) {
     if (currentQuestCount > 0) {
       audio->SFX.Statistic.show.Play();
@@ -174,7 +176,7 @@ void Quest::UpdateHud() {
 void Quest::TakePrize() {
   const QuestStruct* q = GetDailyQuest();
   if (!q) return;
-  QuestHooks::HUD_DailyQuestPrize();
+  if (HUDPage* hud = HUDPage::Instance()) hud->DailyQuestPrize();
   q->GetPrize();
   PlayerPrefs::SetString(questDoneKEY + std::to_string(Day()), "Done");
 }

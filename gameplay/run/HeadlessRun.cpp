@@ -212,8 +212,8 @@ class HeadlessRunDriver : public platform::Behaviour {
       g_raceRun.win = stats.Win;
       if (results) results(stats);
     };
-    // Without a script the stand-in holds the throttle (the Up arrow, through the bike's
-    // input adapter): lines, pick-ups and deaths need the bike's own contacts.
+    // Without a script the stand-in holds the throttle (the Up arrow, through the
+    // HUD's controls): lines, pick-ups and deaths need the bike's own contacts.
     if (options.standInSpeed > 0.f)
       if (platform::InputSystem* input = platform::InputSystem::Current())
         input->AddSource<platform::ScriptedInput>()->KeyDown(platform::Time::frameCount() + 1,

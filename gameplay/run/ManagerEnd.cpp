@@ -11,6 +11,7 @@
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
+#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
@@ -20,6 +21,8 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/hud/HudHooks.h"
 
 namespace game {
 
@@ -84,7 +87,12 @@ platform::Routine Manager::GameOverWaitContinue(float delay) {
   racHasContinue = false;
   co_await platform::WaitForSecondsRealtime(delay);
   if (gameMode == GameType::Multiplayer) {
-    RunHooks::Online_ContinueShow(MultiPlayerGame.get());
+    // The online offer: a quarter of the map's reward, last place among the riders.
+    const int reward = RaceHooks::MP_MapReward();
+    const int riders = static_cast<int>(HudHooks::MP_RemoteRiders().size());
+    if (HUDPage* hud = HUDPage::Instance())
+      hud->continuePannel.StartContinue(static_cast<int>(static_cast<float>(reward) * 0.25f), riders + 1,
+                                        reward);
   } else if (gameMode == GameType::Race) {
     if (RaceGame) RaceGame->ContinueShow();
   }
@@ -158,9 +166,9 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
   }
 
   if (db && db->settings.QuickPlay) {
-    RunHooks::HUD_FastResultShow(win, raceReward);
+    if (HUDPage* hud = HUDPage::Instance()) hud->fastResultPopup.Show(win, raceReward);
   } else {
-    RunHooks::HUD_Hide();
+    if (HUDPage* hud = HUDPage::Instance()) hud->Hide();
     SetStatis(rank, raceReward, win);
     ClearGame();
   }
@@ -211,7 +219,7 @@ void Manager::ClearGame() {
 
   if (RaceGame && !RaceGame->destroyRequested()) {
     RaceGame->ClearEnemy();
-    RunHooks::HUD_MiniMapClearGame();
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.ClearGame();
     platform::Destroy(RaceGame->gameObject());
   }
   if (TimeTrialGame && !TimeTrialGame->destroyRequested()) {
@@ -219,13 +227,15 @@ void Manager::ClearGame() {
     platform::Destroy(TimeTrialGame->gameObject());
   }
   if (MultiPlayerGame && !MultiPlayerGame->destroyRequested()) {
-    RunHooks::HUD_MiniMapClearGame();
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.ClearGame();
     platform::Destroy(MultiPlayerGame->gameObject());
   }
 
-  RunHooks::HUD_HideHealthBar();
-  RunHooks::HUD_HideBossTimer();
-  RunHooks::HUD_HideCollectPanel();
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->healthBar.Hide();
+    hud->bossFight.Hide();
+    hud->collectItem.Hide();
+  }
 
   if (root) root->set_position(platform::Vector3(0.f, 0.f, 0.f));
 
@@ -296,7 +306,7 @@ platform::Routine Manager::RestartGame() {
   co_await platform::WaitForSecondsRealtime(2.f);
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   RunHooks::UIManager_MenuToGame();
-  RunHooks::HUD_Show();
+  if (HUDPage* hud = HUDPage::Instance()) hud->Show();
   OpenGameTimeTrial();
 }
 

@@ -3,8 +3,6 @@
 namespace game {
 
 void QuestHooks::Reset() {
-  HUD_DailyQueUpdate = [](const std::string&, const std::string&) {};
-  HUD_DailyQuestPrize = [] {};
   Analytics_EventDailyQuest = [](const std::string&) {};
   Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
   Text_SetLanguageFont = [](platform::Text*, bool) {};

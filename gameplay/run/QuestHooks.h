@@ -15,11 +15,6 @@ class Text;
 namespace game {
 
 struct QuestHooks {
-  // ---- HUD quest banner: title and progress text ("1 / 5"); the prize display.
-  static inline std::function<void(const std::string&, const std::string&)> HUD_DailyQueUpdate =
-      [](const std::string&, const std::string&) {};
-  static inline std::function<void()> HUD_DailyQuestPrize = [] {};
-
   // ---- analytics: the quest done (the quest type's name); coins earned (coins, the item
   // type's and the item id's names).
   static inline std::function<void(const std::string&)> Analytics_EventDailyQuest = [](const std::string&) {};

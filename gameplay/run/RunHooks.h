@@ -56,28 +56,6 @@ struct RunHooks {
     return k;
   };
 
-  // ---- HUD
-  static inline std::function<void()> HUD_Show = [] {};
-  static inline std::function<void()> HUD_Hide = [] {};
-  static inline std::function<void(float)> HUD_SetOldRecord = [](float) {};
-  static inline std::function<void()> HUD_SetNewRecordText = [] {};
-  static inline std::function<void()> HUD_HideRankBadge = [] {};
-  static inline std::function<void()> HUD_MiniMapClearGame = [] {};
-  static inline std::function<void()> HUD_ResetMultiplayerPanel = [] {};
-  static inline std::function<void()> HUD_HideCollectPanel = [] {};
-  static inline std::function<void()> HUD_HideBossTimer = [] {};
-  static inline std::function<void()> HUD_HideHealthBar = [] {};
-  static inline std::function<void(float)> HUD_SetHealth = [](float) {};
-  // The pause button takes touches (off while a slow motion runs).
-  static inline std::function<void(bool)> HUD_PauseButtonInteractable = [](bool) {};
-  // Readouts: distance, speed, difficulty tenth, play time.
-  static inline std::function<void(float, int, int, int)> HUD_Readouts = [](float, int, int, int) {};
-  // Quick-play result panel: win, race reward.
-  static inline std::function<void(bool, int)> HUD_FastResultShow = [](bool, int) {};
-  // Feedback overlay's ShowHudFX(text, slot).
-  static inline std::function<void(const std::string&, int)> Feedback_ShowHudFX = [](const std::string&,
-                                                                                     int) {};
-
   // ---- services
   static inline std::function<void(const std::string&)> Ads_RequestVideo = [](const std::string&) {};
   // EventPlayingGame(type name, location text).
@@ -119,7 +97,6 @@ struct RunHooks {
   // ---- online controller's run logic. Its real set-up ends by calling the manager's Init;
   // until it exists the default does just that (see Manager.cpp).
   static inline std::function<void(GameMultiplayerGroup*, int)> Online_InitRace;
-  static inline std::function<void(GameMultiplayerGroup*)> Online_ContinueShow = [](GameMultiplayerGroup*) {};
 
   static void Reset();
 };

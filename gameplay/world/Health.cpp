@@ -21,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::Health, "Health");
 
@@ -161,14 +162,14 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
 
   if (!fromServer && IsRemoteRider()) {
     // A remote rider's hit points change only when the server relays the damage.
-    HealthHooks::HUD_HealthBarShow(this, initDefaultHealth, kHealthBarSeconds);
+    if (HUDPage* hud = HUDPage::Instance()) hud->healthBar.Show(this, initDefaultHealth, kHealthBarSeconds);
     return;
   }
 
   health -= amount;
   if (IsLocalRider()) RunHooks::MP_SendReliable("e20", AmountText(amount));
 
-  HealthHooks::HUD_HealthBarShow(this, initDefaultHealth, kHealthBarSeconds);
+  if (HUDPage* hud = HUDPage::Instance()) hud->healthBar.Show(this, initDefaultHealth, kHealthBarSeconds);
 
   if (damageParticle_) {
     damageParticle_->gameObject()->SetActive(true);

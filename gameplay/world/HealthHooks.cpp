@@ -2,8 +2,6 @@
 
 namespace game {
 
-void HealthHooks::Reset() {
-  HUD_HealthBarShow = [](Health*, float, float) {};
-}
+void HealthHooks::Reset() {}
 
 }  // namespace game

@@ -16,9 +16,6 @@ namespace game {
 class Health;
 
 struct HealthHooks {
-  // HUDPage.HealthBar.Show(health, full hit points, seconds shown).
-  static inline std::function<void(Health*, float, float)> HUD_HealthBarShow = [](Health*, float, float) {};
-
   static void Reset();
 };
 

@@ -11,8 +11,6 @@ struct Defaults {
   decltype(WorldHooks::Online_EndRaceGroup) Online_EndRaceGroup = WorldHooks::Online_EndRaceGroup;
   decltype(WorldHooks::MP_RiderOfCollider) MP_RiderOfCollider = WorldHooks::MP_RiderOfCollider;
   decltype(WorldHooks::MP_RemoteFinished) MP_RemoteFinished = WorldHooks::MP_RemoteFinished;
-  decltype(WorldHooks::HUD_CollectItemShow) HUD_CollectItemShow = WorldHooks::HUD_CollectItemShow;
-  decltype(WorldHooks::Feedback_NitroTimer) Feedback_NitroTimer = WorldHooks::Feedback_NitroTimer;
   decltype(WorldHooks::Garage_SpawnPointShow) Garage_SpawnPointShow = WorldHooks::Garage_SpawnPointShow;
 };
 
@@ -33,8 +31,6 @@ void WorldHooks::Reset() {
   Online_EndRaceGroup = d.Online_EndRaceGroup;
   MP_RiderOfCollider = d.MP_RiderOfCollider;
   MP_RemoteFinished = d.MP_RemoteFinished;
-  HUD_CollectItemShow = d.HUD_CollectItemShow;
-  Feedback_NitroTimer = d.Feedback_NitroTimer;
   Garage_SpawnPointShow = d.Garage_SpawnPointShow;
 }
 

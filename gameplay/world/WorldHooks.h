@@ -36,14 +36,6 @@ struct WorldHooks {
   // EndRace runs.
   static inline std::function<void(PlayerManager*)> MP_RemoteFinished = [](PlayerManager*) {};
 
-  // ---- HUD and feedback overlay (the special-move and special-brake buttons are the
-  // bike's hooks: BikeHooks::HUD_SpecialMovementBtnAdd, HUD_EnableSpecialBrakeBtn)
-  // The collect panel shows this many collected items.
-  static inline std::function<void(int)> HUD_CollectItemShow = [](int) {};
-  // The feedback overlay's nitro timer: seconds and colour.
-  static inline std::function<void(float, const platform::Color&)> Feedback_NitroTimer =
-      [](float, const platform::Color&) {};
-
   // ---- garage: the vehicle store page's preview spawn point (spawnPointShow)
   static inline std::function<platform::Transform*()> Garage_SpawnPointShow = []() -> platform::Transform* {
     return nullptr;

@@ -89,7 +89,6 @@ inline json RiderController() {
 struct HookLog {
   std::vector<int> deathTypes;
   std::vector<std::string> deathReasons;
-  std::vector<float> hudHealth;
   std::vector<std::tuple<PlayerManager*, PlayerManager*, float>> meleeSent;
 };
 
@@ -133,7 +132,6 @@ class BikeTest : public fixture::GameFixture {
     BikeHooks::MP_SendMeleeHit = [this](PlayerManager* a, PlayerManager* t, float p) {
       log.meleeSent.emplace_back(a, t, p);
     };
-    RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
     // Objects named "Mirror..." are remote riders' bikes.
     BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
       return go.name.rfind("Mirror", 0) == 0 ? PlayerStatus::Network : PlayerStatus::Player;

@@ -12,6 +12,9 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/QuestHooks.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/hud/HudHooks.h"
 
 namespace game::testing_quest {
 
@@ -35,7 +38,13 @@ class QuestTest : public testing_run::RunTest {
   struct Banner {
     std::string title, progress;
   };
-  std::vector<Banner> banners;
+  // The HUD's quest banner as it stands: nothing while it is hidden.
+  std::vector<Banner> Banners() const {
+    HUDPage* hud = HUDPage::Existing();
+    if (!hud || !hud->dailyQuestRoot || !hud->dailyQuestRoot->activeSelf()) return {};
+    return {{hud->dailyQuestTtitle ? hud->dailyQuestTtitle->text() : "",
+             hud->dailyQuestDone ? hud->dailyQuestDone->text() : ""}};
+  }
   int prizeShown = 0;
   std::vector<std::string> events;
   std::vector<std::string> coinSources;
@@ -47,17 +56,16 @@ class QuestTest : public testing_run::RunTest {
   void ResetStatics() override {
     testing_run::RunTest::ResetStatics();
     QuestHooks::Reset();
+    HudHooks::Reset();
   }
   // Records the banner, prize and analytics calls from now on.
   void Record() {
-    banners.clear();
+    if (HUDPage* hud = HUDPage::Existing()) hud->DailyQuestHide();
     prizeShown = 0;
     events.clear();
     coinSources.clear();
-    QuestHooks::HUD_DailyQueUpdate = [this](const std::string& t, const std::string& p) {
-      banners.push_back({t, p});
-    };
-    QuestHooks::HUD_DailyQuestPrize = [this] { ++prizeShown; };
+    // The prize shows as the quest-reward dialog.
+    HudHooks::Dialog_ShowOk = [this](const std::string&, std::function<void()>) { ++prizeShown; };
     QuestHooks::Analytics_EventDailyQuest = [this](const std::string& n) { events.push_back(n); };
     QuestHooks::Analytics_ResourceCoinSource = [this](int c, const std::string& item, const std::string& id) {
       coinSources.push_back(std::to_string(c) + " " + item + " " + id);
@@ -112,7 +120,7 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   ASSERT_NO_FATAL_FAILURE(OpenRace());
   manager->AcrobaticsMovement(true);
   EXPECT_EQ(quest().currentQuestCount, 0);
-  EXPECT_TRUE(banners.empty());
+  EXPECT_TRUE(Banners().empty());
   EXPECT_FALSE(PlayerPrefs::HasKey("questCountKEY0"));
 
   manager->ClearGame();
@@ -122,9 +130,9 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   manager->AcrobaticsMovement(true);
   EXPECT_EQ(quest().currentQuestCount, 1);
   EXPECT_EQ(PlayerPrefs::GetInt("questCountKEY0", -1), 1);
-  ASSERT_EQ(banners.size(), 1u);
-  EXPECT_EQ(banners[0].title, "fa StuntJump");
-  EXPECT_EQ(banners[0].progress, "1 / 5");
+  ASSERT_EQ(Banners().size(), 1u);
+  EXPECT_EQ(Banners()[0].title, "fa StuntJump");
+  EXPECT_EQ(Banners()[0].progress, "1 / 5");
 
   // The English edition shows the English title; the progress survives a restart.
   RestartApp();
@@ -135,9 +143,9 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   EXPECT_FALSE(quest().done);
   OpenTimeTrial();
   manager->AcrobaticsMovement(true);
-  ASSERT_FALSE(banners.empty());
-  EXPECT_EQ(banners.back().title, "en StuntJump");
-  EXPECT_EQ(banners.back().progress, "2 / 5");
+  ASSERT_FALSE(Banners().empty());
+  EXPECT_EQ(Banners().back().title, "en StuntJump");
+  EXPECT_EQ(Banners().back().progress, "2 / 5");
 }
 
 TEST_F(QuestTest, EachRunCounterFeedsItsQuestType) {
@@ -187,8 +195,8 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   EXPECT_EQ(coinSources, std::vector<std::string>{"500 Quest Quest"});
   EXPECT_EQ(PlayerPrefs::GetString("questDoneKEY0", ""), "Done");
   // The banner showed the open quest only, never "2 / 2".
-  ASSERT_EQ(banners.size(), 1u);
-  EXPECT_EQ(banners[0].progress, "1 / 2");
+  ASSERT_EQ(Banners().size(), 1u);
+  EXPECT_EQ(Banners()[0].progress, "1 / 2");
 
   manager->OverTake();
   EXPECT_EQ(Coins(), coins + 500);
@@ -205,7 +213,7 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   quest().UpdateHud();
   EXPECT_EQ(Coins(), coins + 500);
   EXPECT_EQ(prizeShown, 0);
-  EXPECT_TRUE(banners.empty());
+  EXPECT_TRUE(Banners().empty());
   EXPECT_EQ(PlayerPrefs::GetInt("questCountKEY0", -1), 2);
 
   // The next install day has a quest of its own.

@@ -6,6 +6,7 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
 #include "platform/core/Log.h"
+#include "support/HudProbe.h"
 
 namespace game::testing_run {
 namespace {
@@ -40,12 +41,10 @@ TEST_F(OpenGameTest, DispatchTable) {
   for (const DispatchCase& c : cases) {
     SCOPED_TRACE(c.label);
     std::vector<std::string> events;
-    int hudHidden = 0, hudShown = 0;
     RunHooks::Analytics_EventPlayingGame = [&](const std::string& type, const std::string&) {
       events.push_back(type);
     };
-    RunHooks::HUD_Hide = [&] { ++hudHidden; };
-    RunHooks::HUD_Show = [&] { ++hudShown; };
+    if (HUDPage* hud = HUDPage::Existing()) hud->Hide();
     db->settings.LevelMode = c.levelMode;
     auto* motor = db->VehiclesProfile.Current();
     ASSERT_NE(motor, nullptr);
@@ -65,9 +64,10 @@ TEST_F(OpenGameTest, DispatchTable) {
     EXPECT_EQ(static_cast<bool>(manager->RaceGame), controller == "race");
     EXPECT_EQ(static_cast<bool>(manager->MultiPlayerGame), controller == "online");
     EXPECT_EQ(LivePieces() > 0, c.road);
-    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || hudHidden > 0,
+    const bool hudShown = HUDPage::Existing() && HUDPage::Existing()->show;
+    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || !hudShown,
               c.mode == GameType::MultiplayerMatchMaking);
-    EXPECT_EQ(hudShown > 0, c.road);
+    EXPECT_EQ(hudShown, c.road);
     EXPECT_EQ(!motor->FreeRoundReady, c.freeRoundSpent);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], c.event);
@@ -135,9 +135,8 @@ TEST_F(OpenGameTest, MatchmakingBuildsNoRoadAndAppliesNoWeather) {
 class InitTest : public RunTest {};
 
 TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
-  int results = 0, continueOffers = 0;
+  int results = 0;
   RunHooks::Results_Show = [&](const StatisticsClass&) { ++results; };
-  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++continueOffers; };
 
   // A time trial ends: its end-of-run wait (3 s real time) is pending...
   OpenTimeTrial(0, 100.f);
@@ -160,7 +159,7 @@ TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
   engine->RunFor(6.0);
 
   EXPECT_EQ(results, 0);
-  EXPECT_EQ(continueOffers, 0);
+  EXPECT_FALSE(hudprobe::ContinueOffered());
   EXPECT_FALSE(manager->finishedGame);
   EXPECT_TRUE(manager->gameStart);
   EXPECT_GT(LivePieces(), 0);

@@ -37,6 +37,7 @@
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::testing_visuals {
 
@@ -83,7 +84,6 @@ inline json Location(const std::string& name) {
 // What the health tests record of the hooks they look at.
 struct HookLog {
   std::vector<std::pair<std::string, std::string>> sent;  // match messages
-  std::vector<std::tuple<Health*, float, float>> healthBars;
 };
 
 class VisualsTest : public ::testing::Test {
@@ -151,12 +151,23 @@ class VisualsTest : public ::testing::Test {
     RoadPackManager::ResetCounters();
   }
 
+  // The HUD's floating health bar, marked as unused, so a later Show can be told apart.
+  static HUDPage::HealthBar* ClearHealthBar() {
+    HUDPage* hud = HUDPage::Instance();
+    if (!hud) return nullptr;
+    hud->healthBar.Hide();
+    hud->healthBar.hideTimer = -100.f;
+    return &hud->healthBar;
+  }
+  // Whether the floating bar was shown over `h` since ClearHealthBar.
+  static bool HealthBarShownFor(Health* h) {
+    HUDPage* hud = HUDPage::Existing();
+    return hud && hud->healthBar.hideTimer > -100.f && h && hud->healthBar.Target.get() == h->transform();
+  }
+
   void RecordHooks() {
     RunHooks::MP_SendReliable = [this](const std::string& name, const std::string& payload) {
       log.sent.emplace_back(name, payload);
-    };
-    HealthHooks::HUD_HealthBarShow = [this](Health* h, float full, float seconds) {
-      log.healthBars.emplace_back(h, full, seconds);
     };
     // Objects named "Mirror..." are remote riders' bikes.
     BikeHooks::MP_PlayerStatus = [](const platform::GameObject& go) {
