@@ -159,6 +159,7 @@ int Run(const app::Options& o, RunKind kind) {
       // With a window or an input script the bike is ridden.
       if (kind == RunKind::Window || !o.inputFile.empty()) ro.standInSpeed = 0.f;
       ro.restartAfterEnd = kind == RunKind::Window;
+      ro.closeDialogs = kind != RunKind::Window;
       if (!game::StartHeadlessRun(ro)) return 2;
     }
 

@@ -1,6 +1,9 @@
 #include "foundation/utility/Fa.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "foundation/utility/Utf8Text.h"
 #include "platform/core/Log.h"
@@ -93,6 +96,41 @@ void WarnIfInvalid(bool valid) {
   if (!valid) platform::Log::Warning("Fa: text is not valid UTF-8; bad bytes shown as U+FFFD");
 }
 
+// The paired brackets: each opener is followed by its closer.
+constexpr char32_t kBrackets[] = {U'(', U')', U'[', U']', U'{', U'}', U'<', U'>', 0x00AB, 0x00BB};
+
+// The same bracket facing the other way; any other character as it is.
+char32_t MirrorBracket(char32_t c) {
+  for (size_t i = 0; i < std::size(kBrackets); ++i)
+    if (kBrackets[i] == c) return kBrackets[i ^ 1];
+  return c;
+}
+
+// Latin letters and digits read left to right inside right-to-left text.
+bool IsStrongLeftToRight(char32_t c) {
+  return utf8::IsCasedLetter(c) || utf8::IsDecimalDigit(c) || Fa::isFarsiDigit(c);
+}
+
+// The matched bracket pairs of a run (opener and closer positions).
+std::vector<std::pair<int, int>> BracketPairs(const std::u32string& run) {
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<std::pair<int, size_t>> open;  // position, bracket index
+  for (int i = 0; i < static_cast<int>(run.size()); ++i) {
+    const char32_t c = run[static_cast<size_t>(i)];
+    for (size_t b = 0; b < std::size(kBrackets); ++b) {
+      if (kBrackets[b] != c) continue;
+      if (b % 2 == 0) {
+        open.emplace_back(i, b);
+      } else if (!open.empty() && open.back().second == b - 1) {
+        pairs.emplace_back(open.back().first, i);
+        open.pop_back();
+      }
+      break;
+    }
+  }
+  return pairs;
+}
+
 }  // namespace
 
 const std::unordered_map<char32_t, Fa::CharForms>& Fa::charStorage() {
@@ -122,11 +160,48 @@ char32_t Fa::convertChar(char32_t prev, char32_t curr, char32_t next) {
 }
 
 std::u32string Fa::faConvertLine(std::u32string_view input) {
+  // A line without a Persian letter reads left to right as it stands.
+  bool persian = false;
+  for (char32_t c : input) persian = persian || (isFarsi(c) && !isFarsiDigit(c));
+  if (!persian) return std::u32string(input);
+
   std::u32string out;
   std::u32string buffer;  // the current run of non-Persian characters, logical order
   out.reserve(input.size());
+  // The output is built in logical order and reversed at the end, so a piece appended
+  // reversed reads left to right and a piece appended as it stands reads right to left.
   auto flush = [&] {
-    out.append(buffer.rbegin(), buffer.rend());
+    if (buffer.empty()) return;
+    const int n = static_cast<int>(buffer.size());
+    // The left-to-right core of the run: from its first to its last Latin letter or digit,
+    // widened to every bracket pair of the run that reaches into it ("(Game)", "{0}").
+    int first = -1, last = -1;
+    for (int i = 0; i < n; ++i) {
+      if (IsStrongLeftToRight(buffer[static_cast<size_t>(i)])) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    if (first >= 0) {
+      const std::vector<std::pair<int, int>> pairs = BracketPairs(buffer);
+      for (bool grown = true; grown;) {
+        grown = false;
+        for (const auto& [open, close] : pairs) {
+          if (open <= last && close >= first && (open < first || close > last)) {
+            first = std::min(first, open);
+            last = std::max(last, close);
+            grown = true;
+          }
+        }
+      }
+    }
+    // Around the core the run belongs to the right-to-left text: its brackets face the
+    // other way.
+    const int coreEnd = first < 0 ? 0 : last + 1;
+    const int coreStart = first < 0 ? 0 : first;
+    for (int i = 0; i < coreStart; ++i) out.push_back(MirrorBracket(buffer[static_cast<size_t>(i)]));
+    for (int i = coreEnd - 1; i >= coreStart; --i) out.push_back(buffer[static_cast<size_t>(i)]);
+    for (int i = coreEnd; i < n; ++i) out.push_back(MirrorBracket(buffer[static_cast<size_t>(i)]));
     buffer.clear();
   };
   for (size_t i = 0; i < input.size(); ++i) {
@@ -141,8 +216,6 @@ std::u32string Fa::faConvertLine(std::u32string_view input) {
     }
   }
   flush();
-  // Runs were stored reversed, so reversing the whole output restores their own
-  // order while the Persian letters end up right to left.
   std::reverse(out.begin(), out.end());
   return out;
 }

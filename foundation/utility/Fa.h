@@ -30,7 +30,10 @@ class Fa {
   // come back unchanged.
   static char32_t convertChar(char32_t prev, char32_t curr, char32_t next);
 
-  // One line shaped and put into visual order.
+  // One line shaped and put into visual order. Latin words and numbers keep their reading
+  // order; spaces and punctuation beside them belong to the right-to-left text, and its
+  // paired brackets are mirrored so they face the words they enclose ("(new)" around a
+  // Persian word reads as it should). A line without a Persian letter stays as it is.
   static std::string faConvertLine(std::string_view input);
   static std::u32string faConvertLine(std::u32string_view input);
   // Every line (split at "\n", "\r\n" or a lone "\r") through faConvertLine, joined

@@ -24,6 +24,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::GameRaceGroup, "GameRaceGroup");
@@ -36,6 +38,25 @@ using platform::Time;
 using platform::Vector3;
 
 namespace {
+
+// The race intro's title and description of a match type (the description filled with the
+// rank to win or the collect target), and the match type's icon name, from the text store.
+std::string MissionTypeText(int type) {
+  UIHelper* texts = UIHelper::Instance();
+  return texts ? texts->GetArray("RaceMissionTypes").GetText(type) : std::string();
+}
+
+std::string DescriptionText(int type, int value) {
+  UIHelper* texts = UIHelper::Instance();
+  return texts
+             ? UIHelper::Format(texts->GetArray("RaceDescriptionTypes").GetText(type), std::to_string(value))
+             : std::string();
+}
+
+std::string MissionTypeSprite(int type) {
+  UIHelper* texts = UIHelper::Instance();
+  return texts ? texts->GetMissionTypeSpr(type).name : std::string();
+}
 
 DatabaseManager* Db() {
   return DatabaseManager::Instance();
@@ -105,11 +126,11 @@ std::string GameRaceGroup::GetIcon(const MatchBase& match) {
   if (!currentLevel.Icon.empty()) return currentLevel.Icon;
   switch (match.type) {
     case matchType::Race:
-      return RaceHooks::Text_MissionTypeSprite(0);
+      return MissionTypeSprite(0);
     case matchType::Boss:
-      return RaceHooks::Text_MissionTypeSprite(2);
+      return MissionTypeSprite(2);
     case matchType::Bonuss:
-      return RaceHooks::Text_MissionTypeSprite(1);
+      return MissionTypeSprite(1);
     case matchType::Collect: {
       // The collect item's own icon (its TriggerController's collectItemIcon).
       const platform::json* comp =
@@ -117,12 +138,12 @@ std::string GameRaceGroup::GetIcon(const MatchBase& match) {
       if (comp && comp->is_object() && comp->contains("collectItemIcon") &&
           (*comp)["collectItemIcon"].is_string())
         return (*comp)["collectItemIcon"].get<std::string>();
-      return RaceHooks::Text_MissionTypeSprite(0);
+      return MissionTypeSprite(0);
     }
     case matchType::Tutorial:
-      return RaceHooks::Text_MissionTypeSprite(4);
+      return MissionTypeSprite(4);
   }
-  return RaceHooks::Text_MissionTypeSprite(0);
+  return MissionTypeSprite(0);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -215,12 +236,12 @@ bool GameRaceGroup::InitRace(int index) {
   if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Hide();
 
   const int typeIndex = static_cast<int>(currentMatch.type);
-  std::string title = RaceHooks::Text_RaceMissionType(typeIndex);
+  std::string title = MissionTypeText(typeIndex);
   if (typeIndex < 0 || typeIndex > 4) title = "GO Go GO";
   const int descValue = currentMatch.type == matchType::Race      ? currentMatch.rankWin
                         : currentMatch.type == matchType::Collect ? currentMatch.CollectItemTarget
                                                                   : 0;
-  std::string description = RaceHooks::Text_RaceDescriptionType(typeIndex, descValue);
+  std::string description = DescriptionText(typeIndex, descValue);
   if (!currentLevel.GetLevelTitle(Edition()).empty()) title = currentLevel.GetLevelTitle(Edition());
   if (!currentLevel.GetLevelDesc(Edition()).empty()) description = currentLevel.GetLevelDesc(Edition());
 
@@ -547,7 +568,7 @@ void GameRaceGroup::FirstEnemyTutorial() {
   if (d < 16.f && !tutorialFirstEnemy) {
     tutorialFirstEnemy = true;
     manager->PauseGame(true);
-    RunHooks::Dialog_Show("tutorialEnemyHitTitle", "tutorialEnemyHitMessage", [] {
+    PopUp::ShowTexts("tutorialEnemyHitTitle", "tutorialEnemyHitMessage", [] {
       if (Manager* m = Manager::Instance()) m->PauseGame(false);
     });
   }
@@ -596,7 +617,7 @@ void GameRaceGroup::EnemyCloseCheck() {
 
 platform::Routine GameRaceGroup::CollectTutorial() {
   co_await platform::WaitForSeconds(10.f);
-  RunHooks::Dialog_Show("tutorialCollectLevelTitle", "tutorialCollectLevelMessage", [] {
+  PopUp::ShowTexts("tutorialCollectLevelTitle", "tutorialCollectLevelMessage", [] {
     if (Manager* m = Manager::Instance()) m->PauseGame(false);
   });
 }
@@ -605,7 +626,7 @@ platform::Routine GameRaceGroup::BossTutorial() {
   co_await platform::WaitForSeconds(20.f);
   EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
   if (!boss || !boss->health || boss->health->healthRemainPercent() <= 0.9f) co_return;
-  RunHooks::Dialog_Show("tutorialBossHitTitle", "tutorialBossHitMessage", [] {
+  PopUp::ShowTexts("tutorialBossHitTitle", "tutorialBossHitMessage", [] {
     if (Manager* m = Manager::Instance()) m->PauseGame(false);
   });
 }

@@ -6,10 +6,6 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RaceHooks::Text_RaceMissionType) Text_RaceMissionType = RaceHooks::Text_RaceMissionType;
-  decltype(RaceHooks::Text_RaceDescriptionType) Text_RaceDescriptionType =
-      RaceHooks::Text_RaceDescriptionType;
-  decltype(RaceHooks::Text_MissionTypeSprite) Text_MissionTypeSprite = RaceHooks::Text_MissionTypeSprite;
   decltype(RaceHooks::Analytics_ProgressLevelsStart) Analytics_ProgressLevelsStart =
       RaceHooks::Analytics_ProgressLevelsStart;
   decltype(RaceHooks::Analytics_ProgressLevelsComplete) Analytics_ProgressLevelsComplete =
@@ -38,9 +34,6 @@ const Defaults& TheDefaults() {
 
 void RaceHooks::Reset() {
   const Defaults& d = TheDefaults();
-  Text_RaceMissionType = d.Text_RaceMissionType;
-  Text_RaceDescriptionType = d.Text_RaceDescriptionType;
-  Text_MissionTypeSprite = d.Text_MissionTypeSprite;
   Analytics_ProgressLevelsStart = d.Analytics_ProgressLevelsStart;
   Analytics_ProgressLevelsComplete = d.Analytics_ProgressLevelsComplete;
   Analytics_ProgressLevelsFail = d.Analytics_ProgressLevelsFail;

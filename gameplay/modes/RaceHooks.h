@@ -20,17 +20,6 @@ class EnemyController;
 class PlayerManager;
 
 struct RaceHooks {
-  // ---- bilingual texts: the intro title and description of a match type (0 .. 4); the
-  // description is formatted with the value given (rank to win, collect target).
-  static inline std::function<std::string(int)> Text_RaceMissionType = [](int) { return std::string(); };
-  static inline std::function<std::string(int, int)> Text_RaceDescriptionType = [](int, int) {
-    return std::string();
-  };
-  // GetMissionTypeSpr: the mission-type icon's sprite name.
-  static inline std::function<std::string(int)> Text_MissionTypeSprite = [](int i) {
-    return "MissionType_" + std::to_string(i);
-  };
-
   // ---- analytics and the publisher's test SDK (English edition)
   static inline std::function<void(const std::string&, const std::string&)> Analytics_ProgressLevelsStart =
       [](const std::string&, const std::string&) {};

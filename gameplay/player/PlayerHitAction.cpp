@@ -34,7 +34,7 @@ namespace {
 
 // The race rank the HUD's badge shows (0 without a HUD).
 int HudRankCurrent() {
-  const HUDPage* hud = HUDPage::Existing();
+  const HUDPage* hud = HUDPage::Cached();
   return hud ? hud->miniMap.rankCurrent : 0;
 }
 

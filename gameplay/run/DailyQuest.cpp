@@ -10,6 +10,7 @@
 #include "gameplay/run/RunHooks.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ bool English() {
 
 // The text store's format with its {0} filled; a text without the slot gets the value after it.
 std::string Format(const std::string& key, const std::string& value) {
-  std::string text = RunHooks::Text_Get(key);
+  std::string text = UIHelper::TextOf(key);
   const size_t at = text.find("{0}");
   if (at != std::string::npos) return text.replace(at, 3, value);
   return text + " " + value;
@@ -75,7 +76,7 @@ std::string Quest::QuestStruct::GetPrizeText() const {
       return Format("QuestRewardTitleWeapon", item ? item->GetName() : std::string());
     }
   }
-  return RunHooks::Text_Get("DailyRewardTodayTitle");
+  return UIHelper::TextOf("DailyRewardTodayTitle");
 }
 
 void Quest::QuestStruct::GetPrize() const {

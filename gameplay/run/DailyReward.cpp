@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TextCodec.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/framework/UIHelper.h"
 
 NL_REGISTER_COMPONENT(game::DailyReward, "DailyReward");
 
@@ -34,7 +35,8 @@ void SetIcon(platform::Image* image, const std::string& icon) {
 }
 
 void LanguageFont(const platform::Ref<platform::Text>& text) {
-  if (text) QuestHooks::Text_SetLanguageFont(text.get(), false);
+  if (!text) return;
+  if (UIHelper* helper = UIHelper::Instance()) helper->SetLanguageFont(text.get(), false);
 }
 
 template <class Item>
@@ -52,8 +54,8 @@ void DailyReward::Awake() {
   }
   SetActive(root, false);
   SetActive(fxOverlay, false);
-  SetText(rewardTodayTitle, RunHooks::Text_Get("DailyRewardTodayTitle"));
-  SetText(rewardTomorowTitle, RunHooks::Text_Get("DailyRewardTomorrowTitle"));
+  SetText(rewardTodayTitle, UIHelper::TextOf("DailyRewardTodayTitle"));
+  SetText(rewardTomorowTitle, UIHelper::TextOf("DailyRewardTomorrowTitle"));
   LanguageFont(rewardTodayNumber);
   LanguageFont(rewardTomorowNumber);
 }

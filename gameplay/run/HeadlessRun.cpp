@@ -6,6 +6,7 @@
 
 #include "foundation/boot/SceneMarger.h"
 #include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/BackManager.h"
 #include "gameplay/player/BikeRunReport.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
@@ -22,6 +23,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "ui/framework/PageChanger.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIManager.h"
 
 namespace game {
 
@@ -85,6 +89,7 @@ class HeadlessRunDriver : public platform::Behaviour {
   void Start() override { StartCoroutine(Open()); }
 
   void Update() override {
+    CloseDialogs();
     if (!opened_ || options.standInSpeed <= 0.f) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
@@ -137,9 +142,18 @@ class HeadlessRunDriver : public platform::Behaviour {
     };
   }
 
+  // What a run start from the menu does: the back stack emptied, the menu shell switched to
+  // the run, the HUD page up.
+  static void MenuToRun() {
+    if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
+    if (UIManager* ui = UIManager::Instance()) ui->Base(false);
+    PageChanger::ChangePage(PagesEnum::HUD);
+  }
+
   platform::Routine Reopen() {
     co_await platform::WaitForSecondsRealtime(kRestartDelay);
     if (Manager* manager = Manager::Instance()) {
+      MenuToRun();
       manager->gameMode = Manager::GameType::TimeTrial;
       manager->OpenGame();
       if (manager->finishedGame)
@@ -166,11 +180,14 @@ class HeadlessRunDriver : public platform::Behaviour {
       }
       for (int i = 0; i < 3 && !Manager::Instance(); ++i) co_await platform::NextFrame();
     }
+    // The manager's start-up brings the menu up first; the run starts from there.
+    co_await platform::NextFrame();
     Manager* manager = Manager::Instance();
     if (!manager) {
       Fail("no run manager in the game scene");
       co_return;
     }
+    MenuToRun();
     RoadLocationManager* locations = RoadLocationManager::Instance();
     if (!locations) {
       Fail("no location selector in the game scene");
@@ -232,7 +249,19 @@ class HeadlessRunDriver : public platform::Behaviour {
     LogLine(LogLevel::Info, "run start: campaign level ", g_raceRun.chapter, ".", g_raceRun.level, " opened");
   }
 
+  void CloseDialogs() {
+    PopUp* dialog = PopUp::Cached();
+    const bool okOpen = options.closeDialogs && dialog && PopUp::IsShowing() && dialog->okBtn &&
+                        dialog->okBtn->gameObject()->activeInHierarchy();
+    dialogOpenFor_ = okOpen ? dialogOpenFor_ + platform::Time::unscaledDeltaTime() : 0.f;
+    if (okOpen && dialogOpenFor_ >= 1.f) {
+      dialogOpenFor_ = 0.f;
+      dialog->Ok();
+    }
+  }
+
   bool opened_ = false;
+  float dialogOpenFor_ = 0.f;
 };
 
 }  // namespace

@@ -19,6 +19,9 @@ struct HeadlessRunOptions {
   float standInSpeed = 120.f;
   // Opens the next time trial once a run has ended (the window, while there are no menus).
   bool restartAfterEnd = false;
+  // Without a player, an OK dialog (a tutorial, a hint) is closed by its OK after 1 s of
+  // real time, as a player would; the run it paused goes on.
+  bool closeDialogs = true;
 };
 
 // Checks the options and arranges the run: call it after the first scene is loaded and

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/audio/AudioManager.h"
+#include "foundation/boot/SceneMarger.h"
 #include "foundation/boot/StoreBuildSettings.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/data/PlaceholderModeControllers.h"
@@ -25,10 +26,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldBendController.h"
+#include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
@@ -115,13 +118,30 @@ void Manager::Awake() {
   GameHooks::multiPlayerMode = [] { return Manager::MultiPlayerMode; };
 }
 
+namespace {
+
+// The boot loader is still bringing the UI scene in.
+bool UISceneLoading() {
+  SceneMarger* boot = platform::FindObjectOfType<SceneMarger>();
+  platform::Engine* engine = platform::Engine::Current();
+  if (!boot || !engine || boot->uiBuildIndex < 0) return false;
+  auto& scenes = engine->scenes();
+  if (boot->uiBuildIndex >= scenes.sceneCountInBuildSettings()) return false;
+  platform::Scene* ui = scenes.GetSceneByBuildIndex(boot->uiBuildIndex);
+  return !ui || !ui->isLoaded();
+}
+
+}  // namespace
+
 void Manager::Start() {
   StartCoroutine(StartUp());
 }
 
 platform::Routine Manager::StartUp() {
-  while (!RunHooks::UIManager_Exists()) co_await platform::NextFrame();
-  RunHooks::UIManager_Base(true);
+  // The menu shell comes with the UI scene. A game scene that runs without one (tools,
+  // tests) starts without a menu instead of waiting for ever.
+  while (!UIManager::Instance() && UISceneLoading()) co_await platform::NextFrame();
+  if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   CreateGlintTemp();
   if (HUDPage* hud = HUDPage::Instance()) {
     hud->multiplayer.Reset();

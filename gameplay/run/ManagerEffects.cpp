@@ -28,6 +28,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextureAssets.h"
 #include "platform/render/WorldBendController.h"
+#include "ui/framework/PopUp.h"
 #include "ui/hud/HUDPage.h"
 
 namespace game {
@@ -298,7 +299,7 @@ platform::Routine Manager::SlowMoationProcces(float startDelay, float holdTime, 
 
 platform::Routine Manager::SlowMoationGuard(int episode) {
   co_await platform::WaitForSeconds(4.f);
-  co_await platform::WaitWhile([] { return RunHooks::Dialog_IsShowing(); });
+  co_await platform::WaitWhile([] { return PopUp::IsShowing(); });
   // Only the slow motion this guard was started with; a later one has its own guard.
   if (episode != slowEpisode_ || !TimeManager::slowMotion()) co_return;
   StopCoroutine(slowRoutine_);

@@ -21,6 +21,8 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/hud/HudHooks.h"
 
@@ -157,9 +159,9 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
           if (Manager* m = Manager::instance.get()) m->PauseGame(false);
         };
         if (type == 0) {
-          RunHooks::Dialog_Show("tutorialGeneralHintTitle", "tutorialUpgradeMotorMessage", resume);
+          PopUp::ShowTexts("tutorialGeneralHintTitle", "tutorialUpgradeMotorMessage", resume);
         } else if (type == 1) {
-          RunHooks::Dialog_Show("tutorialGeneralHintTitle", "tutorialUpgradeWeaponMessage", resume);
+          PopUp::ShowTexts("tutorialGeneralHintTitle", "tutorialUpgradeWeaponMessage", resume);
         }
       }
     }
@@ -305,7 +307,7 @@ void Manager::NextGameRace() {
 platform::Routine Manager::RestartGame() {
   co_await platform::WaitForSecondsRealtime(2.f);
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-  RunHooks::UIManager_MenuToGame();
+  if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   if (HUDPage* hud = HUDPage::Instance()) hud->Show();
   OpenGameTimeTrial();
 }
@@ -322,7 +324,7 @@ void Manager::PauseGame(bool pause) {
     return;
   }
   TimeManager::Pause();
-  if (gameStart && !RunHooks::Dialog_IsShowing()) {
+  if (gameStart && !PopUp::IsShowing()) {
     StopCoroutine(pauseGuard_);
     pauseGuard_ = StartCoroutine(PauseGuard());
   }
@@ -332,7 +334,7 @@ platform::Routine Manager::PauseGuard() {
   co_await platform::WaitForSecondsRealtime(3.f);
   co_await platform::WaitWhile([this] { return distance < 1.f; });
   // Never under a dialog or the pause panel: the player resumes from there.
-  if (!RunHooks::Dialog_IsShowing() && !RunHooks::PausePanel_IsShowing()) TimeManager::Resume();
+  if (!PopUp::IsShowing() && !RunHooks::PausePanel_IsShowing()) TimeManager::Resume();
 }
 
 void Manager::SpendOrRecieveMoney(int value) {
@@ -342,7 +344,7 @@ void Manager::SpendOrRecieveMoney(int value) {
     return;
   }
   db->CurrencyProfile.Coin.AddValue(value);
-  RunHooks::UIManager_UpdateHeader();
+  if (UIManager* ui = UIManager::Instance()) ui->UpdateHeader();
 }
 
 void Manager::GameRaceGroupDistanceScore(int rank) {

@@ -19,6 +19,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/popups/FeedbackPopUp.h"
 
@@ -40,7 +42,7 @@ void ShowFeedback(const std::string& text, int slot) {
 }
 
 std::string WithCount(const std::string& key, int count) {
-  std::string text = RunHooks::Text_Get(key);
+  std::string text = UIHelper::TextOf(key);
   const std::string n = std::to_string(count);
   const size_t at = text.find("{0}");
   if (at != std::string::npos) return text.replace(at, 3, n);
@@ -134,7 +136,7 @@ void Manager::Update() {
 
   if (EveryNthFrame(15)) FuelListCheck();
 
-  if (SplashRoot && RunHooks::UIManager_Exists()) platform::Destroy(SplashRoot.get());
+  if (SplashRoot && UIManager::Instance()) platform::Destroy(SplashRoot.get());
 }
 
 void Manager::DistanceProcces() {
@@ -150,7 +152,7 @@ void Manager::DistanceProcces() {
     // The distance test comes first so the run's one new-record answer is not spent on a
     // distance too short to show.
     if (distance > 2.f && TimeTrialGame->gameMode->SetRecordDistance(distance)) {
-      ShowFeedback(RunHooks::Text_Get("hudComboNewRecord"), 5);
+      ShowFeedback(UIHelper::TextOf("hudComboNewRecord"), 5);
       if (HUDPage* hud = HUDPage::Instance()) hud->NewRecord();
       TimeTrialNewRecord = true;
       DatabaseManager* db = DatabaseManager::Instance();

@@ -5,7 +5,6 @@ namespace game {
 void QuestHooks::Reset() {
   Analytics_EventDailyQuest = [](const std::string&) {};
   Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
-  Text_SetLanguageFont = [](platform::Text*, bool) {};
   UI_IconSprite = [](const std::string& name) {
     platform::Sprite s;
     s.name = name;

@@ -21,10 +21,6 @@ struct QuestHooks {
   static inline std::function<void(int, const std::string&, const std::string&)>
       Analytics_ResourceCoinSource = [](int, const std::string&, const std::string&) {};
 
-  // ---- text store: gives a text the edition's font (bold or regular).
-  static inline std::function<void(platform::Text*, bool)> Text_SetLanguageFont = [](platform::Text*, bool) {
-  };
-
   // ---- UI sprites: the sprite of an item icon name (a sprite carrying only the name until
   // the sprite store exists).
   static inline std::function<platform::Sprite(const std::string&)> UI_IconSprite =

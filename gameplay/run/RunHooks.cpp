@@ -6,17 +6,10 @@ namespace {
 
 // The hooks as the header made them, taken before anything could fill them in.
 struct Defaults {
-  decltype(RunHooks::UIManager_Exists) UIManager_Exists = RunHooks::UIManager_Exists;
-  decltype(RunHooks::UIManager_Base) UIManager_Base = RunHooks::UIManager_Base;
-  decltype(RunHooks::UIManager_UpdateHeader) UIManager_UpdateHeader = RunHooks::UIManager_UpdateHeader;
-  decltype(RunHooks::UIManager_MenuToGame) UIManager_MenuToGame = RunHooks::UIManager_MenuToGame;
   decltype(RunHooks::PausePanel_IsShowing) PausePanel_IsShowing = RunHooks::PausePanel_IsShowing;
   decltype(RunHooks::BikeStore_ClearItem) BikeStore_ClearItem = RunHooks::BikeStore_ClearItem;
   decltype(RunHooks::Results_Show) Results_Show = RunHooks::Results_Show;
   decltype(RunHooks::CheckPoint_Show) CheckPoint_Show = RunHooks::CheckPoint_Show;
-  decltype(RunHooks::Dialog_Show) Dialog_Show = RunHooks::Dialog_Show;
-  decltype(RunHooks::Dialog_IsShowing) Dialog_IsShowing = RunHooks::Dialog_IsShowing;
-  decltype(RunHooks::Text_Get) Text_Get = RunHooks::Text_Get;
   decltype(RunHooks::Ads_RequestVideo) Ads_RequestVideo = RunHooks::Ads_RequestVideo;
   decltype(RunHooks::Analytics_EventPlayingGame) Analytics_EventPlayingGame =
       RunHooks::Analytics_EventPlayingGame;
@@ -57,17 +50,10 @@ const Defaults& Initial() {
 
 void RunHooks::Reset() {
   const Defaults& d = Initial();
-  UIManager_Exists = d.UIManager_Exists;
-  UIManager_Base = d.UIManager_Base;
-  UIManager_UpdateHeader = d.UIManager_UpdateHeader;
-  UIManager_MenuToGame = d.UIManager_MenuToGame;
   PausePanel_IsShowing = d.PausePanel_IsShowing;
   BikeStore_ClearItem = d.BikeStore_ClearItem;
   Results_Show = d.Results_Show;
   CheckPoint_Show = d.CheckPoint_Show;
-  Dialog_Show = d.Dialog_Show;
-  Dialog_IsShowing = d.Dialog_IsShowing;
-  Text_Get = d.Text_Get;
   Ads_RequestVideo = d.Ads_RequestVideo;
   Analytics_EventPlayingGame = d.Analytics_EventPlayingGame;
   Analytics_EventPlayingMoto = d.Analytics_EventPlayingMoto;

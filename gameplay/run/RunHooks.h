@@ -36,25 +36,12 @@ struct StatisticsClass {
 
 struct RunHooks {
   // ---- menu shell (UIManager) and pages
-  static inline std::function<bool()> UIManager_Exists = [] { return true; };
-  static inline std::function<void(bool)> UIManager_Base = [](bool) {};
-  static inline std::function<void()> UIManager_UpdateHeader = [] {};
-  // Switches the UI from the menu to the game (a run start from code).
-  static inline std::function<void()> UIManager_MenuToGame = [] {};
   // The pause pop-up's panel is showing.
   static inline std::function<bool()> PausePanel_IsShowing = [] { return false; };
   static inline std::function<void()> BikeStore_ClearItem = [] {};
   static inline std::function<void(const StatisticsClass&)> Results_Show = [](const StatisticsClass&) {};
   // The time-trial check-point pop-up: distance, level, score, reward.
   static inline std::function<void(float, int, int, int)> CheckPoint_Show = [](float, int, int, int) {};
-  // Message dialog: title key, message key, action on close.
-  static inline std::function<void(const std::string&, const std::string&, std::function<void()>)>
-      Dialog_Show = [](const std::string&, const std::string&, std::function<void()>) {};
-  static inline std::function<bool()> Dialog_IsShowing = [] { return false; };
-  // Bilingual text store: the text of a key (the key itself until the store exists).
-  static inline std::function<std::string(const std::string&)> Text_Get = [](const std::string& k) {
-    return k;
-  };
 
   // ---- services
   static inline std::function<void(const std::string&)> Ads_RequestVideo = [](const std::string&) {};

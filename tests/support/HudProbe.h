@@ -40,7 +40,7 @@ inline std::string Text(const platform::Ref<platform::Text>& t) {
 }
 
 inline bool ContinueOffered() {
-  HUDPage* hud = HUDPage::Existing();
+  HUDPage* hud = HUDPage::Cached();
   return hud && hud->continuePannel.isShowing;
 }
 

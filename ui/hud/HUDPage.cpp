@@ -22,11 +22,13 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/PopUp.h"
 #include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
 #include "ui/popups/FeedbackPopUp.h"
 
 NL_REGISTER_COMPONENT(game::HUDPage, "HUDPage");
+NL_REGISTER_PAGE(game::HUDPage, game::PagesEnum::HUD);
 
 namespace game {
 
@@ -64,7 +66,7 @@ PlayerControllerSmooth* LocalSteering() {
 // ---------------------------------------------------------------- creation
 
 void HUDPage::Awake() {
-  HudPageBase<HUDPage>::Awake();
+  UIPage<HUDPage>::Awake();
   BindControls();
   miniMap.Init(*this);
   continuePannel.Init(*this);
@@ -75,11 +77,11 @@ void HUDPage::Awake() {
   collectItem.hud = this;
   tutorial.hud = this;
   GameHooks::hudShown = [] {
-    HUDPage* hud = HUDPage::Existing();
+    HUDPage* hud = HUDPage::Cached();
     return hud && hud->show;
   };
   GameHooks::hudPauseProcess = [] {
-    if (HUDPage* hud = HUDPage::Existing()) hud->PauseProcces();
+    if (HUDPage* hud = HUDPage::Cached()) hud->PauseProcces();
   };
   // The control scheme the player chose.
   if (DatabaseManager* db = DatabaseManager::Instance())
@@ -187,7 +189,7 @@ void HUDPage::KeyboardControls() {
 // ---------------------------------------------------------------- page
 
 void HUDPage::Show() {
-  HudPageBase<HUDPage>::Show();
+  UIPage<HUDPage>::Show();
   if (CameraController* cam = CameraController::Instance()) cam->CameraActive(true);
   PauseBtnInteractable(true);
   DailyQuestHide();
@@ -218,7 +220,7 @@ void HUDPage::Show() {
 }
 
 void HUDPage::Hide() {
-  HudPageBase<HUDPage>::Hide();
+  UIPage<HUDPage>::Hide();
   if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->FeedBackItemsSetOff();
   PauseBtnInteractable(false);
   miniMap.Hide();
@@ -231,7 +233,7 @@ void HUDPage::Hide() {
   SetSimpleCtrlActive(false, Vector2(0.f, 0.f));
   // The HUD goes at once: its own hide animation and every panel routine stop here.
   StopAllCoroutines();
-  running_ = {};
+  runningRoutine = {};
   if (CameraController* cam = CameraController::Instance()) cam->CameraActive(false);
 }
 
@@ -319,9 +321,10 @@ void HUDPage::DailyQuestPrize() {
   if (Manager* manager = Manager::Instance())
     if (const Quest::QuestStruct* q = manager->DailyQuest.GetDailyQuest()) prize = q->GetPrizeText();
   platform::Ref<HUDPage> self(this);
-  HudHooks::Dialog_ShowOk(HudText::Format(HudText::Get("QuestRewardPopup"), prize), [self] {
-    if (HUDPage* h = self.get()) h->DailyQuestHide();
-  });
+  if (PopUp* dialog = PopUp::Instance())
+    dialog->Show(HudText::Format(HudText::Get("QuestRewardPopup"), prize), [self] {
+      if (HUDPage* h = self.get()) h->DailyQuestHide();
+    });
 }
 
 void HUDPage::DailyQuestHide() {
@@ -380,7 +383,7 @@ void HUDPage::ShowHealthHUD(bool value) {
 void HUDPage::ShowMultiplayerGameCounter() {
   StartCoroutine([]() -> platform::Routine {
     for (const char* n : {"3", "2", "1"}) {
-      HudHooks::Dialog_ShowTimed(n, 0.9f);
+      if (PopUp* dialog = PopUp::Instance()) dialog->Show(n, 0.9f);
       co_await platform::WaitForSecondsRealtime(1.f);
     }
   }());

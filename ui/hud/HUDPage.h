@@ -32,7 +32,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "ui/hud/HudPageBase.h"
+#include "ui/framework/PagesEnum.h"
+#include "ui/framework/UIPage.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ class GameRaceGroup;
 class Health;
 struct MatchBase;
 
-class HUDPage : public HudPageBase<HUDPage> {
+class HUDPage : public UIPage<HUDPage> {
  public:
   static inline const std::string PageAddress = "HUD";
 
@@ -438,6 +439,7 @@ class HUDPage : public HudPageBase<HUDPage> {
   void SpecialBrake();
 
   // ------------------------------------------------------------ page
+  PagesEnum Page() const override { return PagesEnum::HUD; }
   void Show() override;
   void Hide() override;
 

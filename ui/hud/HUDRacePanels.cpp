@@ -11,11 +11,16 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/QuestHooks.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/PageChanger.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
@@ -156,8 +161,8 @@ void HUDPage::RaceInfo::OpenStore(int page) {
   if (hud) hud->Hide();
   if (Manager* manager = Manager::Instance()) manager->ClearGame();
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-  HudHooks::UIManager_ShowGarage(true);
-  GameHooks::changePage(page);
+  if (UIManager* ui = UIManager::Instance()) ui->ShowGarage(true);
+  PageChanger::ChangePage(static_cast<PagesEnum>(page));
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::hide);
 }
 
@@ -219,7 +224,7 @@ platform::Routine HUDPage::ContinueClass::CountDown() {
 void HUDPage::ContinueClass::Continue() {
   DatabaseManager* db = DatabaseManager::Instance();
   if (!db || db->CurrencyProfile.Coin.Value() < priceValue) {
-    HudHooks::Dialog_NeededCurrency();
+    if (UIHelper* store = UIHelper::Instance()) store->ShowPopUpNeededCurrency();
     return;
   }
   if (hud && countDown) hud->StopCoroutine(countDown);
@@ -294,7 +299,12 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
   if (!db || !hud) co_return;
   LevelManager& levels = db->levelManager;
   const Chapter* chapter = levels.CurrentChapter();
-  auto dialogOpen = [] { return HudHooks::Dialog_IsShowing(); };
+  auto dialogOpen = [] { return PopUp::IsShowing(); };
+  auto onScreen = [](int page) {
+    UIPageCore* screen = PageRegistry::Get(static_cast<PagesEnum>(page));
+    return screen && screen->activated();
+  };
+  UIHelper* store = UIHelper::Instance();
   auto changeToMatchMakingMusic = [audio] {
     if (audio) audio->ChangeMusic(audio->Music.MatchMaking());
   };
@@ -303,9 +313,10 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
     changeToMatchMakingMusic();
     if (platform::GameObject* r = root.get()) r->SetActive(false);
     platform::Ref<HUDPage> ref(hud);
-    HudHooks::Dialog_ChapterReward([ref] {
-      if (HUDPage* h = ref.get()) h->fastResultPopup.RewardStage(kCharacterStorePage);
-    });
+    if (store)
+      store->ShowPopchapterFinishedReward([ref] {
+        if (HUDPage* h = ref.get()) h->fastResultPopup.RewardStage(kCharacterStorePage);
+      });
     co_await platform::WaitWhile(dialogOpen);
     co_await platform::WaitForSecondsRealtime(0.5f);
     const bool english = db->settings.English();
@@ -318,11 +329,13 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
         rider.Purchase(0);
         riders.Select(riderId);
         rider.Purchase(riderVariant);
-        HudHooks::Dialog_UnlockCharacter(rider.GetName(),
-                                         rider.TypeNow() ? rider.TypeNow()->icon : std::string());
+        if (store)
+          store->UnlockCharacter(
+              rider.GetName(), nullptr,
+              QuestHooks::UI_IconSprite(rider.TypeNow() ? rider.TypeNow()->icon : std::string()));
         co_await platform::WaitWhile(dialogOpen);
         RewardStage(kCharacterStorePage);
-        co_await platform::WaitWhile([] { return HudHooks::Page_Activated(kCharacterStorePage); });
+        co_await platform::WaitWhile([onScreen] { return onScreen(kCharacterStorePage); });
         co_await platform::WaitForSecondsRealtime(0.5f);
       } else {
         platform::LogLine(platform::LogLevel::Error, "quick-play result: the chapter's rider ", riderId,
@@ -336,10 +349,13 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
         bike.Purchase(0);
         bikes.Select(chapter->MotorId);
         bike.Purchase(chapter->MotorCustom);
-        HudHooks::Dialog_UnlockMotor(bike.GetName(), bike.TypeNow() ? bike.TypeNow()->icon : std::string());
+        if (store)
+          store->UnlockMotor(
+              bike.GetName(), nullptr,
+              QuestHooks::UI_IconSprite(bike.TypeNow() ? bike.TypeNow()->icon : std::string()));
         co_await platform::WaitWhile(dialogOpen);
         RewardStage(kGaragePage);
-        co_await platform::WaitWhile([] { return HudHooks::Page_Activated(kGaragePage); });
+        co_await platform::WaitWhile([onScreen] { return onScreen(kGaragePage); });
         co_await platform::WaitForSecondsRealtime(0.5f);
       }
     }
@@ -354,10 +370,14 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
     WeaponClass::ItemClass& weapon = db->weaponProfile.Items[static_cast<size_t>(weaponId)];
     weapon.FreeBuy();
     db->weaponProfile.Select(weaponId);
-    HudHooks::Dialog_UnlockWeapon(weapon.GetName(), weapon.icon);
+    if (store) store->UnlockWeapon(weapon.GetName(), nullptr, QuestHooks::UI_IconSprite(weapon.icon));
     co_await platform::WaitWhile(dialogOpen);
     RewardStage(kWeaponStorePage);
-    co_await platform::WaitWhile([] { return HudHooks::Page_Activated(kWeaponStorePage); });
+    co_await platform::WaitWhile([onScreen] {
+      UIPageCore* screen = PageRegistry::Get(static_cast<PagesEnum>(kWeaponStorePage));
+      return screen && screen->show;
+    });
+    (void)onScreen;
     co_return;
   }
   if (platform::GameObject* r = root.get()) r->SetActive(true);
@@ -377,7 +397,7 @@ void HUDPage::FastResultPopup::nextButton() {
   if (platform::GameObject* r = root.get()) r->SetActive(false);
   if (Manager* manager = Manager::Instance()) manager->ClearGame();
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-  HudHooks::UIManager_Base(true);
+  if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::hide);
 }
 
@@ -393,9 +413,11 @@ void HUDPage::FastResultPopup::RewardStage(int page) {
       manager->FireWorksEndRace(at, offset);
     }
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
-  HudHooks::UIManager_ShowGarage(true);
-  HudHooks::UIManager_SetRewardStage(true);
-  GameHooks::changePage(page);
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->ShowGarage(true);
+    ui->isShowingRewardStage = true;
+  }
+  PageChanger::ChangePage(static_cast<PagesEnum>(page));
   HudHooks::Store_SetRewardNextButton(page);
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::applauseSpecial);
 }

@@ -10,6 +10,8 @@
 #include "gameplay/run/Manager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
@@ -160,9 +162,18 @@ void HUDPage::CollectItem::Hide() {
 namespace {
 
 void TutorialDialog(const char* titleKey, const char* messageKey, int bodyImage) {
-  HudHooks::Dialog_ShowOption(HudText::Get(titleKey), HudText::Get(messageKey), bodyImage, [] {
+  PopUp* dialog = PopUp::Instance();
+  if (!dialog) return;
+  PopUp::MessageOptionClass option;
+  option.title = HudText::Get(titleKey);
+  auto resume = [] {
     if (Manager* m = Manager::Instance()) m->PauseGame(false);
-  });
+  };
+  UIHelper* store = UIHelper::Instance();
+  if (bodyImage >= 0 && store)
+    dialog->Show(option, HudText::Get(messageKey), store->GetResourceSpr(bodyImage), resume);
+  else
+    dialog->Show(option, HudText::Get(messageKey), resume);
 }
 
 void PauseForTutorial() {

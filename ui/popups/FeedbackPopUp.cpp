@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/UIPage.h"
 
 NL_REGISTER_COMPONENT(game::FeedbackItem, "FeedbackItem");
 NL_REGISTER_COMPONENT(game::FeedbackPopUp, "FeedbackPopUp");
@@ -81,7 +82,7 @@ FeedbackPopUp* FeedbackPopUp::Instance() {
     return found;
   }
   if (!platform::Engine::Current()) return nullptr;
-  platform::GameObject* go = platform::Resources::Instantiate("Pages/" + PageAddress);
+  platform::GameObject* go = UIPageCore::BuildFromTemplate(PageAddress);
   FeedbackPopUp* built = go ? go->GetComponent<FeedbackPopUp>() : nullptr;
   if (!built) {
     platform::Log::Error("FeedbackPopUp: the template \"Pages/" + PageAddress + "\" has no FeedbackPopUp");

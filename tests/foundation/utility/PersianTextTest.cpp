@@ -157,9 +157,10 @@ TEST(PersianTextFixHelper, PersianDigitRunAloneKeepsItsOrder) {
   // Arabic-script letters have no case, and a first character that is a digit is not
   // Latin, so a text starting with Persian digits is shaped.
   EXPECT_EQ(Fa::faConvertLine(std::u32string(U"\u06F1\u06F2\u06F3")), U"\u06F1\u06F2\u06F3");
-  // The same placement as ASCII digits: the run (its space included) keeps its order.
-  EXPECT_EQ(Fa::faConvertLine(std::u32string(U"\u06F1\u06F2 \u0628")), U"\u0628\u06F1\u06F2 ");
-  EXPECT_EQ(Fa::faConvertLine(std::u32string(U"12 \u0628")), U"\u062812 ");
+  // The same placement as ASCII digits: the number keeps its order, and the space between
+  // it and the word stays between them in the right-to-left line.
+  EXPECT_EQ(Fa::faConvertLine(std::u32string(U"\u06F1\u06F2 \u0628")), U"\u0628 \u06F1\u06F2");
+  EXPECT_EQ(Fa::faConvertLine(std::u32string(U"12 \u0628")), U"\u0628 12");
 }
 
 TEST(PersianTextFixHelper, WrapsWordsIntoLinesInReadingOrder) {

@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
+#include "ui/framework/PopUp.h"
 #include "ui/hud/HUDPage.h"
 
 namespace game::testing_effects {
@@ -220,7 +221,7 @@ class SlowMotionTest : public EffectsTest {
   }
   // The HUD's pause button takes touches.
   static bool PauseButtonOn() {
-    HUDPage* hud = HUDPage::Existing();
+    HUDPage* hud = HUDPage::Cached();
     return hud && hud->pauseGameBtn && hud->pauseGameBtn->interactable();
   }
 };
@@ -261,15 +262,16 @@ TEST_F(SlowMotionTest, NoSlowMotionInOnlineRacesOrBotRaces) {
 }
 
 TEST_F(SlowMotionTest, TheGuardEndsAStuckSlowMotionOnceNoDialogShows) {
-  bool dialog = true;
-  RunHooks::Dialog_IsShowing = [&] { return dialog; };
+  PopUp* dialog = PopUp::Instance();
+  ASSERT_NE(dialog, nullptr);
+  dialog->Show("hint", std::function<void()>());
   manager->SlowMoation(0.f, 1000.f, 0.5f, false);
   RunUntil([] { return std::abs(Manager::slowValue - 0.5f) <= 0.02f; }, 120);
   // 4 s of scaled time at half speed: about 8 s real; the dialog holds it longer.
   engine->RunFrames(60 * 10);
   EXPECT_TRUE(manager->SlowMotionRunning());
   EXPECT_LT(Time::timeScale(), 0.6f);
-  dialog = false;
+  dialog->Hide();
   engine->RunFrames(2);
   EXPECT_FALSE(manager->SlowMotionRunning());
   EXPECT_EQ(Time::timeScale(), 1.f);

@@ -11,6 +11,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "support/HudProbe.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HudHooks.h"
 
 namespace game::testing_bike {
@@ -23,14 +25,6 @@ class PowerUpsTest : public BikeTest {
 
   void SetUp() override {
     BikeTest::SetUp();
-    RunHooks::Text_Get = [](const std::string& key) { return key + " {0}"; };
-    // The shield tutorials open as dialogs with their message; the player closes them.
-    HudHooks::Dialog_ShowOption = [this](const std::string&, const std::string& message, int,
-                                         std::function<void()> ok) {
-      shieldTutorials += message == "tutorialShildMessage {0}";
-      doubleTutorials += message == "tutorialShildDoubleMessage {0}";
-      if (ok) ok();
-    };
     OpenTimeTrial(151.f);
     bike->inputAcceleration = true;
   }
@@ -38,11 +32,21 @@ class PowerUpsTest : public BikeTest {
     HudHooks::Reset();
     BikeTest::TearDown();
   }
-  // The count the nitro combo message (slot 0) shows now, -1 for none.
+  // The count of the nitro combo message (slot 0) showing now, -1 for none.
   static int ComboShown() {
     for (const auto& [slot, text] : hudprobe::Feedback())
-      if (slot == 0) return std::atoi(text.substr(text.rfind(' ') + 1).c_str());
+      for (int n = 1; n < 10; ++n)
+        if (slot == 0 && text == UIHelper::Format(UIHelper::TextOf("hudComboNitroMsg"), std::to_string(n)))
+          return n;
     return -1;
+  }
+  // A shield tutorial's dialog is open with `key`'s message: counted, and closed by its OK.
+  static int TutorialShown(const char* key) {
+    PopUp* dialog = PopUp::Cached();
+    if (!dialog || !PopUp::IsShowing() || !dialog->messageTxt) return 0;
+    if (dialog->messageTxt->text() != UIHelper::TextOf(key)) return 0;
+    dialog->Ok();
+    return 1;
   }
 
   platform::Color EmisColor() {
@@ -151,6 +155,9 @@ TEST_F(PowerUpsTest, ShieldsStackTheirTimeAndTurnToTheStackedColour) {
   } steps[] = {{1, 1, 6.f, bike->shieldFirstColor},
                {1, 2, 7.f, bike->shieldSecondColor},
                {1, 3, 8.f, bike->shieldSecondColor}};
+  // A player past the early chapters: no shield tutorial pauses the count.
+  db->newUser = false;
+  db->levelManager.chapterIndex = 2;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.total);
     bike->UseShield(s.count);
@@ -212,7 +219,11 @@ TEST_F(PowerUpsTest, ShieldTutorialsOpenForTheLocalRiderOnly) {
       HUDPage::Instance()->tutorial.shieldTutorialIntro = false;
       HUDPage::Instance()->tutorial.shieldTutorialDouble = false;
       b->ResetPlayer();
-      for (int n : c.counts) b->UseShield(n);
+      for (int n : c.counts) {
+        b->UseShield(n);
+        shieldTutorials += TutorialShown("tutorialShildMessage");
+        doubleTutorials += TutorialShown("tutorialShildDoubleMessage");
+      }
       const bool local = b == bike;
       EXPECT_EQ(shieldTutorials, local ? c.intro : 0) << c.newUser << c.chapter << local;
       EXPECT_EQ(doubleTutorials, local ? c.twice : 0) << c.newUser << c.chapter << local;
@@ -230,7 +241,7 @@ TEST_F(PowerUpsTest, HealingNeverPassesAHundredAndItsEffectLastsARealSecond) {
     EXPECT_FLOAT_EQ(bike->playerHealth, c.after) << c.before;
   }
   EXPECT_EQ(bike->healStarts, 4);
-  EXPECT_FLOAT_EQ(HUDPage::Existing()->healthbarImg->fillAmount(), bike->playerHealth / 100.f);  // a share
+  EXPECT_FLOAT_EQ(HUDPage::Cached()->healthbarImg->fillAmount(), bike->playerHealth / 100.f);  // a share
 
   // Real time: it also ends while the game is paused.
   bike->HealthVisualEffect();

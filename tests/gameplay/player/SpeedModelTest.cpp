@@ -150,7 +150,7 @@ TEST_F(SpeedModelTest, SideSpeedRunsFromItsStandstillToItsTopSpeedValue) {
 
 TEST_F(SpeedModelTest, HitPointsStayWithinZeroAndAHundredAndOnlyTheLocalRiderFeedsTheHud) {
   OpenTimeTrial();
-  HUDPage* hud = HUDPage::Existing();
+  HUDPage* hud = HUDPage::Cached();
   ASSERT_TRUE(hud && hud->healthbarImg);
   platform::Image* bar = hud->healthbarImg.get();
   bike->HealthCalculate(30.f);

@@ -13,6 +13,8 @@
 #include "gameplay/run/QuestHooks.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/hud/HudHooks.h"
 
@@ -40,12 +42,13 @@ class QuestTest : public testing_run::RunTest {
   };
   // The HUD's quest banner as it stands: nothing while it is hidden.
   std::vector<Banner> Banners() const {
-    HUDPage* hud = HUDPage::Existing();
+    HUDPage* hud = HUDPage::Cached();
     if (!hud || !hud->dailyQuestRoot || !hud->dailyQuestRoot->activeSelf()) return {};
     return {{hud->dailyQuestTtitle ? hud->dailyQuestTtitle->text() : "",
              hud->dailyQuestDone ? hud->dailyQuestDone->text() : ""}};
   }
-  int prizeShown = 0;
+  // The quest's prize shows as the quest-reward dialog (1 while it is open).
+  static int PrizeShown() { return PopUp::IsShowing() ? 1 : 0; }
   std::vector<std::string> events;
   std::vector<std::string> coinSources;
 
@@ -60,12 +63,10 @@ class QuestTest : public testing_run::RunTest {
   }
   // Records the banner, prize and analytics calls from now on.
   void Record() {
-    if (HUDPage* hud = HUDPage::Existing()) hud->DailyQuestHide();
-    prizeShown = 0;
+    if (HUDPage* hud = HUDPage::Cached()) hud->DailyQuestHide();
     events.clear();
     coinSources.clear();
-    // The prize shows as the quest-reward dialog.
-    HudHooks::Dialog_ShowOk = [this](const std::string&, std::function<void()>) { ++prizeShown; };
+
     QuestHooks::Analytics_EventDailyQuest = [this](const std::string& n) { events.push_back(n); };
     QuestHooks::Analytics_ResourceCoinSource = [this](int c, const std::string& item, const std::string& id) {
       coinSources.push_back(std::to_string(c) + " " + item + " " + id);
@@ -112,7 +113,7 @@ TEST_F(QuestTest, TodaysEntryFollowsTheInstallDay) {
   quest().questStructs.clear();
   EXPECT_EQ(quest().GetDailyQuest(), nullptr);
   quest().CheckQuestDone(QT::StuntJump);  // an empty table counts nothing and pays nothing
-  EXPECT_EQ(prizeShown, 0);
+  EXPECT_EQ(PrizeShown(), 0);
 }
 
 TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
@@ -190,7 +191,7 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   manager->OverTake();
   EXPECT_TRUE(quest().done);
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 1);
+  EXPECT_EQ(PrizeShown(), 1);
   EXPECT_EQ(events, std::vector<std::string>{"OverTake"});
   EXPECT_EQ(coinSources, std::vector<std::string>{"500 Quest Quest"});
   EXPECT_EQ(PlayerPrefs::GetString("questDoneKEY0", ""), "Done");
@@ -200,7 +201,7 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
 
   manager->OverTake();
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 1);
+  EXPECT_EQ(PrizeShown(), 1);
   EXPECT_EQ(quest().currentQuestCount, 2);
 
   RestartApp();
@@ -212,7 +213,7 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   manager->OverTake();
   quest().UpdateHud();
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 0);
+  EXPECT_EQ(PrizeShown(), 0);
   EXPECT_TRUE(Banners().empty());
   EXPECT_EQ(PlayerPrefs::GetInt("questCountKEY0", -1), 2);
 
@@ -224,7 +225,9 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
 }
 
 TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
-  RunHooks::Text_Get = [](const std::string& key) { return key + ":{0}"; };
+  auto prize = [](const char* key, const std::string& value) {
+    return UIHelper::Format(UIHelper::TextOf(key), value);
+  };
   OpenTimeTrial();
   auto* motor = db->VehiclesProfile.GetFirstUnBoughtItem();
   auto* rider = db->CharactersProfile.GetFirstUnBoughtItem();
@@ -239,10 +242,11 @@ TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
     std::string text;
     std::function<bool()> owned;
   } cases[] = {
-      {PT::Motor, "QuestRewardTitleMotor:" + motor->GetName(), [&] { return motor->types.front().bought; }},
-      {PT::Character, "QuestRewardTitleCharacter:" + rider->GetName(),
+      {PT::Motor, prize("QuestRewardTitleMotor", motor->GetName()),
+       [&] { return motor->types.front().bought; }},
+      {PT::Character, prize("QuestRewardTitleCharacter", rider->GetName()),
        [&] { return rider->types.front().bought; }},
-      {PT::Weapon, "QuestRewardTitleWeapon:" + weapon->GetName(), [&] { return weapon->bought; }},
+      {PT::Weapon, prize("QuestRewardTitleWeapon", weapon->GetName()), [&] { return weapon->bought; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.prize));
@@ -254,7 +258,7 @@ TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
     EXPECT_TRUE(quest().done);
     EXPECT_TRUE(c.owned());
   }
-  EXPECT_EQ(Entry(QT::KillEnemy, 1, PT::Coin, 300).GetPrizeText(), "QuestRewardTitleCoin:300");
+  EXPECT_EQ(Entry(QT::KillEnemy, 1, PT::Coin, 300).GetPrizeText(), prize("QuestRewardTitleCoin", "300"));
   EXPECT_EQ(PlayerPrefs::GetString(weapon->BoughtKey(), ""), "True");
 }
 

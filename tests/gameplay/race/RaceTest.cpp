@@ -28,6 +28,9 @@ class RaceTest : public testing_run::RunTest {
     RunTest::SetUp();
     RunHooks::Results_Show = [this](const StatisticsClass& s) { results.push_back(s); };
     db->settings.LevelMode = false;
+    // A player past the first start: the HUD's controller tutorial (a new player's first
+    // level) does not pause these races.
+    db->newUser = false;
   }
   void ResetStatics() override {
     RunTest::ResetStatics();

@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "RunFixture.h"
+#include "foundation/utility/StringHelper.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/RaceHooks.h"
+#include "platform/ui/Text.h"
 #include "support/HudProbe.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
 
 namespace game::testing_run {
 namespace {
@@ -131,7 +136,7 @@ TEST_F(RunEndTest, TheNewRecordMessageShowsOncePastTwo) {
   EXPECT_FALSE(manager->TimeTrialNewRecord);
   engine->RunFor(20.0);
   EXPECT_TRUE(hudprobe::FeedbackShown(5));
-  EXPECT_EQ(hudprobe::Text(HUDPage::Existing()->oldRecordTxt), "new Record");
+  EXPECT_EQ(hudprobe::Text(HUDPage::Cached()->oldRecordTxt), "new Record");
   EXPECT_TRUE(manager->TimeTrialNewRecord);
 }
 
@@ -162,11 +167,13 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
   GameRaceGroupData& record = db->gameRaceGroupData[0];
   record.SetTestRecord(0);
   const int coinsBefore = record.CoinsAll;
-  std::vector<std::string> hints;
-  RunHooks::Dialog_Show = [&](const std::string& title, const std::string& message, std::function<void()>) {
-    // The race's own first-rival tutorial may show too; the hints are what is counted.
-    if (title == "tutorialGeneralHintTitle") hints.push_back(message);
+  // The hint is the message dialog with the hint title.
+  auto hintShown = [] {
+    PopUp* popup = PopUp::Cached();
+    return popup && popup->show && popup->titleTxt &&
+           popup->titleTxt->text() == UIHelper::TextOf("tutorialGeneralHintTitle");
   };
+  std::vector<bool> hints;
   for (int round = 0; round < 2; ++round) {
     OpenQuickRace(1);  // a Race match: its rank to win is 3
     engine->RunFor(2.0);
@@ -176,9 +183,11 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
     engine->RunFor(3.1);
     ASSERT_EQ(results.size(), static_cast<size_t>(round + 1));
     EXPECT_FALSE(results.back().Win);
+    hints.push_back(hintShown());
   }
-  ASSERT_EQ(hints.size(), 1u);
-  EXPECT_EQ(hints[0], "tutorialUpgradeMotorMessage");
+  EXPECT_EQ(hints, (std::vector<bool>{false, true}));
+  ASSERT_TRUE(PopUp::Cached() && PopUp::Cached()->messageTxt);
+  EXPECT_EQ(PopUp::Cached()->messageTxt->text(), UIHelper::TextOf("tutorialUpgradeMotorMessage"));
   EXPECT_EQ(manager->comboFail, 0);
   EXPECT_EQ(PlayerPrefs::GetInt(record.keyCoins(), coinsBefore), coinsBefore);
   EXPECT_EQ(PlayerPrefs::GetInt(record.KeyRecord(), 0), 0);
@@ -197,7 +206,7 @@ TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
   ASSERT_TRUE(hudprobe::ContinueOffered());
 
   // Accepted: the bike rides on; a second death gets no offer and ends the run 1 s later.
-  HUDPage* hud = HUDPage::Existing();
+  HUDPage* hud = HUDPage::Cached();
   db->CurrencyProfile.Coin.AddValue(hud->continuePannel.priceValue);
   hud->continuePannel.Continue();
   EXPECT_FALSE(hudprobe::ContinueOffered());
@@ -231,7 +240,7 @@ TEST_F(RunEndTest, AnOfferLeftToRunOutEndsTheRunWithRankHundred) {
 TEST_F(RunEndTest, QuickPlayShowsTheResultPanelAndLeavesTheRun) {
   db->settings.QuickPlay = true;
   OpenTimeTrial(0, 100.f);
-  HUDPage* hud = HUDPage::Existing();
+  HUDPage* hud = HUDPage::Cached();
   ASSERT_NE(hud, nullptr);
   engine->RunFor(3.0);
   Die();
@@ -330,7 +339,10 @@ TEST_F(PauseTest, AResumeCancelsTheGuardAndThePausePanelHoldsIt) {
 class CountersTest : public RunTest {};
 
 TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
-  RunHooks::Text_Get = [](const std::string& key) { return key + " x{0}"; };
+  // The store's format with its count.
+  auto counted = [](const char* key, int n) {
+    return UIHelper::Format(UIHelper::TextOf(key), std::to_string(n));
+  };
   OpenTimeTrial(0, 0.f);
 
   struct Case {
@@ -343,18 +355,21 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   };
   Manager& m = *manager;
   const Case cases[] = {
-      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4, "hudComboCoin x3"},
+      {"coins", [&] { m.InGameCoinProcces(3); }, [&] { return m.earnedCoins; }, 3, 4,
+       counted("hudComboCoin", 3)},
       {"earned coins", [&] { m.EarnedCoins(2); }, [&] { return m.earnedCoins; }, 5, -1, ""},
-      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6, "hudKillEnemy x1"},
+      {"kill", [&] { m.InGameKillEnemy(); }, [&] { return m.killEnemyCount; }, 1, 6,
+       counted("hudKillEnemy", 1)},
       {"destroy", [&] { m.DestroyedItem(2, "Traffic_Truck_Ambulance"); }, [&] { return m.destroyedItem; }, 2,
-       3, "hudComboDestroyMsg x2"},
+       3, counted("hudComboDestroyMsg", 2)},
       {"stunt", [&] { m.AcrobaticsMovement(false); }, [&] { return m.acrobaticMovements; }, 1, 2,
-       "hudComboStuntMsg x1"},
+       counted("hudComboStuntMsg", 1)},
       {"stunt jump", [&] { m.AcrobaticsMovement(true); }, [&] { return m.acrobaticMovements; }, 2, 2,
-       "hudComboStuntMsg x2"},
+       counted("hudComboStuntMsg", 2)},
       {"jump", [&] { m.JumpCount(); }, [&] { return m.jumpCount; }, 1, -1, ""},
       {"combo", [&] { m.ComboMovementer(); }, [&] { return m.comboMovemments; }, 1, -1, ""},
-      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1, "hudComboOvertakeMsg x1"},
+      {"overtake", [&] { m.OverTake(); }, [&] { return m.overTake; }, 1, 1,
+       counted("hudComboOvertakeMsg", 1)},
       {"brake", [&] { m.BrakePowerupCounter(); }, [&] { return m.brakeCounter; }, 1, -1, ""},
       {"wheelie", [&] { m.WheelePowerupCounter(); }, [&] { return m.wheele; }, 1, -1, ""},
       {"checkpoint", [&] { m.PassedCheckpoint(); }, [&] { return m.passedCheckpoint; }, 1, -1, ""},
@@ -395,13 +410,18 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
 
 TEST_F(CountersTest, CoinsSpentOrReceivedAreStored) {
   const int before = db->CurrencyProfile.Coin.Value();
-  int headers = 0;
-  RunHooks::UIManager_UpdateHeader = [&] { ++headers; };
+  // The menu shell's header shows the coins after each change.
+  platform::GameObject* shell = platform::GameObject::Create("UIManager");
+  platform::GameObject* coins = platform::GameObject::Create("Coins");
+  auto* coinText = coins->AddComponent<platform::Text>();
+  auto* ui = shell->AddComponent<UIManager>();
+  ui->coinTxt.Reset(coinText);
   manager->SpendOrRecieveMoney(250);
+  EXPECT_EQ(coinText->text(), StringHelper::MoneyFormat(before + 250));
   manager->SpendOrRecieveMoney(-100);
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), before + 150);
   EXPECT_EQ(PlayerPrefs::GetInt(db->CurrencyProfile.Coin.KEY(), -1), before + 150);
-  EXPECT_EQ(headers, 2);
+  EXPECT_EQ(coinText->text(), StringHelper::MoneyFormat(before + 150));
 }
 
 }  // namespace

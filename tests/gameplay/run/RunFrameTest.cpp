@@ -75,7 +75,7 @@ TEST_F(FrameLoopTest, DistanceIsTheMeanOfSlowestAndFastestSpeedOverTime) {
 TEST_F(FrameLoopTest, ReadoutsRoadAndFuelRunOnTheirFrameStrides) {
   std::vector<int> readoutFrames;
   OpenTimeTrial(0, 250.f);
-  HUDPage* hud = HUDPage::Existing();
+  HUDPage* hud = HUDPage::Cached();
   ASSERT_TRUE(hud && hud->speedTxt && hud->difficultyTxt);
   std::vector<int> roadChangeFrames;
   size_t pieces = manager->listOfRoadpack.size();

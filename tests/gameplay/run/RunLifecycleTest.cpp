@@ -44,7 +44,7 @@ TEST_F(OpenGameTest, DispatchTable) {
     RunHooks::Analytics_EventPlayingGame = [&](const std::string& type, const std::string&) {
       events.push_back(type);
     };
-    if (HUDPage* hud = HUDPage::Existing()) hud->Hide();
+    if (HUDPage* hud = HUDPage::Cached()) hud->Hide();
     db->settings.LevelMode = c.levelMode;
     auto* motor = db->VehiclesProfile.Current();
     ASSERT_NE(motor, nullptr);
@@ -64,7 +64,7 @@ TEST_F(OpenGameTest, DispatchTable) {
     EXPECT_EQ(static_cast<bool>(manager->RaceGame), controller == "race");
     EXPECT_EQ(static_cast<bool>(manager->MultiPlayerGame), controller == "online");
     EXPECT_EQ(LivePieces() > 0, c.road);
-    const bool hudShown = HUDPage::Existing() && HUDPage::Existing()->show;
+    const bool hudShown = HUDPage::Cached() && HUDPage::Cached()->show;
     EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || !hudShown,
               c.mode == GameType::MultiplayerMatchMaking);
     EXPECT_EQ(hudShown, c.road);

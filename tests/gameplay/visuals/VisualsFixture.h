@@ -161,7 +161,7 @@ class VisualsTest : public ::testing::Test {
   }
   // Whether the floating bar was shown over `h` since ClearHealthBar.
   static bool HealthBarShownFor(Health* h) {
-    HUDPage* hud = HUDPage::Existing();
+    HUDPage* hud = HUDPage::Cached();
     return hud && hud->healthBar.hideTimer > -100.f && h && hud->healthBar.Target.get() == h->transform();
   }
 

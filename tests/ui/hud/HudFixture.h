@@ -83,7 +83,10 @@ class HudTest : public fixture::GameFixture {
   // The centre of a HUD object in top-left screen pixels.
   Vector2 Centre(const std::string& path) {
     Vector2 at(0.f, 0.f);
-    EXPECT_TRUE(platform::UITest::ScreenCenter("HUD(Clone)/Root/" + path, at)) << path;
+    std::string full = "Root/" + path;
+    for (platform::Transform* t = hud->transform(); t; t = t->parent())
+      full = t->gameObject()->name + "/" + full;
+    EXPECT_TRUE(platform::UITest::ScreenCenter(full, at)) << full;
     return at;
   }
   static platform::EventSystem& Pointer() { return *platform::EventSystem::current(); }

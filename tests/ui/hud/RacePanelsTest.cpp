@@ -5,6 +5,8 @@
 #include "foundation/utility/StringHelper.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/run/RunHooks.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HudText.h"
 
 namespace game::testing_hud {
@@ -13,12 +15,16 @@ namespace {
 class ContinueOfferTest : public HudTest {
  protected:
   std::vector<StatisticsClass> results;
-  int neededCurrency = 0;
+  // The not-enough-coins dialog is open.
+  static bool NeededCurrencyShown() {
+    PopUp* dialog = PopUp::Cached();
+    return PopUp::IsShowing() && dialog && dialog->messageTxt &&
+           dialog->messageTxt->text() == UIHelper::TextOf("popUpForNeededCurrency");
+  }
 
   void SetUp() override {
     HudTest::SetUp();
     RunHooks::Results_Show = [this](const StatisticsClass& s) { results.push_back(s); };
-    HudHooks::Dialog_NeededCurrency = [this] { ++neededCurrency; };
     db->settings.LevelMode = false;
     manager->raceIndex = 2;
     manager->gameMode = Manager::GameType::Race;
@@ -64,7 +70,7 @@ TEST_F(ContinueOfferTest, TooFewCoinsOpenTheCoinsDialogAndTheCountDownGoesOn) {
   const int price = hud->continuePannel.priceValue;
   db->CurrencyProfile.Coin.SetValue(price - 1);
   hud->continuePannel.Continue();
-  EXPECT_EQ(neededCurrency, 1);
+  EXPECT_TRUE(NeededCurrencyShown());
   EXPECT_TRUE(hud->continuePannel.isShowing);
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), price - 1);
   engine->RunFor(5.2);
@@ -74,7 +80,7 @@ TEST_F(ContinueOfferTest, TooFewCoinsOpenTheCoinsDialogAndTheCountDownGoesOn) {
 TEST_F(ContinueOfferTest, ExactlyThePriceRevivesTheBikeAndLeavesNoCoins) {
   db->CurrencyProfile.Coin.SetValue(hud->continuePannel.priceValue);
   hud->continuePannel.Continue();
-  EXPECT_EQ(neededCurrency, 0);
+  EXPECT_FALSE(NeededCurrencyShown());
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), 0);
   EXPECT_FALSE(hud->continuePannel.isShowing);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);

@@ -1,0 +1,199 @@
+#include "ui/framework/UIManager.h"
+
+#include "foundation/audio/AudioManager.h"
+#include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/AndroidNativeHelper.h"
+#include "foundation/utility/BackManager.h"
+#include "foundation/utility/GameHooks.h"
+#include "foundation/utility/PersianTextFixHelper.h"
+#include "foundation/utility/StringHelper.h"
+#include "foundation/utility/TimeManager.h"
+#include "gameplay/camera/CameraController.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/world/RoadLocationManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/WorldBendController.h"
+#include "ui/framework/FrameworkHooks.h"
+#include "ui/framework/PageChanger.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/framework/UIPage.h"
+
+NL_REGISTER_COMPONENT(game::UIManager, "UIManager");
+
+namespace game {
+
+namespace {
+
+// The Myket store's comment page of an app, by the app's identifier.
+constexpr const char* kMyketCommentPrefix = "https://myket.ir/app/";
+
+void Play(const platform::Ref<platform::Animator>& animator, const std::string& state) {
+  if (animator && animator->isActiveAndEnabled()) animator->Play(state, -1, 0.f);
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
+  if (go) go->SetActive(active);
+}
+
+bool QuickPlay() {
+  DatabaseManager* db = DatabaseManager::Instance();
+  return db && db->settings.QuickPlay;
+}
+
+}  // namespace
+
+void UIManager::OpenPanel(PagesEnum page) {
+  PageChanger::ChangePagePopUp(page);
+  UIPageCore* panel = PageRegistry::Get(page);
+  if (!panel) {
+    platform::Log::Error("UIManager: no panel for page " + std::to_string(static_cast<int>(page)));
+    return;
+  }
+  panel->Show();
+  if (BackManager* back = BackManager::Instance())
+    back->AddAction([panel = platform::Ref<UIPageCore>(panel)] {
+      if (panel) panel->Hide();
+    });
+}
+
+void UIManager::Awake() {
+  SceneSingleton<UIManager>::Awake();
+  platform::Application::set_targetFrameRate(60);
+
+  // The foundation's back key reaches the pages through these.
+  GameHooks::currentPage = [] { return static_cast<int>(PageChanger::CurrentPage); };
+  GameHooks::changePage = [](int page) { PageChanger::ChangePage(static_cast<PagesEnum>(page)); };
+  GameHooks::showExitDialog = [] {
+    if (UIHelper* helper = UIHelper::Instance()) helper->ShowPopExitGame(nullptr);
+  };
+
+  if (settingsBtn) settingsBtn->onClick.AddListener([] { OpenPanel(PagesEnum::Settings); });
+  if (storeBtn) {
+    storeBtn->onClick.AddListener([this] { GoToShop(); });
+    storeBtn->onClick.AddListener([] { FrameworkHooks::Analytics_EventOpenShop("Menu"); });
+  }
+  if (profileBtn) {
+    profileBtn->onClick.AddListener([] {
+      DatabaseManager* db = DatabaseManager::Instance();
+      if (!db) return;
+      if (!db->Profile.registered()) {
+        if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
+        return;
+      }
+      OpenPanel(db->Profile.completedProfile() ? PagesEnum::Profile : PagesEnum::Register);
+    });
+  }
+  if (UIHelper::English()) {
+    for (auto* b : {settingsBtn.get(), storeBtn.get(), profileBtn.get()})
+      if (b) b->set_interactable(false);
+  }
+  UpdateHeader();
+}
+
+void UIManager::Base(bool show) {
+  Play(baseAnimator, show ? UIHelper::ShowStateAnimation : UIHelper::HideStateAnimation);
+  if (CameraController* chase = CameraController::Instance()) chase->gameObject()->SetActive(!show);
+  Play(headerAnimator, show && !QuickPlay() ? UIHelper::ShowStateAnimation : UIHelper::HideStateAnimation);
+  SetActive(garageRoot, show);
+  SetActive(glowFX, show);
+
+  if (show) {
+    Manager* manager = Manager::Instance();
+    if (manager) {
+      manager->SetWeather(WeatherEnum::Garage, static_cast<bool>(garageCamera));
+      manager->ClearGame();
+    }
+    // A run left while paused (the pause panel's exit, the continue offer) must not leave
+    // the menu frozen.
+    TimeManager::Resume();
+    PageChanger::ChangePage(PagesEnum::MainMenu);
+    if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
+    FrameworkHooks::MainMenu_Init();
+    isShowingMenu = true;
+    const bool quick = QuickPlay();
+    if (!quick) LoadGameMenuRoom();
+    FrameworkHooks::MainMenu_StageActivate(quick);
+    return;
+  }
+  isShowingMenu = false;
+  if (mainMenuRoom_) platform::Destroy(mainMenuRoom_.get());
+  mainMenuRoom_ = {};
+}
+
+void UIManager::LoadGameMenuRoom() {
+  if (Manager::curve) Manager::curve->set_bendVector({0, 0.5f, 0});
+  if (!mainMenuRoom_) {
+    RoadLocationManager* locations = RoadLocationManager::Instance();
+    if (!locations) {
+      platform::Log::Warning("UIManager: no road location selector; the menu has no room");
+      return;
+    }
+    mainMenuRoom_.Reset(locations->SetMainMenuRoadPack());
+  }
+  if (mainMenuRoom_) mainMenuRoom_->transform()->set_localPosition({0, 1.67f, 0});
+}
+
+void UIManager::UpdateHeader() {
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) return;
+  const CurrencyProfileClass& currency = db->CurrencyProfile;
+  if (coinTxt) coinTxt->set_text(StringHelper::MoneyFormat(currency.Coin.Value()));
+  if (scoreTxt) scoreTxt->set_text(std::to_string(currency.Score.Value()));
+  if (ProfileName) {
+    if (db->Profile.completedProfile()) {
+      ProfileName->set_text(PersianTextFixHelper::ToPersian(db->Profile.name, 50));
+    } else {
+      ProfileName->set_text(db->settings.English() ? std::string("Guest") : PersianGuestLabel);
+    }
+  }
+  if (LevelSlider) LevelSlider->set_fillAmount(currency.currentXPLevelComplete());
+  if (LevelText) LevelText->set_text(std::to_string(currency.CurrentXPLevel()));
+}
+
+void UIManager::HeaderEnable() {
+  Play(headerAnimator, UIHelper::ShowStateAnimation);
+}
+
+void UIManager::ShowGarage(bool value) {
+  SetActive(garageRoot, value);
+}
+
+float UIManager::GetLevelSlider() const {
+  return LevelSlider ? LevelSlider->fillAmount() : 0.f;
+}
+
+void UIManager::SetLevelSlider(float value) {
+  if (LevelSlider) LevelSlider->set_fillAmount(value);
+}
+
+void UIManager::UpgradeLevelFX() {
+  if (DatabaseManager* db = DatabaseManager::Instance())
+    if (LevelText) LevelText->set_text(std::to_string(db->CurrencyProfile.CurrentXPLevel()));
+  Play(LevelUpgradeFX, UIHelper::ShowStateAnimation);
+  if (AudioManager* audio = AudioManager::Instance())
+    if (!audio->SFX.notif.empty()) audio->SFX.notif.front().PlayOneShot();
+}
+
+void UIManager::UpgradeCoinFX() {
+  Play(UpdateCoinFX, UIHelper::ShowStateAnimation);
+  if (AudioManager* audio = AudioManager::Instance()) audio->SFX.earnMoney.PlayOneShot();
+}
+
+void UIManager::GoToShop() {
+  OpenPanel(PagesEnum::Shop);
+}
+
+void UIManager::OpenRateUsCafeBazaar() {
+  AndroidNativeHelper::OpenVotePageCafeBazaar();
+}
+
+void UIManager::OpenRateUsMyket() {
+  platform::Application::OpenURL(std::string(kMyketCommentPrefix) + platform::Application::identifier());
+}
+
+}  // namespace game
