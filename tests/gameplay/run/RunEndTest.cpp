@@ -246,7 +246,7 @@ TEST_F(RunEndTest, QuickPlayShowsTheResultPanelAndLeavesTheRun) {
   Die();
   manager->GameOver(3, 0);
   engine->RunFor(1.5);
-  EXPECT_EQ(hudprobe::Text(hud->fastResultPopup.HeaderTxt), "ResultFail")
+  EXPECT_EQ(hudprobe::Text(hud->fastResultPopup.HeaderTxt), UIHelper::TextOf("ResultFail"))
       << "the result panel shows the loss";
   EXPECT_TRUE(results.empty());
   EXPECT_FALSE(manager->listOfRoadpack.empty());
