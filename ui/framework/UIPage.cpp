@@ -238,26 +238,43 @@ std::map<PagesEnum, PageRegistry::Getter>& Registry() {
   static std::map<PagesEnum, PageRegistry::Getter> registry;
   return registry;
 }
+std::map<PagesEnum, PageRegistry::Getter>& CachedRegistry() {
+  static std::map<PagesEnum, PageRegistry::Getter> registry;
+  return registry;
+}
 }  // namespace
 
 void PageRegistry::Register(PagesEnum page, Getter getter) {
   Registry()[page] = std::move(getter);
 }
 
-PageRegistry::Getter PageRegistry::Replace(PagesEnum page, Getter getter) {
-  Getter old = Registry()[page];
-  if (getter) {
-    Registry()[page] = std::move(getter);
-  } else {
-    Registry().erase(page);
-  }
+PageRegistry::Saved PageRegistry::Replace(PagesEnum page, Getter getter) {
+  Saved old{Registry()[page], CachedRegistry()[page]};
+  Registry()[page] = getter;
+  CachedRegistry()[page] = std::move(getter);
   return old;
+}
+
+void PageRegistry::Restore(PagesEnum page, Saved saved) {
+  Registry()[page] = std::move(saved.plain);
+  CachedRegistry()[page] = std::move(saved.cached);
+  if (!Registry()[page]) Registry().erase(page);
+  if (!CachedRegistry()[page]) CachedRegistry().erase(page);
 }
 
 UIPageCore* PageRegistry::Get(PagesEnum page) {
   auto it = Registry().find(page);
   if (it == Registry().end() || !it->second) return nullptr;
   return it->second();
+}
+
+void PageRegistry::RegisterCached(PagesEnum page, Getter getter) {
+  CachedRegistry()[page] = std::move(getter);
+}
+
+UIPageCore* PageRegistry::GetCached(PagesEnum page) {
+  auto it = CachedRegistry().find(page);
+  return it == CachedRegistry().end() || !it->second ? nullptr : it->second();
 }
 
 bool PageRegistry::Has(PagesEnum page) {

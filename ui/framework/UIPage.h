@@ -8,7 +8,13 @@
 // A concrete screen derives as `class MainMenuPage : public UIPage<MainMenuPage>`,
 // registers its component type by its class name (NL_REGISTER_COMPONENT), declares its
 // fields through PageFields(v) plus its own, and, when it has a page number, registers
-// itself with NL_REGISTER_PAGE so the page changer can show and hide it.
+// itself with NL_REGISTER_PAGE so the page changer can show and hide it. A screen that
+// wakes with work of its own overrides Awake and calls UIPage<T>::Awake() first.
+//
+// Layout of a screen: the component sits on the screen's root object, which stays active
+// (its show and hide routines live there); `animator` sits on a child ("Root") that is
+// switched on and off and holds everything visible. The shared controllers "UI/Anim/Page"
+// (0.7 s) and "UI/Anim/Panel" (0.65 s) scale that child's "Content" or "Frame" child.
 #include <functional>
 #include <string>
 #include <typeindex>
@@ -193,17 +199,26 @@ class PageRegistry {
  public:
   using Getter = std::function<UIPageCore*()>;
   static void Register(PagesEnum page, Getter getter);
-  // Puts `getter` in place of the registered one and returns that (tests put it back).
-  static Getter Replace(PagesEnum page, Getter getter);
+  // Puts `getter` in place of the registered look-ups and returns them, for Restore
+  // (tests).
+  struct Saved {
+    Getter plain, cached;
+  };
+  static Saved Replace(PagesEnum page, Getter getter);
+  static void Restore(PagesEnum page, Saved saved);
   // The screen of `page` (built when needed), or null when none is registered or built.
   static UIPageCore* Get(PagesEnum page);
+  // The screen of `page` only when it already lives (nothing is looked up or built).
+  static UIPageCore* GetCached(PagesEnum page);
   static bool Has(PagesEnum page);
+  static void RegisterCached(PagesEnum page, Getter getter);
 };
 
 template <class T>
 struct PageRegistration {
   explicit PageRegistration(PagesEnum page) {
     PageRegistry::Register(page, [] { return static_cast<UIPageCore*>(T::Instance()); });
+    PageRegistry::RegisterCached(page, [] { return static_cast<UIPageCore*>(T::Cached()); });
   }
 };
 

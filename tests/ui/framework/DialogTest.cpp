@@ -1,6 +1,7 @@
 // The message dialog's overloads and its end-action rule, and the standard dialogs on it:
 // buying tests the coins when the player answers, a replaced dialog never runs the replaced
 // one's action, and the editions' button layouts.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class DialogTest : public UiFixture {
  protected:
   PopUp* popup = nullptr;
   UIHelper* texts = nullptr;
-  PageRegistry::Getter oldShop;
+  PageRegistry::Saved oldShop;
   bool shopRegistered = false;
 
   void SetUp() override {
@@ -36,7 +37,7 @@ class DialogTest : public UiFixture {
     engine->RunFrames(1);  // the dialog's first frame
   }
   void TearDown() override {
-    if (shopRegistered) PageRegistry::Replace(PagesEnum::Shop, oldShop);
+    if (shopRegistered) PageRegistry::Restore(PagesEnum::Shop, oldShop);
     UiFixture::TearDown();
   }
 
@@ -115,6 +116,40 @@ TEST_F(DialogTest, EachOverloadPicksItsButtonsBodyAndFrame) {
   popup->defaultIcon = Sprite();
   popup->SetOption(nullptr);
   EXPECT_FALSE(popup->iconImg->enabled());
+}
+
+TEST_F(DialogTest, LongPersianMessagesBreakBetweenWordsInReadingOrder) {
+  // Ten words "bazi1 ... bazi10" (the number keeps each word apart).
+  std::string sentence;
+  for (int i = 1; i <= 10; ++i)
+    sentence += (i > 1 ? " " : "") + std::string("\u0628\u0627\u0632\u06CC") + std::to_string(i);
+  const std::string shaped = UIHelper::LanguageString{sentence, ""}.GetText();
+  popup->Show(shaped, std::function<void()>());
+  const std::string shown = Message();
+  ASSERT_NE(shown.find('\n'), std::string::npos) << "one line cannot hold ten words";
+  const float width = popup->messageTxt->rectTransform()->rect().width;
+  size_t start = 0;
+  std::vector<std::string> lines;
+  while (start <= shown.size()) {
+    size_t end = shown.find('\n', start);
+    if (end == std::string::npos) end = shown.size();
+    lines.push_back(shown.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& line : lines) {
+    popup->messageTxt->set_text(line);
+    EXPECT_LE(popup->messageTxt->preferredWidth(), width) << line;
+  }
+  // The first line ends (on the right) with the first word; the last holds the last one.
+  const std::string first = UIHelper::LanguageString{std::string("\u0628\u0627\u0632\u06CC1"), ""}.GetText();
+  const std::string last = UIHelper::LanguageString{std::string("\u0628\u0627\u0632\u06CC10"), ""}.GetText();
+  EXPECT_EQ(lines.front().substr(lines.front().size() - first.size()), first);
+  EXPECT_EQ(lines.back().substr(0, last.size()), last);
+  // The words are all there, once each.
+  size_t words = 0;
+  for (const std::string& line : lines)
+    words += static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+  EXPECT_EQ(words, 10u);
 }
 
 TEST_F(DialogTest, TheFirstDialogShowsTheDefaultOkCaption) {

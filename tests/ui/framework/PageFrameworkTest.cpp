@@ -72,7 +72,7 @@ using platform::GameObject;
 
 class PageTest : public UiFixture {
  protected:
-  std::vector<std::pair<PagesEnum, PageRegistry::Getter>> replaced;
+  std::vector<std::pair<PagesEnum, PageRegistry::Saved>> replaced;
 
   void WriteTemplates() override {
     // A page whose animated root holds its content and a back button whose caption is found.
@@ -94,7 +94,7 @@ class PageTest : public UiFixture {
     Log().clear();
   }
   void TearDown() override {
-    for (auto& [page, getter] : replaced) PageRegistry::Replace(page, getter);
+    for (auto& [page, saved] : replaced) PageRegistry::Restore(page, saved);
     UiFixture::TearDown();
   }
 
@@ -345,6 +345,50 @@ TEST_F(PageTest, APanelOpenedFromTheHeaderClosesWithTheBackKey) {
   popup->yesBtn->onClick.Invoke();
   RunReal(0.8);
   EXPECT_TRUE(platform::Application::quitRequested());
+}
+
+TEST_F(PageTest, TheProfileButtonOpensTheRightPanel) {
+  Panel0* profile = Make<Panel0>("Profile");
+  ProbePanel<1>* registration = Make<ProbePanel<1>>("Register");
+  ProbePanel<2>* shop = Make<ProbePanel<2>>("Shop");
+  Register(PagesEnum::Profile, profile);
+  Register(PagesEnum::Register, registration);
+  Register(PagesEnum::Shop, shop);
+  std::vector<std::string> shopEntries;
+  FrameworkHooks::Analytics_EventOpenShop = [&](const std::string& d) { shopEntries.push_back(d); };
+  GameObject* shell = GameObject::Create("Shell");
+  shell->SetActive(false);
+  auto* ui = shell->AddComponent<UIManager>();
+  ui->profileBtn.Reset(GameObject::Create("ProfileButton")->AddComponent<platform::Button>());
+  ui->storeBtn.Reset(GameObject::Create("StoreButton")->AddComponent<platform::Button>());
+  shell->SetActive(true);
+  PageChanger::CurrentPage = PagesEnum::MainMenu;
+
+  // Not registered with the backend: the no-internet dialog and nothing else.
+  ui->profileBtn->onClick.Invoke();
+  ASSERT_NE(PopUp::Cached(), nullptr);
+  EXPECT_EQ(PopUp::Cached()->messageTxt->text(), UIHelper::TextOf("popInternetConncetion"));
+  EXPECT_FALSE(profile->show || registration->show);
+  PopUp::Cached()->Hide();
+
+  db->Profile.userName = "player-1";
+  ui->profileBtn->onClick.Invoke();
+  EXPECT_TRUE(registration->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Register);
+  BackManager::Instance()->ApplyBack();
+  EXPECT_FALSE(registration->show);
+
+  db->Profile.name = "Sara";
+  ui->profileBtn->onClick.Invoke();
+  EXPECT_TRUE(profile->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Profile);
+  BackManager::Instance()->ApplyBack();
+
+  ui->storeBtn->onClick.Invoke();
+  EXPECT_TRUE(shop->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Shop);
+  EXPECT_EQ(shopEntries, (std::vector<std::string>{"Menu"}));
+  EXPECT_EQ(BackManager::Instance()->actions.size(), 1u);
 }
 
 TEST_F(PageTest, APageBackButtonRunsTheBackStackAndGetsItsCaption) {

@@ -68,6 +68,15 @@ TEST_F(TextsTest, TheEditionPicksTheTextAndTheFont) {
   EXPECT_EQ(arabicYeh.GetText(), farsiYeh.GetText());
 }
 
+TEST_F(TextsTest, PersianFormatsReadRightToLeftOnceFilled) {
+  // sekke (coins): Seen initial, Keheh medial, Heh final, in visual order.
+  const std::u32string sekke = U"\uFEEA\uFB91\uFEB3";
+  EXPECT_EQ(UIHelper::Format(texts->Text("QuestRewardTitleCoin"), "300"), utf8::Encode(sekke + U" 300"));
+  EXPECT_EQ(UIHelper::Format(texts->Text("hudComboCoin"), "5"), utf8::Encode(U"+5 " + sekke));
+  English(true);
+  EXPECT_EQ(UIHelper::Format(texts->Text("hudComboCoin"), "5"), "+5 coins");
+}
+
 TEST_F(TextsTest, IndexLookupsStayInsideTheirTables) {
   const UIHelper::LanguageStringArray& types = texts->GetArray("RaceMissionTypes");
   EXPECT_EQ(types.GetText(-1), "");
