@@ -173,6 +173,7 @@ int Run(const app::Options& o, RunKind kind) {
       // With a window or an input script the bike is ridden.
       if (kind == RunKind::Window || !o.inputFile.empty()) ro.standInSpeed = 0.f;
       ro.acknowledgeResults = kind != RunKind::Window;
+      ro.closeDialogs = kind != RunKind::Window;
       if (!game::StartHeadlessRun(ro)) return 2;
     } else if (o.scene.empty()) {
       // The game itself: the game scene comes up under the boot scenes and opens the menu.

@@ -31,7 +31,7 @@ void BM_TimeTrialFrame(benchmark::State& state) {
     };
     // Top difficulty from here on; then the road ahead is renewed at it.
     manager->gameTime = manager->maxDifficultyTime * 60.f;
-    // The throttle is held the way a player holds it: the Up key, through the input adapter.
+    // The throttle is held the way a player holds it: the Up key, through the HUD.
     if (realBike) systems.input->Queue(platform::InputEvent::Key(platform::KeyCode::UpArrow, true));
     keepRiding();
     engine->RunUntil(

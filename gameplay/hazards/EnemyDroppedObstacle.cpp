@@ -7,7 +7,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"

@@ -5,7 +5,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Transform.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/PushNotifications.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");
 
@@ -48,7 +48,7 @@ void GameMultiplayerGroup::InitRace(int difficulty) {
     analytics->ProgressLevelsStart(AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(
                                        manager ? manager->RaceProgression : 0)),
                                    "0");
-  RaceHooks::MiniMap_Show();
+  if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Show();
   raceDistance = 0.f;
   pointList.insert(pointList.end(), points.begin(), points.end());
   PlaceGrid();
@@ -135,7 +135,7 @@ void GameMultiplayerGroup::EndRaceGroup(PlayerManager* bike) {
 
 void GameMultiplayerGroup::EndRaceGroup() {
   StartCoroutine(EndRoutine(platform::Ref<PlayerManager>()));
-  RaceHooks::MiniMap_SetFinalRank();
+  if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.SetFinalRank();
 }
 
 platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> bike) {
@@ -175,13 +175,8 @@ void GameMultiplayerGroup::ContinueShow() {
   const int price = static_cast<int>(static_cast<float>(reward) * 0.25f);
   const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   const int rank = (registry ? static_cast<int>(registry->PlayerControllers.size()) : 0) + 1;
-  // A rider who lets the offer run out did not finish: it is credited nothing.
-  RaceHooks::Continue_Show(price, rank, 0, [] {
-    if (Manager* manager = Manager::Instance()) {
-      manager->finishedGame = false;
-      manager->GameOver(100, 0);
-    }
-  });
+  // A rider who lets the offer run out did not finish: the offer's expiry credits nothing.
+  if (HUDPage* hud = HUDPage::Instance()) hud->continuePannel.StartContinue(price, rank, 0);
 }
 
 int GameMultiplayerGroup::GetReward(int reward) const {

@@ -9,8 +9,6 @@
 #include "foundation/audio/AudioTables.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/modes/RaceHooks.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
@@ -29,6 +27,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::GameRaceGroup, "GameRaceGroup");
 
@@ -238,7 +237,7 @@ bool GameRaceGroup::InitRace(int index) {
   currentBendXPercent = currentMatch.bendXMaxPercent;
   startGameDif = currentMatch.startGameDifficulity;
   manager->initialDifficulty = static_cast<float>(startGameDif);
-  RunHooks::HUD_HideRankBadge();
+  if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Hide();
 
   const int typeIndex = static_cast<int>(currentMatch.type);
   std::string title = MissionTypeText(typeIndex);
@@ -262,7 +261,7 @@ bool GameRaceGroup::InitRace(int index) {
     const float target = static_cast<float>(currentMatch.CollectItemTarget);
     currentMatch.CollectItemMax =
         static_cast<int>((400.f - static_cast<float>(startGameDif)) / 200.f * target + target);
-    RaceHooks::CollectPanel_Show();
+    if (HUDPage* hud = HUDPage::Instance()) hud->collectItem.Show(true);
     if (db->levelManager.chapterIndex <= 4) StartCoroutine(CollectTutorial());
   } else if (currentMatch.type == matchType::Boss) {
     if (currentMatch.levelTime < 1) currentMatch.levelTime = startGameDif * 3 + 120;
@@ -279,7 +278,7 @@ bool GameRaceGroup::InitRace(int index) {
     if (currentMatch.bossPower > 0)
       if (Health* h = boss->gameObject()->GetComponent<Health>())
         h->health = static_cast<float>(currentMatch.bossPower);
-    RaceHooks::MiniMap_AddEnemy(boss);
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.AddEnemy(boss);
     raceCurrentEnemies.emplace_back(boss);
     if (CameraController* cam = CameraController::Instance()) cam->SetExtraLookTarget(boss->transform());
     if (db->levelManager.chapterIndex == 0) StartCoroutine(BossTutorial());
@@ -313,7 +312,7 @@ bool GameRaceGroup::InitRace(int index) {
       h->health = currentMatch.enemyPower > 0
                       ? static_cast<float>(currentMatch.enemyPower)
                       : static_cast<float>(std::clamp(currentMatch.startGameDifficulity, 0, 100));
-    RaceHooks::MiniMap_AddEnemy(rider);
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.AddEnemy(rider);
     raceCurrentEnemies.emplace_back(rider);
     auto it = std::find(allEnemeisSourceList.begin(), allEnemeisSourceList.end(), templ);
     if (it != allEnemeisSourceList.end()) allEnemeisSourceList.erase(it);
@@ -333,9 +332,10 @@ bool GameRaceGroup::InitRace(int index) {
   // 13 - 16.
   if (currentMatch.type == matchType::Boss) {
     platform::Ref<GameRaceGroup> self(this);
-    RaceHooks::BossTimer_Start(currentMatch.levelTime, [self] {
-      if (GameRaceGroup* race = self.get()) race->StartEnd();
-    });
+    if (HUDPage* hud = HUDPage::Instance())
+      hud->bossFight.StartBosTimer(currentMatch.levelTime, [self] {
+        if (GameRaceGroup* race = self.get()) race->StartEnd();
+      });
   }
   if (Manager::MultiPlayerMode)
     if (UDPServerController* match = UDPServerController::instance.get()) match->StartMultiPlayerBotGame();
@@ -349,9 +349,9 @@ bool GameRaceGroup::InitRace(int index) {
                          : matchBase.empty()
                              ? 0.f
                              : static_cast<float>(currentLevelindex) / static_cast<float>(matchBase.size());
-  RaceHooks::RaceInfo_SetInfo(levelNumber, title, currentMatch.MatchReward(currentLevelindex), description,
-                              GetIcon(currentMatch), progress,
-                              campaign ? db->levelManager.levelIcon() : icon);
+  if (HUDPage* hud = HUDPage::Instance())
+    hud->raceInfo.SetInfo(levelNumber, title, currentMatch.MatchReward(currentLevelindex), description,
+                          GetIcon(currentMatch), progress, campaign ? db->levelManager.levelIcon() : icon);
   return true;
 }
 
@@ -443,7 +443,7 @@ void GameRaceGroup::InitRaceMultiplayerBot() {
     bot->EscapeDistance += currentMatch.startGameDifficulity;
     bot->gameRaceGroup.Reset(this);
     bot->AiLevel = std::max(1, std::min(currentLevelindex / 4, 5));
-    RaceHooks::MiniMap_AddEnemy(bot);
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.AddEnemy(bot);
     raceCurrentEnemies.emplace_back(bot);
   }
 
@@ -452,7 +452,7 @@ void GameRaceGroup::InitRaceMultiplayerBot() {
     bot->transform()->set_localPosition(Vector3(pointList[1].x, pointList[1].y, 5.35f));
   if (PlayerManager* bike = manager->player.get())
     bike->SetPlayerPos(pointList.empty() ? 0.f : pointList[0].x, 0.f);
-  RaceHooks::MiniMap_Show();
+  if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Show();
   start = true;
   endStarted_ = false;
   continueUsedCount = 1;
@@ -489,7 +489,7 @@ void GameRaceGroup::IntroStop() {
   if (introStopTimer <= 2.f) return;
   if (!touchGuideShown_) {
     touchGuideShown_ = true;
-    RaceHooks::RaceInfo_ShowTouchGuide();
+    if (HUDPage* hud = HUDPage::Instance()) hud->raceInfo.ShowTouchGuide();
   }
   if (!platform::Input::anyKey() && platform::Input::touchCount() == 0) return;
   Manager* manager = Manager::Instance();

@@ -8,7 +8,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
@@ -19,6 +18,7 @@
 #include "platform/sdk/PublisherSdk.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/PushNotifications.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game {
 
@@ -68,7 +68,8 @@ void GameRaceGroup::GameOver() {
   Manager* manager = Manager::Instance();
   if (!manager) return;
   DatabaseManager* db = DatabaseManager::Instance();
-  if (currentMatch.type == matchType::Race) RaceHooks::MiniMap_SetFinalRank();
+  if (currentMatch.type == matchType::Race)
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.SetFinalRank();
   manager->gameStart = false;
   manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
 
@@ -151,13 +152,7 @@ void GameRaceGroup::ContinueShow() {
   const int rank = start ? enemyCount : myRank;
   const int reward = start ? 0 : GetReward(0, true);
   continueUsedCount += 1;
-  RaceHooks::Continue_Show(price, rank, reward, [reward] {
-    // The offer ran out: the run ends as a declined continue.
-    if (Manager* manager = Manager::Instance()) {
-      manager->finishedGame = false;
-      manager->GameOver(100, reward);
-    }
-  });
+  if (HUDPage* hud = HUDPage::Instance()) hud->continuePannel.StartContinue(price, rank, reward);
 }
 
 float GameRaceGroup::GetPosInRoad(float maxHeight, float offset) const {

@@ -7,7 +7,6 @@
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"

@@ -3,7 +3,7 @@
 // down for ramps and road pieces, and tilts it (yaw towards the steering direction, lean
 // into the turn, roll with the road's sideways bend). Sits on the bike's object next to
 // its PlayerManager. The local bike reads `dirValue` (-1 left .. +1 right), written by the
-// HUD's controls, the tilt controller or the input adapter; a remote rider's mirror
+// HUD's controls or the tilt controller; a remote rider's mirror
 // follows the positions the online client receives and derives `dirValue` from its own
 // sideways motion. The local bike's steering is the static `instance`.
 #include "gameplay/player/PlayerStatus.h"

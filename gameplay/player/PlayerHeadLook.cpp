@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "platform/core/Time.h"

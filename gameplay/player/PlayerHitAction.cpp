@@ -8,7 +8,6 @@
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
@@ -24,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/TrailRenderer.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game {
 
@@ -39,40 +39,44 @@ void SendMeleeHit(const PlayerManager& target, float hitPower) {
   const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(*target.gameObject());
   if (!face || face->PStatus != PlayerStatus::Network) return;
   UDPServerController::SendMeleeHit(face->Id, hitPower);
-}
+  // The race rank the HUD's badge shows (0 without a HUD).
+  int HudRankCurrent() {
+    const HUDPage* hud = HUDPage::Cached();
+    return hud ? hud->miniMap.rankCurrent : 0;
+  }
 
-float Now() {
-  return Time::time();
-}
+  float Now() {
+    return Time::time();
+  }
 
-void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return;
-  if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
-}
+  void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform * at) {
+    AudioManager* audio = AudioManager::Instance();
+    if (!audio) return;
+    if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
+  }
 
-bool RiderTag(const platform::Collider& c) {
-  return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
-}
+  bool RiderTag(const platform::Collider& c) {
+    return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
+  }
 
-Health* HealthOf(platform::GameObject* go) {
-  return go ? go->GetComponentInParent<Health>() : nullptr;
-}
+  Health* HealthOf(platform::GameObject * go) {
+    return go ? go->GetComponentInParent<Health>() : nullptr;
+  }
 
-bool InHitState(const platform::Animator* a) {
-  return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit");
-}
+  bool InHitState(const platform::Animator* a) {
+    return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit");
+  }
 
-// A splash at the target (a boss's spread sideways at random), parented to it.
-void Splash(const platform::Prefab& effect, Health& target, bool boss) {
-  if (effect.empty()) return;
-  platform::GameObject* fx = platform::Resources::Instantiate(effect, nullptr);
-  if (!fx) return;
-  Vector3 at = target.transform()->position() + Vector3(0.f, 1.f, 0.f);
-  if (boss) at += Vector3(1.f, 0.f, 0.f) * (2.f * (UnseededRandom::value() - 0.5f));
-  fx->transform()->set_position(at);
-  fx->transform()->SetParent(target.transform(), true);
-}
+  // A splash at the target (a boss's spread sideways at random), parented to it.
+  void Splash(const platform::Prefab& effect, Health& target, bool boss) {
+    if (effect.empty()) return;
+    platform::GameObject* fx = platform::Resources::Instantiate(effect, nullptr);
+    if (!fx) return;
+    Vector3 at = target.transform()->position() + Vector3(0.f, 1.f, 0.f);
+    if (boss) at += Vector3(1.f, 0.f, 0.f) * (2.f * (UnseededRandom::value() - 0.5f));
+    fx->transform()->set_position(at);
+    fx->transform()->SetParent(target.transform(), true);
+  }
 
 }  // namespace
 
@@ -250,7 +254,7 @@ void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower
   if (!health->dead()) return;
   if (rival) rival->SideDead(holder->transform()->position().x < tr->position().x);
   bike_camera::HitShake(*this, 2.f, 0.5f);
-  if (!hitLaughAfter && (BikeHooks::HUD_MiniMapRankCurrent() == 2 || UnseededRandom::value() < 0.15f))
+  if (!hitLaughAfter && (HudRankCurrent() == 2 || UnseededRandom::value() < 0.15f))
     StartCoroutine(LaughAfterHit(true));
   std::erase_if(hitTriggedObject, [&](const platform::Ref<platform::GameObject>& r) {
     return r.get() == target || r.get() == holder;

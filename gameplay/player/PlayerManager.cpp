@@ -8,7 +8,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/VehicleVisualParts.h"
 #include "gameplay/rivals/EnemyController.h"
@@ -26,6 +25,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 NL_REGISTER_COMPONENT(game::PlayerManager, "PlayerManager");
 
@@ -180,9 +181,11 @@ void PlayerManager::init(bool continueState) {
   if (!isMirror() && manager && vehicle) manager->motorName = vehicle->name;
 
   // Every run starts with one wheelie.
-  BikeHooks::HUD_SpecialMovementBtnAdd(-10000000);
-  BikeHooks::HUD_SpecialMovementBtnAdd(1);
-  BikeHooks::HUD_EnableSpecialBrakeBtn(false);
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->SpecialMovementBtnAdd(-10000000);
+    hud->SpecialMovementBtnAdd(1);
+    hud->EnableSpecialBrakeBtn(false);
+  }
 
   if (auto* capsule = capsuleCollider.get()) capsule->set_enabled(true);
   ResetPlayer();
@@ -238,7 +241,8 @@ void PlayerManager::ResetPlayer() {
     capsule->set_center(capsuleColliderCenter);
     capsule->set_radius(capsuleColliderRadius);
   }
-  if (!isMirror()) BikeHooks::Feedback_FeedBackItemsSetOff();
+  if (!isMirror())
+    if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->FeedBackItemsSetOff();
   hitTriggedObject.clear();
   RaceEndStop = RaceEndExit = false;
   SideEndExit = 0;
@@ -351,7 +355,7 @@ void PlayerManager::UpdateInput(float dt) {
   } else if (manager->ButtonController) {
     inputAcceleration = true;
   }
-  // The simple controller: the HUD (or the input adapter) writes inputAcceleration.
+  // The simple controller: the HUD writes inputAcceleration.
 }
 
 void PlayerManager::UpdateOnAir(float dt) {

@@ -15,7 +15,6 @@
 // PlayerNitro.cpp (nitro and exhaust flames), PlayerShield.cpp (shield), PlayerWheelie.cpp
 // (wheelie special move), PlayerHealing.cpp (healing), PlayerAnimation.cpp (rider
 // animator), PlayerSound.cpp (engine and effect sounds), PlayerHeadLook.cpp (head look).
-// Calls into parts not built here go through BikeHooks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,7 +130,7 @@ class PlayerManager : public platform::Behaviour {
   float playerMaxSpeed = 0.f;
   float palyerSpeedMaxConst = 0.f;
   float playerAcceleration = 0.2f;  // authored: speed per 1/60 s of throttle
-  bool inputAcceleration = false;   // throttle held (HUD / input adapter)
+  bool inputAcceleration = false;   // throttle held (the HUD)
   bool inputCachedAcceleration = false;
   float acceleration = 0.f;
   bool RaceEndStop = false;

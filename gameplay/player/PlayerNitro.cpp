@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gameplay/player/BikeCamera.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualParts.h"
@@ -14,6 +13,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/hud/HudText.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 namespace game {
 
@@ -37,7 +38,8 @@ void PlayerManager::NitroProcces(int power, int timer) {
   nitroCoolingDownState = false;
 
   if (auto* steering = controllerSmooth.get()) steering->PlayBrakeParticle(true, 0.5f, 0.f);
-  BikeHooks::Feedback_ShowComboNitro(nitroCounter);
+  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance())
+    feedback->ShowComboNitro(HudText::Format(HudText::Get("hudComboNitroMsg"), std::to_string(nitroCounter)));
   NitroParticle(true);
   StreakEffect(true);
   if (auto* go = nitroVisualEffect.get()) go->SetActive(true);
@@ -56,7 +58,7 @@ void PlayerManager::NitroUsageCounter() {
   if (nitroTimer > 0.f) return;
   playerMaxSpeed = palyerSpeedMaxConst;
   bike_camera::NitroShakeFinish(*this);
-  BikeHooks::Feedback_HideNitroCombo();
+  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->HideNitroCombo();
   nitroState = false;
   nitroCoolingDownState = true;
   if (auto* go = nitroVisualEffect.get()) go->SetActive(false);

@@ -1,7 +1,6 @@
 // The shield: collisions become harmless and traffic is thrown off the road (contacts);
 // more shields stack its strength and add a second each to its time.
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "multiplayer/sync/SyncActions.h"
 #include "platform/audio/AudioSource.h"
@@ -9,6 +8,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 namespace game {
 
@@ -29,11 +30,11 @@ void PlayerManager::UseShield(int count) {
   DatabaseManager* db = DatabaseManager::Instance();
   if (!db) return;
   if (shieldActivateCount == 1 && db->newUser) {
-    BikeHooks::HUD_ShowShieldTutorial();
+    if (HUDPage* hud = HUDPage::Instance()) hud->tutorial.ShowShieldTutorial();
     return;
   }
   if (shieldActivateCount >= 2 && count == 1 && db->levelManager.chapterIndex <= 1)
-    BikeHooks::HUD_ShowShieldDoubleTutorial();
+    if (HUDPage* hud = HUDPage::Instance()) hud->tutorial.ShowShieldDoubleTutorial();
 }
 
 void PlayerManager::ShieldActive(bool value) {
@@ -45,7 +46,8 @@ void PlayerManager::ShieldActive(bool value) {
   if (particles) particles->set_startColor(color);
   if (auto* renderer = shieldVisualColor.get())
     if (auto material = renderer->material()) material->SetColor("_EmisColor", color);
-  BikeHooks::Feedback_ShieldTimer(static_cast<float>(shieldActivateCount) + 5.f, color);
+  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance())
+    feedback->ShieldTimer(static_cast<float>(shieldActivateCount) + 5.f, color);
   if (particles) particles->set_startSize(static_cast<float>(shieldActivateCount / 10 + 1) * 0.25f);
 }
 

@@ -7,8 +7,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/world/HealthHooks.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

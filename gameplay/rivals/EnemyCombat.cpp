@@ -7,7 +7,6 @@
 #include "foundation/audio/AudioTables.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"

@@ -16,7 +16,6 @@
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"

@@ -6,12 +6,12 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/QuestHooks.h"
 #include "gameplay/run/RunHooks.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/hud/HUDPage.h"
 
 namespace platform {
 std::span<const char* const> EnumNames<game::Quest::QuesTypes>::names() {
@@ -164,8 +164,9 @@ void Quest::UpdateHud() {
   if (!InTimeTrial()) return;
   const QuestStruct* q = GetDailyQuest();
   if (!q || done || currentQuestCount >= q->quesCount) return;
-  QuestHooks::HUD_DailyQueUpdate(q->GetTitle(),
-                                 std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
+  if (HUDPage* hud = HUDPage::Instance())
+    hud->DailyQueUpdate(q->GetTitle(),
+                        std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
   if (AudioManager* audio = AudioManager::Instance()) {
     if (currentQuestCount > 0) {
       audio->SFX.Statistic.show.Play();
@@ -178,7 +179,7 @@ void Quest::UpdateHud() {
 void Quest::TakePrize() {
   const QuestStruct* q = GetDailyQuest();
   if (!q) return;
-  QuestHooks::HUD_DailyQuestPrize();
+  if (HUDPage* hud = HUDPage::Instance()) hud->DailyQuestPrize();
   q->GetPrize();
   PlayerPrefs::SetString(questDoneKEY + std::to_string(Day()), "Done");
 }

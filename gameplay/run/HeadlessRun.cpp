@@ -23,6 +23,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
 #include "ui/menus/MenuCommon.h"
@@ -144,6 +145,7 @@ class HeadlessRunDriver : public platform::Behaviour {
 
   void Update() override {
     FollowResults();
+    CloseDialogs();
     if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
@@ -274,8 +276,8 @@ class HeadlessRunDriver : public platform::Behaviour {
            std::to_string(g_raceRun.level));
       return;
     }
-    // Without a script the stand-in holds the throttle (the Up arrow, through the bike's
-    // input adapter): lines, pick-ups and deaths need the bike's own contacts.
+    // Without a script the stand-in holds the throttle (the Up arrow, through the
+    // HUD's controls): lines, pick-ups and deaths need the bike's own contacts.
     if (options.standInSpeed > 0.f)
       if (platform::InputSystem* input = platform::InputSystem::Current())
         input->AddSource<platform::ScriptedInput>()->KeyDown(platform::Time::frameCount() + 1,
@@ -338,9 +340,21 @@ class HeadlessRunDriver : public platform::Behaviour {
     LogLine(LogLevel::Info, "run start: online race opened with seed ", g_onlineRun.seed);
   }
 
+  void CloseDialogs() {
+    PopUp* dialog = PopUp::Cached();
+    const bool okOpen = options.closeDialogs && dialog && PopUp::IsShowing() && dialog->okBtn &&
+                        dialog->okBtn->gameObject()->activeInHierarchy();
+    dialogOpenFor_ = okOpen ? dialogOpenFor_ + platform::Time::unscaledDeltaTime() : 0.f;
+    if (okOpen && dialogOpenFor_ >= 1.f) {
+      dialogOpenFor_ = 0.f;
+      dialog->Ok();
+    }
+  }
+
   bool opened_ = false;
   bool shownRecord_ = false;
   bool credited_ = false;
+  float dialogOpenFor_ = 0.f;
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ struct HeadlessRunOptions {
   // The results page's unlock dialogs are answered with OK, as a player would (off in the
   // window, where the player answers them).
   bool acknowledgeResults = true;
+  // Without a player, an OK dialog (a tutorial, a hint) is closed by its OK after 1 s of
+  // real time, as a player would; the run it paused goes on.
+  bool closeDialogs = true;
 };
 
 // Brings up the game scene over the boot scene (once the boot loader's scenes are loaded,

@@ -36,6 +36,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/garage/VehicleStorePage.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::Manager, "Manager");
 
@@ -144,9 +145,13 @@ platform::Routine Manager::StartUp() {
   while (!UIManager::Instance() && UISceneLoading()) co_await platform::NextFrame();
   if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   CreateGlintTemp();
-  RunHooks::HUD_ResetMultiplayerPanel();
-  RunHooks::HUD_HideCollectPanel();
-  RunHooks::HUD_HideBossTimer();
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->multiplayer.Reset();
+    hud->collectItem.Hide();
+    hud->bossFight.Hide();
+  }
+  // The HUD's continue offer pauses the game when it is built: the menu runs at full speed.
+  PauseGame(false);
   DailyQuest.CheckLastSessionDoone();
   // Seven million MB, as the game has always tested: bloom stays off on every real device.
   highQualityDevice = platform::Application::systemMemorySize() > 7000000;
@@ -235,8 +240,10 @@ void Manager::OpenGameTimeTrial() {
   PrefetchVideo(videoZoneId());
   ReportPlayingGame(GameType::TimeTrial, std::to_string(location));
   // The controller exists, so the location indexes a record.
-  RunHooks::HUD_SetOldRecord(db->gameTimeTrialData[static_cast<size_t>(location)].RecordDistance);
-  RunHooks::HUD_HideRankBadge();
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->SetOldRecord(db->gameTimeTrialData[static_cast<size_t>(location)].RecordDistance);
+    hud->miniMap.Hide();
+  }
 }
 
 void Manager::OpenGameRaceSenario() {
@@ -263,7 +270,8 @@ void Manager::OpenGameRaceSenario() {
   const int chapterLength = db->levelManager.ChapterLength();
   raceIndex = std::clamp(db->levelManager.levelIndex, 0, std::max(0, chapterLength - 1));
   if (!StartRace(controller)) return;
-  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  // A race has no record to show.
+  if (HUDPage* hud = HUDPage::Instance()) hud->HideOldRecord();
   ReportPlayingGame(GameType::Race, std::to_string(location));
   raceRoundPlayed += 1;
 }
@@ -303,7 +311,7 @@ void Manager::OpenGameRaceGroup() {
     raceIndex = std::clamp(raceIndex, 0, matches - 1);
   }
   if (!StartRace(controller)) return;
-  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  if (HUDPage* hud = HUDPage::Instance()) hud->HideOldRecord();
   ReportPlayingGame(GameType::Race, std::to_string(location));
   raceRoundPlayed += 1;
 }
@@ -342,7 +350,7 @@ void Manager::OpenGameMultiplayer() {
   controller->InitRace(difficulty);
   MultiPlayerGame.Reset(controller);
   LogLine(LogLevel::Info, "difficulty = ", difficulty, ", locationIndex = ", location);
-  RunHooks::HUD_SetOldRecord(static_cast<float>(location));
+  if (HUDPage* hud = HUDPage::Instance()) hud->HideOldRecord();
   ReportPlayingGame(GameType::Multiplayer, std::to_string(location));
 }
 
@@ -360,10 +368,13 @@ void Manager::Init() {
     motorVisual.Reset(player->gameObject()->GetComponent<VehicleVisualSettingController>());
   CollectItemCounter = 0;
   CollectedItem = 0;
+  // Built before the resume below: the continue offer pauses the game when it is built.
+  HUDPage::Instance();
   TimeManager::Resume();
   slowValue = 1.f;  // a slow motion cut short by the last run's end must not carry over
   // Init stops the slow motion below; it must not keep the pause button from the new run.
-  if (SlowMotionRunning()) RunHooks::HUD_PauseButtonInteractable(true);
+  if (SlowMotionRunning())
+    if (HUDPage* hud = HUDPage::Instance()) hud->PauseBtnInteractable(true);
 
   gameStart = true;
   finishedGame = false;
@@ -376,10 +387,10 @@ void Manager::Init() {
 
   if (gameMode == GameType::MultiplayerMatchMaking) {
     LoadMatchMakingRoom();
-    RunHooks::HUD_Hide();
+    if (HUDPage* hud = HUDPage::Instance()) hud->Hide();
   } else {
     if (MatchMakingRoom) platform::Destroy(MatchMakingRoom.get());
-    RunHooks::HUD_Show();
+    if (HUDPage* hud = HUDPage::Instance()) hud->Show();
     if (RoadLocationManager* locations = RoadLocationManager::Instance()) {
       locations->SelectLocation();
     } else {

@@ -29,6 +29,7 @@
 #include "platform/render/TextureAssets.h"
 #include "platform/render/WorldBendController.h"
 #include "ui/framework/PopUp.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game {
 
@@ -273,7 +274,7 @@ void Manager::SlowMoation(float startDelay, float holdTime, float scale, bool re
 
 platform::Routine Manager::SlowMoationProcces(float startDelay, float holdTime, float scale, bool resetCamera,
                                               int episode) {
-  RunHooks::HUD_PauseButtonInteractable(false);
+  if (HUDPage* hud = HUDPage::Instance()) hud->PauseBtnInteractable(false);
   co_await platform::WaitForSecondsRealtime(startDelay);
   while (std::abs(slowValue - scale) > 0.02f) {
     slowValue += (scale - slowValue) * std::clamp(Time::unscaledDeltaTime() * 10.f, 0.f, 1.f);
@@ -293,7 +294,7 @@ platform::Routine Manager::SlowMoationProcces(float startDelay, float holdTime, 
   if (episode == slowEpisode_) ++slowEpisode_;
   TimeManager::Resume();
   slowValue = 1.f;
-  RunHooks::HUD_PauseButtonInteractable(true);
+  if (HUDPage* hud = HUDPage::Instance()) hud->PauseBtnInteractable(true);
 }
 
 platform::Routine Manager::SlowMoationGuard(int episode) {
@@ -305,7 +306,7 @@ platform::Routine Manager::SlowMoationGuard(int episode) {
   ++slowEpisode_;
   TimeManager::Resume();
   slowValue = 1.f;
-  RunHooks::HUD_PauseButtonInteractable(true);
+  if (HUDPage* hud = HUDPage::Instance()) hud->PauseBtnInteractable(true);
 }
 
 // ---------------------------------------------------------------- fireworks

@@ -25,6 +25,7 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/HUDPage.h"
 #include "ui/menus/PauseGamePopUp.h"
 #include "ui/menus/StatisticsPage.h"
 
@@ -178,9 +179,9 @@ platform::Routine Manager::GameOverWait(int rank, int raceReward, float delay) {
   }
 
   if (db && db->settings.QuickPlay) {
-    RunHooks::HUD_FastResultShow(win, raceReward);
+    if (HUDPage* hud = HUDPage::Instance()) hud->fastResultPopup.Show(win, raceReward);
   } else {
-    RunHooks::HUD_Hide();
+    if (HUDPage* hud = HUDPage::Instance()) hud->Hide();
     SetStatis(rank, raceReward, win);
     ClearGame();
   }
@@ -234,7 +235,7 @@ void Manager::ClearGame() {
 
   if (RaceGame && !RaceGame->destroyRequested()) {
     RaceGame->ClearEnemy();
-    RunHooks::HUD_MiniMapClearGame();
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.ClearGame();
     platform::Destroy(RaceGame->gameObject());
   }
   if (TimeTrialGame && !TimeTrialGame->destroyRequested()) {
@@ -242,13 +243,15 @@ void Manager::ClearGame() {
     platform::Destroy(TimeTrialGame->gameObject());
   }
   if (MultiPlayerGame && !MultiPlayerGame->destroyRequested()) {
-    RunHooks::HUD_MiniMapClearGame();
+    if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.ClearGame();
     platform::Destroy(MultiPlayerGame->gameObject());
   }
 
-  RunHooks::HUD_HideHealthBar();
-  RunHooks::HUD_HideBossTimer();
-  RunHooks::HUD_HideCollectPanel();
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->healthBar.Hide();
+    hud->bossFight.Hide();
+    hud->collectItem.Hide();
+  }
 
   if (root) root->set_position(platform::Vector3(0.f, 0.f, 0.f));
 
@@ -320,7 +323,7 @@ platform::Routine Manager::RestartGame() {
   co_await platform::WaitForSecondsRealtime(2.f);
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
-  RunHooks::HUD_Show();
+  if (HUDPage* hud = HUDPage::Instance()) hud->Show();
   OpenGameTimeTrial();
 }
 

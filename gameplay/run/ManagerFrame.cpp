@@ -23,6 +23,8 @@
 #include "services/notifications/PushNotifications.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 #include "ui/popups/StatisticPopUp.h"
 
 namespace game {
@@ -38,6 +40,10 @@ bool EveryNthFrame(int n) {
 }
 
 // A text of the store with a count: "{0}" in the text takes the count, else it follows.
+void ShowFeedback(const std::string& text, int slot) {
+  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->ShowHudFX(text, slot);
+}
+
 std::string WithCount(const std::string& key, int count) {
   std::string text = UIHelper::TextOf(key);
   const std::string n = std::to_string(count);
@@ -150,8 +156,8 @@ void Manager::DistanceProcces() {
     // The distance test comes first so the run's one new-record answer is not spent on a
     // distance too short to show.
     if (distance > 2.f && TimeTrialGame->gameMode->SetRecordDistance(distance)) {
-      RunHooks::Feedback_ShowHudFX(UIHelper::TextOf("hudComboNewRecord"), 5);
-      RunHooks::HUD_SetNewRecordText();
+      ShowFeedback(UIHelper::TextOf("hudComboNewRecord"), 5);
+      if (HUDPage* hud = HUDPage::Instance()) hud->NewRecord();
       TimeTrialNewRecord = true;
       DatabaseManager* db = DatabaseManager::Instance();
       if (!db || !db->newUser)
@@ -159,8 +165,12 @@ void Manager::DistanceProcces() {
           push->SendNotification(PushNotifications::NotificationGroup::TimeTrial, "");
     }
   }
-  RunHooks::HUD_Readouts(distance, static_cast<int>(speed), static_cast<int>(gameDifficulty()) / 10,
-                         static_cast<int>(gameTime));
+  if (HUDPage* hud = HUDPage::Instance()) {
+    hud->set_Distance(distance);
+    hud->set_Speed(static_cast<int>(speed));
+    hud->set_Difficulty(static_cast<int>(gameDifficulty()) / 10);
+    hud->set_GameTime(static_cast<int>(gameTime));
+  }
 }
 
 // ---------------------------------------------------------------- road pieces
@@ -331,7 +341,7 @@ void Manager::HelicoopterExitCommand() {
 
 void Manager::InGameCoinProcces(int count) {
   earnedCoins += count;
-  RunHooks::Feedback_ShowHudFX(WithCount("hudComboCoin", earnedCoins), 4);
+  ShowFeedback(WithCount("hudComboCoin", earnedCoins), 4);
 }
 
 void Manager::EarnedCoins(int count) {
@@ -340,13 +350,13 @@ void Manager::EarnedCoins(int count) {
 
 void Manager::InGameKillEnemy() {
   killEnemyCount += 1;
-  RunHooks::Feedback_ShowHudFX(WithCount("hudKillEnemy", killEnemyCount), 6);
+  ShowFeedback(WithCount("hudKillEnemy", killEnemyCount), 6);
   DailyQuest.CheckQuestDone(Quest::QuesTypes::KillEnemy);
 }
 
 void Manager::DestroyedItem(int value, const std::string& name) {
   destroyedItem += value;
-  RunHooks::Feedback_ShowHudFX(WithCount("hudComboDestroyMsg", destroyedItem), 3);
+  ShowFeedback(WithCount("hudComboDestroyMsg", destroyedItem), 3);
   if (name.find("Traffic") != std::string::npos) DailyQuest.CheckQuestDone(Quest::QuesTypes::DestroyCar);
   if (name.find("Truck") != std::string::npos) DailyQuest.CheckQuestDone(Quest::QuesTypes::DestroyTruck);
   if (name.find("Ambulance") != std::string::npos)
@@ -355,7 +365,7 @@ void Manager::DestroyedItem(int value, const std::string& name) {
 
 void Manager::AcrobaticsMovement(bool jump) {
   acrobaticMovements += 1;
-  RunHooks::Feedback_ShowHudFX(WithCount("hudComboStuntMsg", acrobaticMovements), 2);
+  ShowFeedback(WithCount("hudComboStuntMsg", acrobaticMovements), 2);
   if (jump) {
     FireWorksRamp();
     DailyQuest.CheckQuestDone(Quest::QuesTypes::StuntJump);
@@ -372,7 +382,7 @@ void Manager::ComboMovementer() {
 
 void Manager::OverTake() {
   overTake += 1;
-  RunHooks::Feedback_ShowHudFX(WithCount("hudComboOvertakeMsg", overTake), 1);
+  ShowFeedback(WithCount("hudComboOvertakeMsg", overTake), 1);
   DailyQuest.CheckQuestDone(Quest::QuesTypes::OverTake);
 }
 
@@ -401,7 +411,7 @@ void Manager::GameTimeTrialDistanceScore() {
 }
 
 void Manager::HealthMonitor(float hitPoints) {
-  RunHooks::HUD_SetHealth(hitPoints / 100.f);
+  if (HUDPage* hud = HUDPage::Instance()) hud->set_Health(hitPoints / 100.f);
 }
 
 void Manager::ChangeCameraButton() {

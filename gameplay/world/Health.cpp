@@ -9,9 +9,7 @@
 #include "gameplay/player/RampController.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
-#include "gameplay/world/WorldHooks.h"
 #include "multiplayer/match/MatchController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -21,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::Health, "Health");
 
@@ -161,14 +160,14 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
 
   if (!fromServer && IsRemoteRider()) {
     // A remote rider's hit points change only when the server relays the damage.
-    HealthHooks::HUD_HealthBarShow(this, initDefaultHealth, kHealthBarSeconds);
+    if (HUDPage* hud = HUDPage::Instance()) hud->healthBar.Show(this, initDefaultHealth, kHealthBarSeconds);
     return;
   }
 
   health -= amount;
   if (IsLocalRider()) UDPServerController::SendReliable("e20", AmountText(amount));
 
-  HealthHooks::HUD_HealthBarShow(this, initDefaultHealth, kHealthBarSeconds);
+  if (HUDPage* hud = HUDPage::Instance()) hud->healthBar.Show(this, initDefaultHealth, kHealthBarSeconds);
 
   if (damageParticle_) {
     damageParticle_->gameObject()->SetActive(true);

@@ -3,7 +3,6 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "gameplay/world/WorldEffects.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -10,7 +10,6 @@
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "gameplay/world/TriggerController.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"

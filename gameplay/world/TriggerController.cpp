@@ -8,7 +8,6 @@
 #include "gameplay/camera/VelocitySmear.h"
 #include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
@@ -16,7 +15,6 @@
 #include "gameplay/world/BentWorldOffsetController.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -24,6 +22,8 @@
 #include "platform/core/Resources.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 NL_REGISTER_COMPONENT(game::TriggerController, "TriggerController");
 
@@ -190,7 +190,7 @@ void TriggerController::Coin(bool local) {
 void TriggerController::CollectItem() {
   if (Manager* manager = Manager::Instance()) {
     ++manager->CollectedItem;
-    WorldHooks::HUD_CollectItemShow(manager->CollectedItem);
+    if (HUDPage* hud = HUDPage::Instance()) hud->collectItem.set_CollectedItems(manager->CollectedItem);
     const MatchBase* match = GameRaceGroup::Match();
     if (match && manager->CollectedItem == match->CollectItemTarget) {
       if (AudioManager* audio = AudioManager::Instance()) audio->SFX.PlayCollectAllItems();
@@ -201,14 +201,16 @@ void TriggerController::CollectItem() {
 }
 
 void TriggerController::SpecialMovement(bool local) {
-  if (local) BikeHooks::HUD_SpecialMovementBtnAdd(1);
+  if (local)
+    if (HUDPage* hud = HUDPage::Instance()) hud->SpecialMovementBtnAdd(1);
   PlayerManager* bike = LocalBike();
   InstansiateVFX(specialMovementVfx, bike ? bike->transform() : nullptr);
   DestroyMe();
 }
 
 void TriggerController::SpecialBrake(bool local) {
-  if (local) BikeHooks::HUD_EnableSpecialBrakeBtn(true);
+  if (local)
+    if (HUDPage* hud = HUDPage::Instance()) hud->EnableSpecialBrakeBtn(true);
   PlayerManager* bike = LocalBike();
   InstansiateVFX(specialBrakeVfx, bike ? bike->transform() : nullptr);
   DestroyMe();
@@ -231,7 +233,8 @@ void TriggerController::Nitro(bool local) {
     if (PlayerManager* bike = player.get()) bike->NitroProcces(nitroPower, nitroTime);
     platform::Color color = player ? player->nitroParticleColor : platform::Color::white();
     color.a = 0.7f;
-    WorldHooks::Feedback_NitroTimer(static_cast<float>(nitroTime), color);
+    if (FeedbackPopUp* feedback = FeedbackPopUp::Instance())
+      feedback->NitroTimer(static_cast<float>(nitroTime), color);
   }
   InstansiateVFX(nitroReciveVfx);
   DestroyMe();

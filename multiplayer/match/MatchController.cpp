@@ -31,6 +31,7 @@
 #include "platform/core/Transform.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::UDPServerController, "UDPServerController");
 
@@ -124,7 +125,7 @@ void UDPServerController::JoinGame() {
     return;
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   MatchHooks::MainMenu_Hide();
-  RunHooks::HUD_ResetMultiplayerPanel();
+  if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   AddListeners();
   getPingCounter = MultiplayerDataManager::Settings->PingCount;
   if (getPingCounter < 1) {
@@ -142,7 +143,7 @@ void UDPServerController::JoinGame() {
 
 void UDPServerController::CancelChekingConnection() {
   MatchHooks::Pause_MultiplayerCanceled("");
-  RunHooks::HUD_ResetMultiplayerPanel();
+  if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   // Backing out ends the check for good: no join request may follow and no later
   // message may open a race from the menu.
   checkingNetState = false;
@@ -455,9 +456,9 @@ void UDPServerController::PoorConnection() {
   Log::Info("Poor connection");
   StopPingSeries();
   ClientListener::Clear();
-  RunHooks::HUD_ResetMultiplayerPanel();
+  if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   DestroyMatchMakingRoom();
-  RunHooks::HUD_ResetMultiplayerPanel();
+  if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   MatchHooks::Pause_MultiplayerCanceled(UIHelper::TextOf("PoorConnection"));
   if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   if (Manager* manager = Manager::Instance()) {
@@ -468,7 +469,7 @@ void UDPServerController::PoorConnection() {
   GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
   if (race && !race->GameEnd) {
     race->GameEnd = true;
-    RunHooks::HUD_ResetMultiplayerPanel();
+    if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
     // The final check: a sample no connection passes marks it unstable; no ping follows.
     pingHistory.push_back(kPoorSample);
     getPingCounter = 0;

@@ -14,12 +14,10 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Random.h"
@@ -105,8 +103,6 @@ class GameFixture : public ::testing::Test {
   // The game's hooks and statics back to their start values; fixtures add their own.
   virtual void ResetStatics() {
     RunHooks::Reset();
-    WorldHooks::Reset();
-    RaceHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

@@ -5,7 +5,6 @@ namespace game {
 namespace {
 
 struct Defaults {
-  decltype(MenuHooks::HUDPage_SetController) HUDPage_SetController = MenuHooks::HUDPage_SetController;
   decltype(MenuHooks::LeaderboardPopUp_Open) LeaderboardPopUp_Open = MenuHooks::LeaderboardPopUp_Open;
   decltype(MenuHooks::LoginRegister_Open) LoginRegister_Open = MenuHooks::LoginRegister_Open;
   decltype(MenuHooks::LeaderboardPopUp_TimetrialTableKey) LeaderboardPopUp_TimetrialTableKey =
@@ -32,7 +31,6 @@ const Defaults& Initial() {
 
 void MenuHooks::Reset() {
   const Defaults& d = Initial();
-  HUDPage_SetController = d.HUDPage_SetController;
   LeaderboardPopUp_Open = d.LeaderboardPopUp_Open;
   LoginRegister_Open = d.LoginRegister_Open;
   LeaderboardPopUp_TimetrialTableKey = d.LeaderboardPopUp_TimetrialTableKey;

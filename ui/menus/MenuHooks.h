@@ -9,9 +9,6 @@
 namespace game {
 
 struct MenuHooks {
-  // ---- HUD: its steering scheme (Button 0, Simple 1, Gyro 2).
-  static inline std::function<void(int)> HUDPage_SetController = [](int) {};
-
   // ---- pop-ups of the account and the boards: mark the page, show, push the Hide.
   static inline std::function<void()> LeaderboardPopUp_Open = [] {};
   static inline std::function<void()> LoginRegister_Open = [] {};

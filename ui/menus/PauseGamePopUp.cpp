@@ -13,6 +13,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/hud/HUDPage.h"
 #include "ui/menus/MainMenuPage.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/SettingsPopUp.h"
@@ -98,7 +99,7 @@ void PauseGamePopUp::Exit() {
   Hide();
   resumePushed_ = false;
   PlayerManager::stopSFX = false;
-  RunHooks::HUD_Hide();
+  if (HUDPage* hud = HUDPage::Cached()) hud->Hide();
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   if (AudioManager* audio = AudioManager::Instance()) audio->StopMusic();
   if (UIManager* ui = UIManager::Instance()) ui->Base(true);
@@ -112,7 +113,7 @@ platform::Routine PauseGamePopUp::MenuAfterExit() {
 }
 
 void PauseGamePopUp::MultiplayerCanceled(const std::string& message) {
-  RunHooks::HUD_ResetMultiplayerPanel();
+  if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   if (!message.empty())
     if (PopUp* dialog = PopUp::Instance()) dialog->Show(message, [] {});
   Exit();

@@ -12,6 +12,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/hud/HUDPage.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/MenuHooks.h"
 
@@ -64,7 +65,7 @@ void SettingsPopUp::ApplyStoredSettings() {
     audio->set_VolumeMusic(db->settings.MusicMute ? 0.f : kMusicVolume);
   }
   const int scheme = static_cast<int>(db->settings.controller);
-  MenuHooks::HUDPage_SetController(scheme);
+  if (HUDPage* hud = HUDPage::Cached()) hud->SetController(scheme);
   ApplyControllerFlags(scheme);
 }
 
@@ -156,7 +157,7 @@ void SettingsPopUp::SetController(int value) {
     platform::LogLine(platform::LogLevel::Error, "SettingsPopUp: no steering scheme ", value);
     return;
   }
-  MenuHooks::HUDPage_SetController(value);
+  if (HUDPage* hud = HUDPage::Cached()) hud->SetController(value);
   controllerType = value;
   Tint();
   ApplyControllerFlags(value);

@@ -15,7 +15,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
 #include "ui/framework/PopUp.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::testing_effects {
 namespace {
@@ -216,9 +218,12 @@ class SlowMotionTest : public EffectsTest {
   void SetUp() override {
     EffectsTest::SetUp();
     OpenTimeTrial(0, 0.f);
-    RunHooks::HUD_PauseButtonInteractable = [this](bool on) { pauseButton.push_back(on); };
   }
-  std::vector<bool> pauseButton;
+  // The HUD's pause button takes touches.
+  static bool PauseButtonOn() {
+    HUDPage* hud = HUDPage::Cached();
+    return hud && hud->pauseGameBtn && hud->pauseGameBtn->interactable();
+  }
 };
 
 TEST_F(SlowMotionTest, AnEpisodeEasesInHoldsEasesOutAndEndsAtExactlyOne) {
@@ -230,12 +235,13 @@ TEST_F(SlowMotionTest, AnEpisodeEasesInHoldsEasesOutAndEndsAtExactlyOne) {
   RunUntil([] { return Time::timeScale() < 0.9f; }, 30);
   RunUntil([] { return std::abs(Manager::slowValue - 0.2f) <= 0.02f; }, 120);
   EXPECT_NEAR(Time::timeScale(), 0.2f, 0.02f) << "the dropped request never ran";
+  EXPECT_FALSE(PauseButtonOn()) << "no pause during a slow motion";
   manager->SlowMoation(0.f, 5.f, 0.5f, false);  // during the hold: dropped too
   const int ran = RunUntil([&] { return !manager->SlowMotionRunning(); }, 600);
   EXPECT_LT(ran, 60) << "hold 0.5 s real, then the ease-out";
   EXPECT_EQ(Time::timeScale(), 1.f);
   EXPECT_EQ(Manager::slowValue, 1.f);
-  EXPECT_EQ(pauseButton, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(PauseButtonOn());
 }
 
 TEST_F(SlowMotionTest, NoSlowMotionInOnlineRacesOrBotRaces) {
@@ -270,7 +276,7 @@ TEST_F(SlowMotionTest, TheGuardEndsAStuckSlowMotionOnceNoDialogShows) {
   EXPECT_FALSE(manager->SlowMotionRunning());
   EXPECT_EQ(Time::timeScale(), 1.f);
   EXPECT_EQ(Manager::slowValue, 1.f);
-  EXPECT_EQ(pauseButton.back(), true);
+  EXPECT_TRUE(PauseButtonOn());
 }
 
 TEST_F(SlowMotionTest, AGuardEndsOnlyItsOwnSlowMotion) {
@@ -309,7 +315,7 @@ TEST_F(SlowMotionTest, InitCutsARunningSlowMotionShort) {
   OpenTimeTrial(0, 0.f);
   EXPECT_FALSE(manager->SlowMotionRunning());
   EXPECT_EQ(Time::timeScale(), 1.f);
-  EXPECT_EQ(pauseButton.back(), true) << "the pause button is given back";
+  EXPECT_TRUE(PauseButtonOn()) << "the pause button is given back";
 }
 
 // ---------------------------------------------------------------- fireworks

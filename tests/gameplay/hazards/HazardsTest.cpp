@@ -11,7 +11,6 @@
 #include "gameplay/hazards/MeteoriteController.h"
 #include "gameplay/hazards/MeteoriteManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
@@ -27,7 +26,6 @@ class HazardsTest : public testing_run::RunTest {
  protected:
   void ResetStatics() override {
     RunTest::ResetStatics();
-    BikeHooks::Reset();
     MeteoriteManager::counter = 0;
   }
 

@@ -16,16 +16,13 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
-#include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Engine.h"
@@ -87,9 +84,7 @@ inline json RiderController() {
 }
 
 // Records the calls of the bike's hooks that the tests look at.
-struct HookLog {
-  std::vector<float> hudHealth;
-};
+struct HookLog {};
 
 class BikeTest : public fixture::GameFixture {
  protected:
@@ -106,7 +101,6 @@ class BikeTest : public fixture::GameFixture {
     WriteTestRoad();
     WriteTestScene();
     StartEngine();
-    RecordHooks();
     analytics = std::make_unique<testsupport::AnalyticsProbe>(prefsDir.path());
     ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/BikeTest"));
     testsupport::AnalyticsProbe::Ensure();
@@ -119,11 +113,7 @@ class BikeTest : public fixture::GameFixture {
     engine->RunFrames(1);  // first frames: the manager's and the bike's start routines
   }
 
-  void ResetStatics() override {
-    GameFixture::ResetStatics();
-    BikeHooks::Reset();
-    HealthHooks::Reset();
-  }
+  void ResetStatics() override { GameFixture::ResetStatics(); }
 
   // The analytics death types (Front 0, Side 1, Oil 2) and death reasons reported so far.
   static std::vector<int> DeathTypes() {
@@ -138,10 +128,6 @@ class BikeTest : public fixture::GameFixture {
   void ClearLog() {
     log = HookLog{};
     testsupport::AnalyticsProbe::Clear();
-  }
-
-  void RecordHooks() {
-    RunHooks::HUD_SetHealth = [this](float v) { log.hudHealth.push_back(v); };
   }
 
   void WriteTestRoad() {

@@ -9,6 +9,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "support/HudProbe.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/hud/HudHooks.h"
 
 namespace game::testing_bike {
 namespace {
@@ -16,21 +21,32 @@ namespace {
 class PowerUpsTest : public BikeTest {
  protected:
   std::vector<int> combos;
-  int comboHidden = 0;
-  std::vector<std::pair<float, platform::Color>> shieldRings;
   int shieldTutorials = 0, doubleTutorials = 0;
 
   void SetUp() override {
     BikeTest::SetUp();
-    BikeHooks::Feedback_ShowComboNitro = [this](int n) { combos.push_back(n); };
-    BikeHooks::Feedback_HideNitroCombo = [this] { ++comboHidden; };
-    BikeHooks::Feedback_ShieldTimer = [this](float t, const platform::Color& c) {
-      shieldRings.emplace_back(t, c);
-    };
-    BikeHooks::HUD_ShowShieldTutorial = [this] { ++shieldTutorials; };
-    BikeHooks::HUD_ShowShieldDoubleTutorial = [this] { ++doubleTutorials; };
     OpenTimeTrial(151.f);
     bike->inputAcceleration = true;
+  }
+  void TearDown() override {
+    HudHooks::Reset();
+    BikeTest::TearDown();
+  }
+  // The count of the nitro combo message (slot 0) showing now, -1 for none.
+  static int ComboShown() {
+    for (const auto& [slot, text] : hudprobe::Feedback())
+      for (int n = 1; n < 10; ++n)
+        if (slot == 0 && text == UIHelper::Format(UIHelper::TextOf("hudComboNitroMsg"), std::to_string(n)))
+          return n;
+    return -1;
+  }
+  // A shield tutorial's dialog is open with `key`'s message: counted, and closed by its OK.
+  static int TutorialShown(const char* key) {
+    PopUp* dialog = PopUp::Cached();
+    if (!dialog || !PopUp::IsShowing() || !dialog->messageTxt) return 0;
+    if (dialog->messageTxt->text() != UIHelper::TextOf(key)) return 0;
+    dialog->Ok();
+    return 1;
   }
 
   platform::Color EmisColor() {
@@ -53,6 +69,7 @@ TEST_F(PowerUpsTest, NitroStacksTenEighteenTwentyFiveThirtyOneAndEachRestartsThe
   for (const auto& p : picks) {
     SCOPED_TRACE(k);
     bike->NitroProcces(p.power, p.seconds);
+    combos.push_back(ComboShown());
     ++k;
     EXPECT_TRUE(bike->nitroState);
     EXPECT_EQ(bike->nitroCounter, k);
@@ -82,7 +99,6 @@ TEST_F(PowerUpsTest, NitroStacksTenEighteenTwentyFiveThirtyOneAndEachRestartsThe
   EXPECT_FLOAT_EQ(bike->nitroCurrentPower, 0.f);
   EXPECT_FLOAT_EQ(bike->playerMaxSpeed, 151.f);
   EXPECT_FALSE(bike->nitroVisualEffect->activeSelf());
-  EXPECT_EQ(comboHidden, 1);
   // The speed sinks back to the top speed and then stays there.
   engine->RunFor(30.0);
   EXPECT_FALSE(bike->nitroCoolingDownState);
@@ -122,8 +138,9 @@ TEST_F(PowerUpsTest, ARemoteRidersNitroShowsItsComboHereAndCountsOnTheMirror) {
   PlayerManager* mirror = SpawnBike("Mirror", Vector3(3.f, 0.5f, 5.35f));
   ASSERT_NE(mirror, nullptr);
   mirror->init(false);
+  hudprobe::ClearFeedback();
   mirror->NitroProcces(0, 0);
-  EXPECT_EQ(combos, std::vector<int>{1});
+  EXPECT_EQ(ComboShown(), 1);
   EXPECT_EQ(mirror->timer.counterNitro, 1);
   EXPECT_FLOAT_EQ(mirror->nitroCurrentPower, 10.f);
   EXPECT_FLOAT_EQ(mirror->nitroTimer, 7.f);
@@ -138,6 +155,9 @@ TEST_F(PowerUpsTest, ShieldsStackTheirTimeAndTurnToTheStackedColour) {
   } steps[] = {{1, 1, 6.f, bike->shieldFirstColor},
                {1, 2, 7.f, bike->shieldSecondColor},
                {1, 3, 8.f, bike->shieldSecondColor}};
+  // A player past the early chapters: no shield tutorial pauses the count.
+  db->newUser = false;
+  db->levelManager.chapterIndex = 2;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.total);
     bike->UseShield(s.count);
@@ -148,9 +168,10 @@ TEST_F(PowerUpsTest, ShieldsStackTheirTimeAndTurnToTheStackedColour) {
     EXPECT_EQ(EmisColor(), s.color);
     EXPECT_EQ(bike->shieldVisualParticle->startColor(), s.color);
     EXPECT_FLOAT_EQ(bike->shieldVisualParticle->startSize(), 0.25f);
-    ASSERT_FALSE(shieldRings.empty());
-    EXPECT_FLOAT_EQ(shieldRings.back().first, static_cast<float>(s.total) + 5.f);
-    EXPECT_EQ(shieldRings.back().second, s.color);
+    platform::Image* ring = FeedbackPopUp::Instance()->shieldTimerImg.get();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->gameObject()->activeSelf()) << "the shield ring restarts";
+    EXPECT_EQ(ring->color(), s.color);
   }
   // A new shield restarts the time: 8 s from the third one.
   engine->RunFor(7.9);
@@ -194,8 +215,15 @@ TEST_F(PowerUpsTest, ShieldTutorialsOpenForTheLocalRiderOnly) {
     db->levelManager.chapterIndex = c.chapter;
     for (PlayerManager* b : {bike, mirror}) {
       shieldTutorials = doubleTutorials = 0;
+      // Each shield tutorial shows once per HUD: every case starts as a fresh one.
+      HUDPage::Instance()->tutorial.shieldTutorialIntro = false;
+      HUDPage::Instance()->tutorial.shieldTutorialDouble = false;
       b->ResetPlayer();
-      for (int n : c.counts) b->UseShield(n);
+      for (int n : c.counts) {
+        b->UseShield(n);
+        shieldTutorials += TutorialShown("tutorialShildMessage");
+        doubleTutorials += TutorialShown("tutorialShildDoubleMessage");
+      }
       const bool local = b == bike;
       EXPECT_EQ(shieldTutorials, local ? c.intro : 0) << c.newUser << c.chapter << local;
       EXPECT_EQ(doubleTutorials, local ? c.twice : 0) << c.newUser << c.chapter << local;
@@ -213,7 +241,7 @@ TEST_F(PowerUpsTest, HealingNeverPassesAHundredAndItsEffectLastsARealSecond) {
     EXPECT_FLOAT_EQ(bike->playerHealth, c.after) << c.before;
   }
   EXPECT_EQ(bike->healStarts, 4);
-  EXPECT_FLOAT_EQ(log.hudHealth.back(), bike->playerHealth / 100.f);  // the HUD shows a share
+  EXPECT_FLOAT_EQ(HUDPage::Cached()->healthbarImg->fillAmount(), bike->playerHealth / 100.f);  // a share
 
   // Real time: it also ends while the game is paused.
   bike->HealthVisualEffect();

@@ -7,6 +7,8 @@
 #include "foundation/data/ProfileClass.h"
 #include "platform/core/Resources.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Image.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::testing_bike {
 namespace {
@@ -148,28 +150,30 @@ TEST_F(SpeedModelTest, SideSpeedRunsFromItsStandstillToItsTopSpeedValue) {
 
 TEST_F(SpeedModelTest, HitPointsStayWithinZeroAndAHundredAndOnlyTheLocalRiderFeedsTheHud) {
   OpenTimeTrial();
-  log.hudHealth.clear();
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_TRUE(hud && hud->healthbarImg);
+  platform::Image* bar = hud->healthbarImg.get();
   bike->HealthCalculate(30.f);
   EXPECT_FLOAT_EQ(bike->playerHealth, 70.f);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.7f);
   bike->HealthCalculate(-50.f);  // healing stops at 100
   EXPECT_FLOAT_EQ(bike->playerHealth, 100.f);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 1.f);
   bike->HealthCalculate(250.f);
   EXPECT_FLOAT_EQ(bike->playerHealth, 0.f);
   EXPECT_TRUE(bike->isDead());
-  ASSERT_EQ(log.hudHealth.size(), 3u);
-  EXPECT_FLOAT_EQ(log.hudHealth[0], 0.7f);
-  EXPECT_FLOAT_EQ(log.hudHealth[2], 0.f);
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.f);
 
   // A remote rider's mirror loses its hit points without touching this device's HUD.
   PlayerManager* remote = SpawnBike("Mirror");
   ASSERT_NE(remote, nullptr);
   EXPECT_TRUE(remote->isMirror());
   EXPECT_EQ(PlayerManager::Instance(), bike);  // only the local bike registers
-  log.hudHealth.clear();
+  bar->set_fillAmount(0.5f);
   remote->HealthCalculate(40.f);
   remote->init(false);
   EXPECT_FLOAT_EQ(remote->playerHealth, 100.f);
-  EXPECT_TRUE(log.hudHealth.empty());
+  EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5f) << "the HUD's bar is untouched";
 }
 
 TEST_F(SpeedModelTest, TheControlGroupAlwaysAcceleratesWithWiderSideSpeedsAndNoThrottleFlames) {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/run/QuestHooks.h"
 #include "gameplay/run/RunHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -36,10 +35,7 @@ class MenuFixture : public fixture::GameFixture {
     fixture::GameFixture::TearDown();
     platform::Screen::Reset();
   }
-  void ResetStatics() override {
-    fixture::GameFixture::ResetStatics();
-    QuestHooks::Reset();
-  }
+  void ResetStatics() override { fixture::GameFixture::ResetStatics(); }
 
   void StartApp() {
     ASSERT_NO_FATAL_FAILURE(OpenPrefs());

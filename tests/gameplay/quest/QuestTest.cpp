@@ -11,10 +11,13 @@
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/run/DailyQuest.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/QuestHooks.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "support/AnalyticsProbe.h"
+#include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/hud/HudHooks.h"
 
 namespace game::testing_quest {
 
@@ -38,8 +41,15 @@ class QuestTest : public testing_run::RunTest {
   struct Banner {
     std::string title, progress;
   };
-  std::vector<Banner> banners;
-  int prizeShown = 0;
+  // The HUD's quest banner as it stands: nothing while it is hidden.
+  std::vector<Banner> Banners() const {
+    HUDPage* hud = HUDPage::Cached();
+    if (!hud || !hud->dailyQuestRoot || !hud->dailyQuestRoot->activeSelf()) return {};
+    return {{hud->dailyQuestTtitle ? hud->dailyQuestTtitle->text() : "",
+             hud->dailyQuestDone ? hud->dailyQuestDone->text() : ""}};
+  }
+  // The quest's prize shows as the quest-reward dialog (1 while it is open).
+  static int PrizeShown() { return PopUp::IsShowing() ? 1 : 0; }
   std::unique_ptr<testsupport::AnalyticsProbe> analytics;
 
   void SetUp() override {
@@ -48,19 +58,14 @@ class QuestTest : public testing_run::RunTest {
   }
   void ResetStatics() override {
     testing_run::RunTest::ResetStatics();
-    QuestHooks::Reset();
+    HudHooks::Reset();
   }
   // Records the banner, prize and analytics calls from now on.
   void Record() {
-    banners.clear();
-    prizeShown = 0;
+    if (HUDPage* hud = HUDPage::Cached()) hud->DailyQuestHide();
     if (!analytics) analytics = std::make_unique<testsupport::AnalyticsProbe>(prefsDir.path());
     testsupport::AnalyticsProbe::Ensure();
     testsupport::AnalyticsProbe::Clear();
-    QuestHooks::HUD_DailyQueUpdate = [this](const std::string& t, const std::string& p) {
-      banners.push_back({t, p});
-    };
-    QuestHooks::HUD_DailyQuestPrize = [this] { ++prizeShown; };
   }
 
   Quest& quest() { return manager->DailyQuest; }
@@ -103,7 +108,7 @@ TEST_F(QuestTest, TodaysEntryFollowsTheInstallDay) {
   quest().questStructs.clear();
   EXPECT_EQ(quest().GetDailyQuest(), nullptr);
   quest().CheckQuestDone(QT::StuntJump);  // an empty table counts nothing and pays nothing
-  EXPECT_EQ(prizeShown, 0);
+  EXPECT_EQ(PrizeShown(), 0);
 }
 
 TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
@@ -111,7 +116,7 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   ASSERT_NO_FATAL_FAILURE(OpenRace());
   manager->AcrobaticsMovement(true);
   EXPECT_EQ(quest().currentQuestCount, 0);
-  EXPECT_TRUE(banners.empty());
+  EXPECT_TRUE(Banners().empty());
   EXPECT_FALSE(PlayerPrefs::HasKey("questCountKEY0"));
 
   manager->ClearGame();
@@ -121,9 +126,9 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   manager->AcrobaticsMovement(true);
   EXPECT_EQ(quest().currentQuestCount, 1);
   EXPECT_EQ(PlayerPrefs::GetInt("questCountKEY0", -1), 1);
-  ASSERT_EQ(banners.size(), 1u);
-  EXPECT_EQ(banners[0].title, "fa StuntJump");
-  EXPECT_EQ(banners[0].progress, "1 / 5");
+  ASSERT_EQ(Banners().size(), 1u);
+  EXPECT_EQ(Banners()[0].title, "fa StuntJump");
+  EXPECT_EQ(Banners()[0].progress, "1 / 5");
 
   // The English edition shows the English title; the progress survives a restart.
   RestartApp();
@@ -134,9 +139,9 @@ TEST_F(QuestTest, AStuntJumpCountsInATimeTrialOnlyAndTheBannerShowsProgress) {
   EXPECT_FALSE(quest().done);
   OpenTimeTrial();
   manager->AcrobaticsMovement(true);
-  ASSERT_FALSE(banners.empty());
-  EXPECT_EQ(banners.back().title, "en StuntJump");
-  EXPECT_EQ(banners.back().progress, "2 / 5");
+  ASSERT_FALSE(Banners().empty());
+  EXPECT_EQ(Banners().back().title, "en StuntJump");
+  EXPECT_EQ(Banners().back().progress, "2 / 5");
 }
 
 TEST_F(QuestTest, EachRunCounterFeedsItsQuestType) {
@@ -181,18 +186,18 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   manager->OverTake();
   EXPECT_TRUE(quest().done);
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 1);
+  EXPECT_EQ(PrizeShown(), 1);
   EXPECT_EQ(testsupport::AnalyticsProbe::Design("QuestDaily:"), std::vector<std::string>{"OverTake"});
   EXPECT_EQ(testsupport::AnalyticsProbe::Resources(),
             std::vector<std::string>{"500 Source:Coin:Quest:Quest"});
   EXPECT_EQ(PlayerPrefs::GetString("questDoneKEY0", ""), "Done");
   // The banner showed the open quest only, never "2 / 2".
-  ASSERT_EQ(banners.size(), 1u);
-  EXPECT_EQ(banners[0].progress, "1 / 2");
+  ASSERT_EQ(Banners().size(), 1u);
+  EXPECT_EQ(Banners()[0].progress, "1 / 2");
 
   manager->OverTake();
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 1);
+  EXPECT_EQ(PrizeShown(), 1);
   EXPECT_EQ(quest().currentQuestCount, 2);
 
   RestartApp();
@@ -204,8 +209,8 @@ TEST_F(QuestTest, TheTargetPaysOnceAndStaysDoneAfterARestart) {
   manager->OverTake();
   quest().UpdateHud();
   EXPECT_EQ(Coins(), coins + 500);
-  EXPECT_EQ(prizeShown, 0);
-  EXPECT_TRUE(banners.empty());
+  EXPECT_EQ(PrizeShown(), 0);
+  EXPECT_TRUE(Banners().empty());
   EXPECT_EQ(PlayerPrefs::GetInt("questCountKEY0", -1), 2);
 
   // The next install day has a quest of its own.

@@ -8,8 +8,6 @@
 
 #include "foundation/data/DatabaseContentCheck.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
@@ -29,11 +27,11 @@ class RaceTest : public testing_run::RunTest {
     RunTest::SetUp();
     testsupport::ResultsRecorder::Install(results);
     db->settings.LevelMode = false;
+    // A player past the first start: the HUD's controller tutorial (a new player's first
+    // level) does not pause these races.
+    db->newUser = false;
   }
-  void ResetStatics() override {
-    RunTest::ResetStatics();
-    BikeHooks::Reset();
-  }
+  void ResetStatics() override { RunTest::ResetStatics(); }
 
   GameRaceGroup* OpenQuick(int index) {
     RoadLocationManager::Instance()->currentLocationIndex = 0;

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/RampController.h"
 #include "gameplay/player/SlidingController.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
-#include "gameplay/world/HealthHooks.h"
 #include "platform/core/Resources.h"
 #include "platform/physics/Collider.h"
 
@@ -28,11 +26,7 @@ class RampsTest : public testing_run::RunTest {
   PlayerControllerSmooth* steering = nullptr;
   platform::Collider* bikeCollider = nullptr;
 
-  void ResetStatics() override {
-    RunTest::ResetStatics();
-    HealthHooks::Reset();
-    BikeHooks::Reset();
-  }
+  void ResetStatics() override { RunTest::ResetStatics(); }
 
   void Run(float speed = 250.f) {
     OpenTimeTrial(0, speed);

@@ -7,7 +7,6 @@
 #include "foundation/utility/PersianTextFixHelper.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/NameClass.h"
 #include "gameplay/run/RunFixture.h"

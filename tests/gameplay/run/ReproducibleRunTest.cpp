@@ -15,7 +15,6 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
@@ -43,7 +42,6 @@ RunRecord RideOnce(int seed, int maxFrames) {
   RunRecord rec;
   testsupport::TempDir prefs;
   RunHooks::Reset();
-  WorldHooks::Reset();
   GameHooks::Reset();
   Manager::slowValue = 1.f;
   TimeManager::pauseGame = false;
@@ -82,7 +80,6 @@ RunRecord RideOnce(int seed, int maxFrames) {
   platform::Resources::ClearCache();
   platform::PlayerPrefs::Close();
   RunHooks::Reset();
-  WorldHooks::Reset();
   GameHooks::Reset();
   return rec;
 }

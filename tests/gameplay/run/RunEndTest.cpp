@@ -6,9 +6,9 @@
 #include "RunFixture.h"
 #include "foundation/utility/StringHelper.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "platform/ui/Text.h"
 #include "support/AnalyticsProbe.h"
+#include "support/HudProbe.h"
 #include "support/ResultsRecorder.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -115,9 +115,8 @@ TEST_F(RunEndTest, TheFinalDistanceIsOfferedAsTheRecordBeforeTheStatisticsAreRes
   // A short run never offers a record on the way (2 or less), only at its end.
   GameTimeTrialData& record = db->gameTimeTrialData[2];
   record.RecordDistance = 0.f;
-  int newRecordMessages = 0;
-  RunHooks::Feedback_ShowHudFX = [&](const std::string&, int slot) { newRecordMessages += slot == 5; };
   OpenTimeTrial(2, 100.f);
+  hudprobe::ClearFeedback();
   engine->RunFor(9.0);
   const float distance = manager->distance;
   ASSERT_GT(distance, 1.f);
@@ -128,21 +127,19 @@ TEST_F(RunEndTest, TheFinalDistanceIsOfferedAsTheRecordBeforeTheStatisticsAreRes
   engine->RunFor(0.2);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(record.keyDistance(), -1.f), distance);
-  EXPECT_EQ(newRecordMessages, 0);
+  EXPECT_FALSE(hudprobe::FeedbackShown(5)) << "no new-record message";
 }
 
 TEST_F(RunEndTest, TheNewRecordMessageShowsOncePastTwo) {
   db->gameTimeTrialData[0].RecordDistance = 0.f;
-  int messages = 0, newRecordText = 0;
-  RunHooks::Feedback_ShowHudFX = [&](const std::string&, int slot) { messages += slot == 5; };
-  RunHooks::HUD_SetNewRecordText = [&] { ++newRecordText; };
   OpenTimeTrial(0, 100.f);
+  hudprobe::ClearFeedback();
   engine->RunFor(11.0);  // distance below 2
-  EXPECT_EQ(messages, 0);
+  EXPECT_FALSE(hudprobe::FeedbackShown(5));
   EXPECT_FALSE(manager->TimeTrialNewRecord);
   engine->RunFor(20.0);
-  EXPECT_EQ(messages, 1);
-  EXPECT_EQ(newRecordText, 1);
+  EXPECT_TRUE(hudprobe::FeedbackShown(5));
+  EXPECT_EQ(hudprobe::Text(HUDPage::Cached()->oldRecordTxt), "new Record");
   EXPECT_TRUE(manager->TimeTrialNewRecord);
 }
 
@@ -200,8 +197,6 @@ TEST_F(RunEndTest, ARaceLostTwiceOpensTheHintAndWritesNothing) {
 }
 
 TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
-  int offers = 0;
-  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++offers; };
   OpenQuickRace();
   engine->RunFor(2.0);
   Die();
@@ -209,51 +204,53 @@ TEST_F(RunEndTest, ARaceDeathGetsOneContinueOffer) {
   EXPECT_TRUE(manager->finishedGame);
   EXPECT_FALSE(manager->racHasContinue);
   engine->RunFor(1.4);
-  EXPECT_EQ(offers, 0);
+  EXPECT_FALSE(hudprobe::ContinueOffered());
   engine->RunFor(0.2);
-  ASSERT_EQ(offers, 1);
+  ASSERT_TRUE(hudprobe::ContinueOffered());
 
   // Accepted: the bike rides on; a second death gets no offer and ends the run 1 s later.
-  bike->playerHealth = 100.f;
-  manager->Continue();
+  HUDPage* hud = HUDPage::Cached();
+  db->CurrencyProfile.Coin.AddValue(hud->continuePannel.priceValue);
+  hud->continuePannel.Continue();
+  EXPECT_FALSE(hudprobe::ContinueOffered());
   EXPECT_FALSE(manager->finishedGame);
   engine->RunFor(1.0);
   Die();
   manager->GameOver(3, 0);
   engine->RunFor(2.0);
-  EXPECT_EQ(offers, 1);
+  EXPECT_FALSE(hudprobe::ContinueOffered());
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].rankStatic, 3);
 }
 
 TEST_F(RunEndTest, AnOfferLeftToRunOutEndsTheRunWithRankHundred) {
-  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) {
-    // The HUD's offer ran out.
-    manager->finishedGame = false;
-    manager->GameOver(100, 25);
-  };
   OpenQuickRace();
   engine->RunFor(1.0);
   Die();
   manager->GameOver(3, 0);
   engine->RunFor(1.6);
+  ASSERT_TRUE(hudprobe::ContinueOffered());
+  // Five ticks of real time, then the end of a dead run 1 s later.
+  engine->RunFor(5.8);
   EXPECT_TRUE(results.empty());
-  engine->RunFor(1.0);
+  engine->RunFor(0.4);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].rankStatic, 100);
-  EXPECT_EQ(results[0].raceRewardCoin, 25);
+  EXPECT_EQ(results[0].raceRewardCoin, 0) << "died before the line: no reward";
+  EXPECT_FALSE(hudprobe::ContinueOffered());
 }
 
 TEST_F(RunEndTest, QuickPlayShowsTheResultPanelAndLeavesTheRun) {
   db->settings.QuickPlay = true;
-  int panels = 0;
-  RunHooks::HUD_FastResultShow = [&](bool, int) { ++panels; };
   OpenTimeTrial(0, 100.f);
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_NE(hud, nullptr);
   engine->RunFor(3.0);
   Die();
   manager->GameOver(3, 0);
   engine->RunFor(1.5);
-  EXPECT_EQ(panels, 1);
+  EXPECT_EQ(hudprobe::Text(hud->fastResultPopup.HeaderTxt), UIHelper::TextOf("ResultFail"))
+      << "the result panel shows the loss";
   EXPECT_TRUE(results.empty());
   EXPECT_FALSE(manager->listOfRoadpack.empty());
   // The panel's button clears it.
@@ -343,12 +340,10 @@ TEST_F(PauseTest, AResumeCancelsTheGuardAndThePausePanelHoldsIt) {
 class CountersTest : public RunTest {};
 
 TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
-  std::vector<std::pair<int, std::string>> shown;
   // The store's format with its count.
   auto counted = [](const char* key, int n) {
     return UIHelper::Format(UIHelper::TextOf(key), std::to_string(n));
   };
-  RunHooks::Feedback_ShowHudFX = [&](const std::string& t, int slot) { shown.emplace_back(slot, t); };
   OpenTimeTrial(0, 0.f);
 
   struct Case {
@@ -382,8 +377,9 @@ TEST_F(CountersTest, EachCounterFeedsItsOverlaySlot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    shown.clear();
+    hudprobe::ClearFeedback();
     c.call();
+    const auto shown = hudprobe::Feedback();
     EXPECT_EQ(c.counter(), c.value);
     if (c.slot < 0) {
       EXPECT_TRUE(shown.empty());

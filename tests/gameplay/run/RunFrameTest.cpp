@@ -6,6 +6,8 @@
 
 #include "RunFixture.h"
 #include "gameplay/hazards/EnemyHelicoopterController.h"
+#include "platform/ui/Text.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::testing_run {
 namespace {
@@ -72,16 +74,16 @@ TEST_F(FrameLoopTest, DistanceIsTheMeanOfSlowestAndFastestSpeedOverTime) {
 
 TEST_F(FrameLoopTest, ReadoutsRoadAndFuelRunOnTheirFrameStrides) {
   std::vector<int> readoutFrames;
-  int lastDifficulty = -1;
-  RunHooks::HUD_Readouts = [&](float, int, int difficulty, int) {
-    readoutFrames.push_back(Time::frameCount());
-    lastDifficulty = difficulty;
-  };
   OpenTimeTrial(0, 250.f);
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_TRUE(hud && hud->speedTxt && hud->difficultyTxt);
   std::vector<int> roadChangeFrames;
   size_t pieces = manager->listOfRoadpack.size();
   for (int i = 0; i < 300; ++i) {
+    hud->speedTxt->set_text("");
     engine->RunFrames(1);
+    // The HUD's readouts were written this frame.
+    if (!hud->speedTxt->text().empty()) readoutFrames.push_back(Time::frameCount());
     if (manager->listOfRoadpack.size() != pieces) roadChangeFrames.push_back(Time::frameCount());
     pieces = manager->listOfRoadpack.size();
   }
@@ -89,7 +91,7 @@ TEST_F(FrameLoopTest, ReadoutsRoadAndFuelRunOnTheirFrameStrides) {
   for (int f : readoutFrames) EXPECT_EQ(f % 15, 0) << "readout on frame " << f;
   ASSERT_FALSE(roadChangeFrames.empty());
   for (int f : roadChangeFrames) EXPECT_EQ(f % 5, 0) << "road changed on frame " << f;
-  EXPECT_EQ(lastDifficulty, 1);  // int(10.x) / 10
+  EXPECT_EQ(hud->difficultyTxt->text(), "1 Dif");  // int(10.x) / 10
 
   // Fuel pick-ups behind z 0 (or gone) leave the list on the 15th frames.
   auto* ahead = platform::GameObject::Create("Fuel ahead", Root());

@@ -4,9 +4,9 @@
 
 #include "RunFixture.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "platform/core/Log.h"
 #include "support/AnalyticsProbe.h"
+#include "support/HudProbe.h"
 #include "support/ResultsRecorder.h"
 
 namespace game::testing_run {
@@ -43,9 +43,7 @@ TEST_F(OpenGameTest, DispatchTable) {
     SCOPED_TRACE(c.label);
     testsupport::AnalyticsProbe analytics(prefsDir.path());
     testsupport::AnalyticsProbe::Ensure();
-    int hudHidden = 0, hudShown = 0;
-    RunHooks::HUD_Hide = [&] { ++hudHidden; };
-    RunHooks::HUD_Show = [&] { ++hudShown; };
+    if (HUDPage* hud = HUDPage::Cached()) hud->Hide();
     db->settings.LevelMode = c.levelMode;
     auto* motor = db->VehiclesProfile.Current();
     ASSERT_NE(motor, nullptr);
@@ -65,9 +63,10 @@ TEST_F(OpenGameTest, DispatchTable) {
     EXPECT_EQ(static_cast<bool>(manager->RaceGame), controller == "race");
     EXPECT_EQ(static_cast<bool>(manager->MultiPlayerGame), controller == "online");
     EXPECT_EQ(LivePieces() > 0, c.road);
-    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || hudHidden > 0,
+    const bool hudShown = HUDPage::Cached() && HUDPage::Cached()->show;
+    EXPECT_EQ(static_cast<bool>(manager->MatchMakingRoom) || !hudShown,
               c.mode == GameType::MultiplayerMatchMaking);
-    EXPECT_EQ(hudShown > 0, c.road);
+    EXPECT_EQ(hudShown, c.road);
     EXPECT_EQ(!motor->FreeRoundReady, c.freeRoundSpent);
     // "PlayingGame:<mode>:<location>": the mode's name.
     std::vector<std::string> events;
@@ -139,11 +138,9 @@ TEST_F(OpenGameTest, MatchmakingBuildsNoRoadAndAppliesNoWeather) {
 class InitTest : public RunTest {};
 
 TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
-  int continueOffers = 0;
   std::vector<StatisticsPage::StatisticsClass> shown;
   testsupport::ResultsRecorder::Install(shown);
   auto results = [&] { return static_cast<int>(shown.size()); };
-  RaceHooks::Continue_Show = [&](int, int, int, std::function<void()>) { ++continueOffers; };
 
   // A time trial ends: its end-of-run wait (3 s real time) is pending...
   OpenTimeTrial(0, 100.f);
@@ -166,7 +163,7 @@ TEST_F(InitTest, NoWaitOfAPreviousRunReachesTheNext) {
   engine->RunFor(6.0);
 
   EXPECT_EQ(results(), 0);
-  EXPECT_EQ(continueOffers, 0);
+  EXPECT_FALSE(hudprobe::ContinueOffered());
   EXPECT_FALSE(manager->finishedGame);
   EXPECT_TRUE(manager->gameStart);
   EXPECT_GT(LivePieces(), 0);

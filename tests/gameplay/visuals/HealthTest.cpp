@@ -101,14 +101,14 @@ TEST_F(HealthTest, DeathRunsOnceSoASecondHitOnAWreckCountsNothing) {
   EXPECT_TRUE(h->dead());
   EXPECT_TRUE(h->deathHandled());
   EXPECT_EQ(manager->destroyedItem, before + 1);
-  const size_t bars = log.healthBars.size();
+  ASSERT_NE(ClearHealthBar(), nullptr);
   // The bike keeps hitting the wreck and the car's lethal zone keeps touching it.
   h->Damage(60.f, true);
   h->Dead();
   h->Dead();
   EXPECT_EQ(manager->destroyedItem, before + 1);
   EXPECT_FLOAT_EQ(h->health, -20.f);
-  EXPECT_EQ(log.healthBars.size(), bars);
+  EXPECT_FALSE(HealthBarShownFor(h)) << "a wreck shows no health bar";
   EXPECT_FALSE(manager->SlowMotionRunning());
 }
 
@@ -125,15 +125,18 @@ TEST_F(HealthTest, ALethalZoneWreckIsTheDeathToo) {
 
 TEST_F(HealthTest, DamageBeforeTheFirstFrameTakesFullHealth) {
   Health* h = Target("Traffic_Van_1", Ahead(6.f), 100.f);
+  HUDPage::HealthBar* bar = ClearHealthBar();
+  ASSERT_NE(bar, nullptr);
   h->Damage(30.f, false);  // in the frame it was made, before its first frame
+  ASSERT_TRUE(HealthBarShownFor(h));
+  ASSERT_NE(bar->slider.get(), nullptr);
+  EXPECT_FLOAT_EQ(bar->slider->value(), 0.7f) << "the bar is the share of the full health";
+  EXPECT_FLOAT_EQ(bar->hideTimer, 2.f) << "for 2 s";
   EXPECT_FLOAT_EQ(h->initDefaultHealth, 100.f);
   EXPECT_FLOAT_EQ(h->healthRemainPercent(), 0.7f);
   EXPECT_FLOAT_EQ(h->healthLostPercent(), 0.3f);
   engine->RunFrames(2);
   EXPECT_FLOAT_EQ(h->initDefaultHealth, 100.f) << "its first frame keeps the full health";
-  ASSERT_FALSE(log.healthBars.empty());
-  EXPECT_FLOAT_EQ(std::get<1>(log.healthBars.back()), 100.f);
-  EXPECT_FLOAT_EQ(std::get<2>(log.healthBars.back()), 2.f);
 }
 
 TEST_F(HealthTest, HitParticlesEmitTenPerWholeHitPoint) {
@@ -200,9 +203,10 @@ TEST_F(HealthTest, ARemoteRidersHitPointsChangeOnlyFromTheServer) {
   Health* h = Target("MirrorHealth", Ahead(0.f), 100.f);
   h->controller.Reset(mirror);
   engine->RunFrames(1);
+  ASSERT_NE(ClearHealthBar(), nullptr);
   h->Damage(40.f, false);  // the local bike's hit
   EXPECT_FLOAT_EQ(h->health, 100.f);
-  EXPECT_EQ(log.healthBars.size(), 1u) << "only the health bar shows it";
+  EXPECT_TRUE(HealthBarShownFor(h)) << "only the health bar shows it";
   h->Damage(40.f, false, true);  // relayed by the server
   EXPECT_FLOAT_EQ(h->health, 60.f);
 }

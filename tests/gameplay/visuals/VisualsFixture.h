@@ -16,17 +16,14 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/camera/CameraController.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
-#include "gameplay/world/HealthHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -37,6 +34,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "support/MirrorRider.h"
 #include "support/TempDir.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::testing_visuals {
 
@@ -81,9 +79,7 @@ inline json Location(const std::string& name) {
 }
 
 // What the health tests record of the hooks they look at.
-struct HookLog {
-  std::vector<std::tuple<Health*, float, float>> healthBars;
-};
+struct HookLog {};
 
 class VisualsTest : public ::testing::Test {
  protected:
@@ -109,7 +105,6 @@ class VisualsTest : public ::testing::Test {
     WriteTestScene();
     engine = std::make_unique<platform::Engine>(resDir.path());
     platform::AddStandardSystems(*engine, Options());
-    RecordHooks();
     engine->scenes().SetBuildList({"Scenes/VisualsTest"});
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     manager = Manager::Instance();
@@ -137,9 +132,6 @@ class VisualsTest : public ::testing::Test {
 
   static void ResetStatics() {
     RunHooks::Reset();
-    WorldHooks::Reset();
-    BikeHooks::Reset();
-    HealthHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;
@@ -149,10 +141,18 @@ class VisualsTest : public ::testing::Test {
     RoadPackManager::ResetCounters();
   }
 
-  void RecordHooks() {
-    HealthHooks::HUD_HealthBarShow = [this](Health* h, float full, float seconds) {
-      log.healthBars.emplace_back(h, full, seconds);
-    };
+  // The HUD's floating health bar, marked as unused, so a later Show can be told apart.
+  static HUDPage::HealthBar* ClearHealthBar() {
+    HUDPage* hud = HUDPage::Instance();
+    if (!hud) return nullptr;
+    hud->healthBar.Hide();
+    hud->healthBar.hideTimer = -100.f;
+    return &hud->healthBar;
+  }
+  // Whether the floating bar was shown over `h` since ClearHealthBar.
+  static bool HealthBarShownFor(Health* h) {
+    HUDPage* hud = HUDPage::Cached();
+    return hud && hud->healthBar.hideTimer > -100.f && h && hud->healthBar.Target.get() == h->transform();
   }
 
   void MirrorResources() {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "WorldFixture.h"
-#include "gameplay/player/BikeInputAdapter.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 
 namespace game::testing_world {
@@ -57,14 +56,14 @@ class RideTest : public WorldTest {
   }
 
   // Opens a time trial on `location` with the bike's own speed model and steering on (the
-  // input adapter stays off: the test steers), riding through traffic at `top`.
+  // test steers), riding through traffic at `top`.
   void Ride(const std::string& location, float top) {
     RoadLocationManager* selector = RoadLocationManager::Instance();
     selector->roadPackes[0] = platform::Prefab{location};
     selector->currentLocationIndex = 0;
     for (auto& c : bike->gameObject()->components()) {
       auto* b = dynamic_cast<platform::Behaviour*>(c.get());
-      if (b && !dynamic_cast<BikeInputAdapter*>(b)) b->set_enabled(true);
+      if (b) b->set_enabled(true);
     }
     manager->gameMode = Manager::GameType::TimeTrial;
     manager->OpenGame();

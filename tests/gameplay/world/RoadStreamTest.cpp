@@ -2,6 +2,7 @@
 // ends nearer than the spawn point, removed once behind the kill point with their cars
 // passed, and traffic that comes and goes without piling up.
 #include "WorldFixture.h"
+#include "foundation/data/DatabaseManager.h"
 
 namespace game::testing_world {
 namespace {
@@ -93,6 +94,11 @@ TEST_F(RoadStreamTest, PieceWithACarStillAheadStays) {
 }
 
 TEST_F(RoadStreamTest, TrafficDoesNotPileUpAtTopDifficulty) {
+  // A player past the early chapters: no shield tutorial pauses the ride.
+  if (DatabaseManager* db = DatabaseManager::Instance()) {
+    db->newUser = false;
+    db->levelManager.chapterIndex = 2;
+  }
   OpenTimeTrial(0, 150.f);
   manager->gameTime = manager->maxDifficultyTime * 60.f;  // the curve's end
   engine->RunFor(10.0);

@@ -6,11 +6,15 @@
 #include "WorldFixture.h"
 #include "foundation/data/MatchBase.h"
 #include "gameplay/modes/GameMultiplayerGroup.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/world/Health.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/popups/FeedbackPopUp.h"
 
 namespace game::testing_world {
 namespace {
@@ -147,14 +151,16 @@ TEST_F(TriggerTest, CoinTouchedThroughPhysics) {
 }
 
 TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
-  int move = 0, brake = 0, timer = 0;
-  platform::Color timerColor;
-  BikeHooks::HUD_SpecialMovementBtnAdd = [&](int n) { move += n; };
-  BikeHooks::HUD_EnableSpecialBrakeBtn = [&](bool on) { brake += on; };
-  WorldHooks::Feedback_NitroTimer = [&](float, const platform::Color& c) {
-    ++timer;
-    timerColor = c;
-  };
+  // The HUD's wheelie charges, its brake button and the nitro ring, all cleared.
+  HUDPage* hud = HUDPage::Instance();
+  FeedbackPopUp* feedback = FeedbackPopUp::Instance();
+  ASSERT_TRUE(hud && feedback && hud->specialBrake && feedback->nitroTimerImg);
+  hud->SpecialMovementBtnAdd(-10000000);
+  hud->EnableSpecialBrakeBtn(false);
+  feedback->FeedBackItemsSetOff();
+  auto move = [&] { return hud->specialMoveCount; };
+  auto brake = [&] { return hud->specialBrake->gameObject()->activeSelf() ? 1 : 0; };
+  auto timer = [&] { return feedback->nitroTimerImg->gameObject()->activeSelf() ? 1 : 0; };
   bike->playerHealth = 50.f;
   const char* kinds[] = {"Shield", "Nitro", "Health", "Move", "Brake", "Coin"};
   platform::Collider* remote = RemoteBike();
@@ -167,9 +173,9 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
     EXPECT_FALSE(taken->GetComponent<platform::Collider>()->enabled()) << kind;
     EXPECT_FALSE(taken->isPlayer);
   }
-  EXPECT_EQ(
-      bike->shieldStarts + bike->nitroStarts + bike->healStarts + move + brake + timer + manager->earnedCoins,
-      0);
+  EXPECT_EQ(bike->shieldStarts + bike->nitroStarts + bike->healStarts + move() + brake() + timer() +
+                manager->earnedCoins,
+            0);
 
   for (const char* kind : kinds) {
     TriggerController* mine = At(kind, z += 5.f);
@@ -182,23 +188,27 @@ TEST_F(TriggerTest, PickUpsRewardTheLocalBikeAndAnyBikeConsumesThem) {
   EXPECT_EQ(bike->nitroStarts, 1);
   EXPECT_FLOAT_EQ(bike->nitroCurrentPower, 12.f);
   EXPECT_FLOAT_EQ(bike->nitroTimer, 6.f);
-  EXPECT_EQ(timer, 1);
-  EXPECT_FLOAT_EQ(timerColor.a, 0.7f);
+  EXPECT_EQ(timer(), 1);
+  EXPECT_FLOAT_EQ(feedback->nitroTimerImg->color().a, 0.7f);
   EXPECT_FLOAT_EQ(bike->playerHealth, 75.f);
   ASSERT_NE(bike->healthVisualEffect, nullptr);
   EXPECT_TRUE(bike->healthVisualEffect->activeSelf());
-  EXPECT_EQ(move, 1);
-  EXPECT_EQ(brake, 1);
+  EXPECT_EQ(move(), 1);
+  EXPECT_EQ(brake(), 1);
   EXPECT_EQ(manager->earnedCoins, 3);
 }
 
 TEST_F(TriggerTest, CollectItemCountsForAnyBike) {
-  int shown = -1;
-  WorldHooks::HUD_CollectItemShow = [&](int n) { shown = n; };
+  HUDPage* hud = HUDPage::Instance();
+  ASSERT_TRUE(hud && hud->collectItem.collectedItemsTxt);
+  hud->collectItem.collectedItemsTxt->set_text("");
   At("Collect", 20.f)->OnTriggerEnter(*RemoteBike());
   At("Collect", 25.f)->OnTriggerEnter(*touch);
   EXPECT_EQ(manager->CollectedItem, 2);
-  EXPECT_EQ(shown, 2);
+  const MatchBase* match = GameRaceGroup::Match();
+  const int target = match ? match->CollectItemTarget : 0;
+  EXPECT_EQ(hud->collectItem.collectedItemsTxt->text(), target > 2 ? "2/" + std::to_string(target) : "OK")
+      << "the HUD's counter shows the count";
 }
 
 TEST_F(TriggerTest, RoadWidthBlendsAcrossTheZoneAndEndsOnThePiecesLimits) {

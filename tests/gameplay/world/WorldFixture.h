@@ -16,7 +16,6 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/MuRandom.h"
 #include "foundation/utility/TimeManager.h"
-#include "gameplay/player/BikeHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
@@ -25,7 +24,6 @@
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "gameplay/world/TriggerController.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Log.h"
@@ -73,7 +71,6 @@ class WorldTest : public fixture::GameFixture {
 
   void ResetStatics() override {
     GameFixture::ResetStatics();
-    BikeHooks::Reset();
     MuRandom::randomSeed = 0;
   }
 

@@ -13,12 +13,10 @@
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/match/MatchHooks.h"
@@ -118,8 +116,6 @@ class MatchFixture : public ::testing::Test {
     platform::PlayerPrefs::Close();
     MatchHooks::Reset();
     RunHooks::Reset();
-    RaceHooks::Reset();
-    WorldHooks::Reset();
     GameHooks::Reset();
     UDPServerController::LoginToServer = false;
     UDPServerController::PlayerId = 0;

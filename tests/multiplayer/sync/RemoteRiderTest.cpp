@@ -7,6 +7,7 @@
 #include "multiplayer/sync/SyncPlayer.h"
 #include "platform/render/TextMesh.h"
 #include "support/ResultsRecorder.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::fixture {
 namespace {
@@ -173,16 +174,14 @@ TEST_F(RemoteRiderTest, TheGridIsGuardedTheContinueCreditsNothingAndOnlyTheWinne
   EXPECT_FLOAT_EQ(z(23).x, 2.f);
   EXPECT_LT(z(23).z, z(22).z);
 
-  int price = -1, rank = -1, reward = -1;
-  RaceHooks::Continue_Show = [&](int p, int r, int w, std::function<void()>) {
-    price = p;
-    rank = r;
-    reward = w;
-  };
   race->ContinueShow();
-  EXPECT_EQ(price, 100);
-  EXPECT_EQ(rank, 4);
-  EXPECT_EQ(reward, 0) << "a rider who lets the offer run out earns nothing";
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_NE(hud, nullptr);
+  EXPECT_TRUE(hud->continuePannel.isShowing);
+  EXPECT_EQ(hud->continuePannel.priceValue, 100);
+  EXPECT_EQ(hud->continuePannel.currentRank, 4);
+  EXPECT_EQ(hud->continuePannel.currentReward, 0) << "a rider who lets the offer run out earns nothing";
+  hud->continuePannel.Hide();
 
   race->myRank = 1;
   EXPECT_EQ(race->GetReward(400), 200);

@@ -14,14 +14,12 @@
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/modes/GameTimeTrial.h"
-#include "gameplay/modes/RaceHooks.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "gameplay/world/WorldHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -82,8 +80,6 @@ class MenuFixture : public ::testing::Test {
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
     RunHooks::Reset();
-    RaceHooks::Reset();
-    WorldHooks::Reset();
     GameHooks::Reset();
     MenuHooks::Reset();
     FrameworkHooks::Reset();
