@@ -39,44 +39,46 @@ void SendMeleeHit(const PlayerManager& target, float hitPower) {
   const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(*target.gameObject());
   if (!face || face->PStatus != PlayerStatus::Network) return;
   UDPServerController::SendMeleeHit(face->Id, hitPower);
-  // The race rank the HUD's badge shows (0 without a HUD).
-  int HudRankCurrent() {
-    const HUDPage* hud = HUDPage::Cached();
-    return hud ? hud->miniMap.rankCurrent : 0;
-  }
+}
 
-  float Now() {
-    return Time::time();
-  }
+// The race rank the HUD's badge shows (0 without a HUD).
+int HudRankCurrent() {
+  const HUDPage* hud = HUDPage::Cached();
+  return hud ? hud->miniMap.rankCurrent : 0;
+}
 
-  void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform * at) {
-    AudioManager* audio = AudioManager::Instance();
-    if (!audio) return;
-    if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
-  }
+float Now() {
+  return Time::time();
+}
 
-  bool RiderTag(const platform::Collider& c) {
-    return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
-  }
+void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio) return;
+  if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
+}
 
-  Health* HealthOf(platform::GameObject * go) {
-    return go ? go->GetComponentInParent<Health>() : nullptr;
-  }
+bool RiderTag(const platform::Collider& c) {
+  return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
+}
 
-  bool InHitState(const platform::Animator* a) {
-    return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit");
-  }
+Health* HealthOf(platform::GameObject* go) {
+  return go ? go->GetComponentInParent<Health>() : nullptr;
+}
 
-  // A splash at the target (a boss's spread sideways at random), parented to it.
-  void Splash(const platform::Prefab& effect, Health& target, bool boss) {
-    if (effect.empty()) return;
-    platform::GameObject* fx = platform::Resources::Instantiate(effect, nullptr);
-    if (!fx) return;
-    Vector3 at = target.transform()->position() + Vector3(0.f, 1.f, 0.f);
-    if (boss) at += Vector3(1.f, 0.f, 0.f) * (2.f * (UnseededRandom::value() - 0.5f));
-    fx->transform()->set_position(at);
-    fx->transform()->SetParent(target.transform(), true);
-  }
+bool InHitState(const platform::Animator* a) {
+  return a && a->GetCurrentAnimatorStateInfo(0).IsTag("Hit");
+}
+
+// A splash at the target (a boss's spread sideways at random), parented to it.
+void Splash(const platform::Prefab& effect, Health& target, bool boss) {
+  if (effect.empty()) return;
+  platform::GameObject* fx = platform::Resources::Instantiate(effect, nullptr);
+  if (!fx) return;
+  Vector3 at = target.transform()->position() + Vector3(0.f, 1.f, 0.f);
+  if (boss) at += Vector3(1.f, 0.f, 0.f) * (2.f * (UnseededRandom::value() - 0.5f));
+  fx->transform()->set_position(at);
+  fx->transform()->SetParent(target.transform(), true);
+}
 
 }  // namespace
 
