@@ -5,6 +5,7 @@
 #include "MatchFixture.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/world/Health.h"
+#include "ui/framework/UIHelper.h"
 
 namespace game::fixture {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   LogCapture log;
   ASSERT_TRUE(RunUntil([&] { return !canceled.empty(); }, 60 * 6));
   EXPECT_TRUE(log.Contains("Poor connection"));
-  EXPECT_EQ(canceled.front(), "PoorConnection");
+  EXPECT_EQ(canceled.front(), UIHelper::TextOf("PoorConnection"));
   const int pings = server->Count(EventsKey::Ping);
   engine->RunFor(10.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), pings) << "the final check sends no ping";
@@ -240,7 +241,7 @@ TEST_F(MatchFlowTest, AGameTimeOutDuringTheRaceEndsItAsAPoorConnection) {
   ASSERT_TRUE(RunUntil([&] { return race->GameEnd; }, 10));
   EXPECT_FALSE(manager->gameStart);
   ASSERT_EQ(canceled.size(), 1u);
-  EXPECT_EQ(canceled.front(), "PoorConnection");
+  EXPECT_EQ(canceled.front(), UIHelper::TextOf("PoorConnection"));
   EXPECT_FALSE(match->netIsStable);
   const int pings = server->Count(EventsKey::Ping);
   engine->RunFor(6.0);
