@@ -41,9 +41,10 @@ bool English() {
 // The text store's format with its {0} filled; a text without the slot gets the value after it.
 std::string Format(const std::string& key, const std::string& value) {
   std::string text = UIHelper::TextOf(key);
+  const std::string shown = UIHelper::ContentText(value);
   const size_t at = text.find("{0}");
-  if (at != std::string::npos) return text.replace(at, 3, value);
-  return text + " " + value;
+  if (at != std::string::npos) return text.replace(at, 3, shown);
+  return text + " " + shown;
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ void Quest::UpdateHud() {
   const QuestStruct* q = GetDailyQuest();
   if (!q || done || currentQuestCount >= q->quesCount) return;
   if (HUDPage* hud = HUDPage::Instance())
-    hud->DailyQueUpdate(q->GetTitle(),
+    hud->DailyQueUpdate(UIHelper::ContentText(q->GetTitle()),
                         std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
   if (AudioManager* audio = AudioManager::Instance()) {
     if (currentQuestCount > 0) {

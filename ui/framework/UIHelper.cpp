@@ -4,6 +4,7 @@
 
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/Fa.h"
+#include "foundation/utility/Utf8Text.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -208,7 +209,19 @@ platform::Sprite UIHelper::GetResourceSpr(int index) const {
   return resourceSprs[static_cast<size_t>(index)];
 }
 
-std::string UIHelper::Format(std::string format, const std::string& arg0, const std::string& arg1) {
+std::string UIHelper::ContentText(const std::string& text) {
+  if (English()) return text;
+  // Letters of the Arabic block are still in reading order; shaped text holds their
+  // presentation forms instead, and shaping it twice would turn it around again.
+  bool unshaped = false;
+  for (char32_t c : utf8::Decode(text))
+    if (c >= 0x0621 && c <= 0x06FF && !Fa::isFarsiDigit(c)) unshaped = true;
+  return unshaped ? ShapePersian(text) : text;
+}
+
+std::string UIHelper::Format(std::string format, const std::string& rawArg0, const std::string& rawArg1) {
+  const std::string arg0 = ContentText(rawArg0);
+  const std::string arg1 = ContentText(rawArg1);
   auto replace = [&](const std::string& token, const std::string& value) {
     for (size_t at = format.find(token); at != std::string::npos; at = format.find(token, at + value.size()))
       format.replace(at, token.size(), value);

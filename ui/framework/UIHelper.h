@@ -116,7 +116,12 @@ class UIHelper : public platform::Behaviour {
   void ShowPopNextUpdate();
   void ShowPopchapterFinishedReward(std::function<void()> clickAction);
 
-  // Replaces "{0}" (and "{1}") in a format read from the store.
+  // A catalogue or content text (names, quest titles) as it is drawn: in the Persian edition
+  // a text with Persian letters in reading order is shaped like the store's texts; English
+  // texts, numbers and already shaped texts come back unchanged.
+  static std::string ContentText(const std::string& text);
+  // Replaces "{0}" (and "{1}") in a format read from the store; the values go through
+  // ContentText, so a Persian name lands in a shaped format the way it is drawn.
   static std::string Format(std::string format, const std::string& arg0, const std::string& arg1 = {});
 
   // The keys every edition must have; the template is checked against them when built.

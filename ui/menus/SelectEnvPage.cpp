@@ -4,6 +4,7 @@
 #include "gameplay/world/RoadLocationManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/menus/MenuCommon.h"
 
 NL_REGISTER_COMPONENT(game::SelectEnvPage, "SelectEnvPage");
@@ -58,11 +59,11 @@ void SelectEnvPage::Show() {
   }
   menus::SetActive(questRoot.get(), true);
   if (questTitle) {
-    questTitle->set_text(quest->GetTitle());
+    questTitle->set_text(UIHelper::ContentText(quest->GetTitle()));
     menus::SetFont(questTitle.get(), true);
   }
   if (questDesc) {
-    questDesc->set_text(quest->GetDesc());
+    questDesc->set_text(UIHelper::ContentText(quest->GetDesc()));
     menus::SetFont(questDesc.get(), false);
   }
   if (questPrize) {

@@ -73,8 +73,19 @@ TEST_F(TextsTest, PersianFormatsReadRightToLeftOnceFilled) {
   const std::u32string sekke = U"\uFEEA\uFB91\uFEB3";
   EXPECT_EQ(UIHelper::Format(texts->Text("QuestRewardTitleCoin"), "300"), utf8::Encode(sekke + U" 300"));
   EXPECT_EQ(UIHelper::Format(texts->Text("hudComboCoin"), "5"), utf8::Encode(U"+5 " + sekke));
+  // A catalogue name in reading order lands shaped: "shab" (night) is Sheen initial, Beh final
+  // in visual order, and shaping a shaped name again leaves it as it is.
+  const std::string shab = utf8::Encode(U"\u0634\u0628");
+  const std::string shabShaped = utf8::Encode(U"\uFE90\uFEB7");
+  EXPECT_EQ(UIHelper::ContentText(shab), shabShaped);
+  EXPECT_EQ(UIHelper::ContentText(shabShaped), shabShaped);
+  EXPECT_EQ(UIHelper::ContentText("Bat 2"), "Bat 2");
+  const std::string locked = UIHelper::Format(texts->Text("popUpForLockedMotor"), shab);
+  EXPECT_NE(locked.find(shabShaped), std::string::npos) << locked;
+  EXPECT_EQ(locked.find(shab), std::string::npos) << locked;
   English(true);
   EXPECT_EQ(UIHelper::Format(texts->Text("hudComboCoin"), "5"), "+5 coins");
+  EXPECT_EQ(UIHelper::ContentText(shab), shab);
 }
 
 TEST_F(TextsTest, IndexLookupsStayInsideTheirTables) {
