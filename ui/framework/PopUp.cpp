@@ -36,66 +36,6 @@ void SetActive(platform::GameObject* go, bool active) {
   if (go) go->SetActive(active);
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (size_t at = s.find(sep); at != std::string::npos; at = s.find(sep, start)) {
-    parts.push_back(s.substr(start, at - start));
-    start = at + 1;
-  }
-  parts.push_back(s.substr(start));
-  return parts;
-}
-
-bool HasPersian(const std::string& s) {
-  for (char32_t c : utf8::Decode(s))
-    if (Fa::isFarsi(c) && !Fa::isFarsiDigit(c)) return true;
-  return false;
-}
-
-// Shaped Persian is drawn left to right as it stands, so a line that the text wraps by
-// itself would break in the wrong order. Lines too wide for the text are broken here
-// between words, the first words of the sentence on the first line.
-std::string FitRightToLeft(platform::Text* text, const std::string& shaped) {
-  platform::RectTransform* rect = text ? text->rectTransform() : nullptr;
-  const float width = rect ? rect->rect().width : 0.f;
-  if (width <= 0.f || !HasPersian(shaped)) return shaped;
-  const std::string saved = text->text();
-  auto fits = [&](const std::string& line) {
-    text->set_text(line);
-    return text->preferredWidth() <= width;
-  };
-  // A group of words in reading order, as it is drawn.
-  auto visual = [](const std::vector<std::string>& group) {
-    std::string line;
-    for (auto it = group.rbegin(); it != group.rend(); ++it) line += (line.empty() ? "" : " ") + *it;
-    return line;
-  };
-  std::vector<std::string> lines;
-  for (const std::string& line : Split(shaped, '\n')) {
-    if (fits(line)) {
-      lines.push_back(line);
-      continue;
-    }
-    const std::vector<std::string> words = Split(line, ' ');
-    std::vector<std::string> group;
-    for (auto it = words.rbegin(); it != words.rend(); ++it) {
-      if (it->empty()) continue;
-      group.push_back(*it);
-      if (group.size() > 1 && !fits(visual(group))) {
-        group.pop_back();
-        lines.push_back(visual(group));
-        group = {*it};
-      }
-    }
-    if (!group.empty()) lines.push_back(visual(group));
-  }
-  text->set_text(saved);
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
-  return out;
-}
-
 }  // namespace
 
 void PopUp::Awake() {
@@ -146,7 +86,7 @@ void PopUp::Start() {
 void PopUp::Prepare(const std::string& message, bool ok, bool answers, const platform::Sprite* body) {
   // A replaced dialog's button action must never run later.
   HideEndAction = nullptr;
-  SetText(messageTxt, UIHelper::English() ? message : FitRightToLeft(messageTxt.get(), message));
+  SetText(messageTxt, UIHelper::English() ? message : UIHelper::FitRightToLeft(messageTxt.get(), message));
   if (BodyIconImg) {
     if (body) BodyIconImg->set_sprite(*body);
     BodyIconImg->gameObject()->SetActive(body != nullptr);

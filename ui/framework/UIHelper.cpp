@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 NL_REGISTER_COMPONENT(game::UIHelper, "UIHelper");
@@ -41,6 +42,23 @@ std::string ShapePersian(const std::string& text) {
     }
   }
   return Fa::faConvert(fixed);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at = s.find(sep); at != std::string::npos; at = s.find(sep, start)) {
+    parts.push_back(s.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(s.substr(start));
+  return parts;
+}
+
+bool HasPersian(const std::string& s) {
+  for (char32_t c : utf8::Decode(s))
+    if (Fa::isFarsi(c) && !Fa::isFarsiDigit(c)) return true;
+  return false;
 }
 
 bool ReadStringList(const platform::json& j, std::vector<std::string>& out) {
@@ -209,14 +227,60 @@ platform::Sprite UIHelper::GetResourceSpr(int index) const {
   return resourceSprs[static_cast<size_t>(index)];
 }
 
+// Shaped Persian is drawn left to right as it stands, so a line that the text wraps by
+// itself would break in the wrong order. Lines too wide for the text are broken here
+// between words, the first words of the sentence on the first line.
+std::string UIHelper::FitRightToLeft(platform::Text* text, const std::string& shaped) {
+  platform::RectTransform* rect = text ? text->rectTransform() : nullptr;
+  const float width = rect ? rect->rect().width : 0.f;
+  if (width <= 0.f || !HasPersian(shaped)) return shaped;
+  const std::string saved = text->text();
+  auto fits = [&](const std::string& line) {
+    text->set_text(line);
+    return text->preferredWidth() <= width;
+  };
+  // A group of words in reading order, as it is drawn.
+  auto visual = [](const std::vector<std::string>& group) {
+    std::string line;
+    for (auto it = group.rbegin(); it != group.rend(); ++it) line += (line.empty() ? "" : " ") + *it;
+    return line;
+  };
+  std::vector<std::string> lines;
+  for (const std::string& line : Split(shaped, '\n')) {
+    if (fits(line)) {
+      lines.push_back(line);
+      continue;
+    }
+    const std::vector<std::string> words = Split(line, ' ');
+    std::vector<std::string> group;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+      if (it->empty()) continue;
+      group.push_back(*it);
+      if (group.size() > 1 && !fits(visual(group))) {
+        group.pop_back();
+        lines.push_back(visual(group));
+        group = {*it};
+      }
+    }
+    if (!group.empty()) lines.push_back(visual(group));
+  }
+  text->set_text(saved);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
+}
+
 std::string UIHelper::ContentText(const std::string& text) {
   if (English()) return text;
-  // Letters of the Arabic block are still in reading order; shaped text holds their
-  // presentation forms instead, and shaping it twice would turn it around again.
-  bool unshaped = false;
-  for (char32_t c : utf8::Decode(text))
-    if (c >= 0x0621 && c <= 0x06FF && !Fa::isFarsiDigit(c)) unshaped = true;
-  return unshaped ? ShapePersian(text) : text;
+  // Shaped text holds presentation forms (isolated letters stay as they are); a text with
+  // letters of the Arabic block and none of those forms is still in reading order. Shaping
+  // shaped text again would turn it around.
+  bool letters = false;
+  for (char32_t c : utf8::Decode(text)) {
+    if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)) return text;
+    if (c >= 0x0621 && c <= 0x06FF && !Fa::isFarsiDigit(c)) letters = true;
+  }
+  return letters ? ShapePersian(text) : text;
 }
 
 std::string UIHelper::Format(std::string format, const std::string& rawArg0, const std::string& rawArg1) {

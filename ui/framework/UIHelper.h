@@ -120,6 +120,10 @@ class UIHelper : public platform::Behaviour {
   // a text with Persian letters in reading order is shaped like the store's texts; English
   // texts, numbers and already shaped texts come back unchanged.
   static std::string ContentText(const std::string& text);
+  // Shaped Persian for `text`, broken into lines between words where it is too wide, the
+  // first words of the sentence on the first line (the text's own wrapping would break a
+  // right-to-left line in the wrong order). Leaves `text` as it was; English comes back as is.
+  static std::string FitRightToLeft(platform::Text* text, const std::string& shaped);
   // Replaces "{0}" (and "{1}") in a format read from the store; the values go through
   // ContentText, so a Persian name lands in a shaped format the way it is drawn.
   static std::string Format(std::string format, const std::string& arg0, const std::string& arg1 = {});

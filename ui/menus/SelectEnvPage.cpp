@@ -63,7 +63,7 @@ void SelectEnvPage::Show() {
     menus::SetFont(questTitle.get(), true);
   }
   if (questDesc) {
-    questDesc->set_text(UIHelper::ContentText(quest->GetDesc()));
+    questDesc->set_text(UIHelper::FitRightToLeft(questDesc.get(), UIHelper::ContentText(quest->GetDesc())));
     menus::SetFont(questDesc.get(), false);
   }
   if (questPrize) {

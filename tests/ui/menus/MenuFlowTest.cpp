@@ -1,9 +1,13 @@
 // From the main menu into each kind of run and back: the time trial and the races through
 // the environment picker, the campaign through the level map, the results page leading
 // back to the menu; the quick-play start and its guard; the online race without network.
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/boot/StoreBuildSettings.h"
+#include "foundation/utility/Utf8Text.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "tests/ui/menus/MenuFixture.h"
 #include "ui/menus/PauseGamePopUp.h"
 #include "ui/menus/ProgressMap.h"
@@ -67,6 +71,32 @@ TEST_F(MenuFlowTest, ATimeTrialFromTheMenuEndsOnTheResultsPageAndItsBackButtonRe
   EXPECT_TRUE(MenuStanding());
   EXPECT_FALSE(results->show);
   EXPECT_TRUE(manager->finishedGame);
+}
+
+TEST_F(MenuFlowTest, ThePickersDailyQuestReadsAsShapedPersianLineByLine) {
+  ASSERT_TRUE(Click(menu->playTimetrialBtn));
+  Settle();
+  SelectEnvPage* env = SelectEnvPage::Cached();
+  ASSERT_NE(env, nullptr);
+  ASSERT_TRUE(env->questRoot && env->questRoot->activeSelf());
+  // Shaped text carries the joined letters' presentation forms; the authored text in
+  // reading order has none. The description is broken by words to fit, so no line is
+  // wider than its box.
+  for (platform::Text* t : {env->questTitle.get(), env->questDesc.get()}) {
+    ASSERT_NE(t, nullptr);
+    const std::u32string shown = utf8::Decode(t->text());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](char32_t c) {
+      return c >= 0xFB50 && c <= 0xFEFF;
+    })) << t->text();
+  }
+  platform::Text* desc = env->questDesc.get();
+  const std::string all = desc->text();
+  for (size_t start = 0; start <= all.size();) {
+    const size_t end = std::min(all.find('\n', start), all.size());
+    desc->set_text(all.substr(start, end - start));
+    EXPECT_LE(desc->preferredWidth(), desc->rectTransform()->rect().width) << desc->text();
+    start = end + 1;
+  }
 }
 
 TEST_F(MenuFlowTest, TheBackKeyOnTheEnvironmentPickerReturnsToTheMenuAndTheMenuStartsFromAnEmptyStack) {
