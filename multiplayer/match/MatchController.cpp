@@ -16,7 +16,6 @@
 #include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchEvents.h"
-#include "multiplayer/match/MatchHooks.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "multiplayer/transport/ClientListener.h"
@@ -29,9 +28,12 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
+#include "ui/menus/MainMenuPage.h"
+#include "ui/menus/PauseGamePopUp.h"
 
 NL_REGISTER_COMPONENT(game::UDPServerController, "UDPServerController");
 
@@ -124,7 +126,7 @@ void UDPServerController::JoinGame() {
       !MultiplayerDataManager::Settings)
     return;
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
-  MatchHooks::MainMenu_Hide();
+  if (MainMenuPage* menu = MainMenuPage::Cached()) menu->Hide();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   AddListeners();
   getPingCounter = MultiplayerDataManager::Settings->PingCount;
@@ -138,11 +140,11 @@ void UDPServerController::JoinGame() {
   checkingNetState = true;
   pingSeries_ = true;
   GetDelayResultForJoinGame();
-  MatchHooks::HUD_StartConnectionCheck();
+  if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.ShowCheckConnection();
 }
 
 void UDPServerController::CancelChekingConnection() {
-  MatchHooks::Pause_MultiplayerCanceled("");
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   // Backing out ends the check for good: no join request may follow and no later
   // message may open a race from the menu.
@@ -191,7 +193,7 @@ bool UDPServerController::OnlineClientsResult(const std::string& payload) {
   int32_t count = 0;
   if (!ParseIntText(payload, count)) return false;
   OnlineClientsCount = count;
-  MatchHooks::MainMenu_ClientsCount(count);
+  if (MainMenuPage* menu = MainMenuPage::Cached()) menu->set_ClientsCount(count);
   return true;
 }
 
@@ -201,38 +203,40 @@ bool UDPServerController::JoinGameResult(const std::string&) {
 }
 
 platform::Routine UDPServerController::JoiningMessages() {
-  MatchHooks::Dialog_TimedMessage(UIHelper::TextOf("CheckConnection"), 1.f);
+  if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("CheckConnection"), 1.f);
   co_await platform::WaitForSecondsRealtime(1.2f);
-  if (LoginToServer) MatchHooks::Dialog_TimedMessage(UIHelper::TextOf("LookingForOnlinePlayer"), 1.1f);
+  if (LoginToServer)
+    if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("LookingForOnlinePlayer"), 1.1f);
 }
 
 bool UDPServerController::UpdateMatchMakingTimeResult(const std::string& payload) {
   int32_t seconds = 0;
   if (!ParseIntText(payload, seconds)) return false;
-  MatchHooks::HUD_UpdateMatchMakingTime(seconds);
+  if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.UpdateMatchMakingTime(seconds);
   return true;
 }
 
 bool UDPServerController::UpdateMatchMakingUsersDataResult(const std::string& payload) {
-  MatchHooks::HUD_UsersInRoomMatchMaking(payload);
+  if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.set_UsersInRoomMatchMaking(payload);
   return true;
 }
 
 bool UDPServerController::MatchMakingGameIsReadyResult(const std::string& payload) {
   bool ready = false;
   if (!ParseBoolText(payload, ready)) return false;
-  MatchHooks::HUD_GameReady(ready);
+  if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.set_GameReady(ready);
   return true;
 }
 
 bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
   DestroyMatchMakingRoom();
-  MatchHooks::Pause_MultiplayerCanceled(UIHelper::TextOf("FailMatchMaking"));
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
+    pause->MultiplayerCanceled(UIHelper::TextOf("FailMatchMaking"));
   return true;
 }
 
 bool UDPServerController::MatchMakingCanceledResult(const std::string&) {
-  MatchHooks::Pause_MultiplayerCanceled("");
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   return true;
 }
 
@@ -438,8 +442,9 @@ void UDPServerController::CheckPing() {
     StopPingSeries();
     if (netIsStable) {
       if (audio) audio->Multiplayer.PlayJoined();
-      MatchHooks::HUD_StartMatchMakingTimer(
-          MultiplayerDataManager::Settings ? MultiplayerDataManager::Settings->WaitSeconds() : 0);
+      if (HUDPage* hud = HUDPage::Instance())
+        hud->multiplayer.ShowTimer(
+            MultiplayerDataManager::Settings ? MultiplayerDataManager::Settings->WaitSeconds() : 0, true);
       SendReliable(EventsKey::UpdateUserDelay, FloatText(average));
       SendReliable(EventsKey::JoinGame, "");
       return;
@@ -459,7 +464,8 @@ void UDPServerController::PoorConnection() {
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   DestroyMatchMakingRoom();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
-  MatchHooks::Pause_MultiplayerCanceled(UIHelper::TextOf("PoorConnection"));
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
+    pause->MultiplayerCanceled(UIHelper::TextOf("PoorConnection"));
   if (UIManager* ui = UIManager::Instance()) ui->Base(true);
   if (Manager* manager = Manager::Instance()) {
     if (manager->gameStart)
@@ -489,7 +495,7 @@ platform::Routine UDPServerController::StartGame() {
   }
   const float left = static_cast<float>(gameStartTime + 3.0 - platform::Time::unscaledTimeAsDouble());
   if (left > 0.f) co_await platform::WaitForSecondsRealtime(left);
-  MatchHooks::HUD_StartCountdown(3);
+  if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.ShowStartGameCountDown(3.f);
   co_await platform::WaitForSecondsRealtime(3.f);
   MultiplayerGameTime = 0.f;
   Manager::MultiPlayerGameReady = true;

@@ -11,8 +11,9 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/SdkKeys.h"
 #include "platform/ui/Text.h"
-#include "services/ads/AdsHooks.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 
 NL_REGISTER_COMPONENT(game::AdwellManager, "AdwellManager");
 
@@ -234,13 +235,15 @@ platform::Routine AdwellManager::PlayLastVideoAd() {
   platform::Ref<AdwellManager> self(this);
   if (platform::Application::internetReachability() !=
       platform::Application::NetworkReachability::NotReachable) {
-    AdsHooks::UIHelper_ShowMessage(WatchToTheEndText, [self] {
-      if (AdwellManager* m = self.get()) m->ForcePlayLastVideoAd();
-    });
+    if (PopUp* dialog = PopUp::Instance())
+      dialog->Show(WatchToTheEndText, [self] {
+        if (AdwellManager* m = self.get()) m->ForcePlayLastVideoAd();
+      });
   } else {
-    AdsHooks::UIHelper_ShowNoInternet([self] {
-      if (AdwellManager* m = self.get()) m->StartCoroutine(m->PlayLastVideoAd());
-    });
+    if (UIHelper* helper = UIHelper::Instance())
+      helper->ShowInternetConncetion([self] {
+        if (AdwellManager* m = self.get()) m->StartCoroutine(m->PlayLastVideoAd());
+      });
   }
 }
 

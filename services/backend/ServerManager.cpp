@@ -11,7 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "services/backend/BackendHooks.h"
+#include "ui/framework/UIManager.h"
 #include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::ServerManager, "ServerManager");
@@ -155,7 +155,7 @@ void ServerManager::Init() {
     CommandRegister([](const ProfileReply& reply) {
       if (!reply.successful || reply.data.username.empty()) return;
       if (DatabaseManager* d = DatabaseManager::Instance()) d->Profile.SaveProfile(reply.data.username);
-      BackendHooks::UIManager_UpdateHeader();
+      if (UIManager* ui = UIManager::Instance()) ui->UpdateHeader();
     });
   } else {
     GetAccessToken();

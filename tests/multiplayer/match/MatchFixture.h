@@ -1,10 +1,12 @@
 #pragma once
-// The game and multiplayer scenes on the real runtime (fixed step, null backends, real
+// The game, multiplayer and UI scenes on the real runtime (fixed step, null backends, real
 // preference store in a temp folder) with the match server running in the same engine on
 // 127.0.0.1: the scene's match controller connects to it by itself. Other riders are bare
-// test clients.
+// test clients. What the player sees (the dialogs, the HUD's start countdown) is watched
+// frame by frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,6 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/match/MatchEvents.h"
-#include "multiplayer/match/MatchHooks.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "multiplayer/transport/ClientListener.h"
@@ -33,13 +34,46 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "support/DialogWords.h"
 #include "support/TempDir.h"
 #include "tests/servers/match/MatchServer.h"
 #include "tests/servers/match/MatchTestClient.h"
+#include "ui/framework/PageChanger.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
+#include "ui/hud/HUDPage.h"
 
 namespace game::fixture {
 
 using MultiPlayer::EventsKey;
+
+// Notes each dialog as it comes up (or changes its text while up) and each start of the
+// HUD's online countdown from 3 s (also a restart while it runs).
+struct ScreenWatch : platform::Behaviour {
+  std::vector<std::string>* dialogs = nullptr;
+  int* countdowns = nullptr;
+  bool dialogUp = false;
+  std::string dialogText;
+  bool counting = false;
+  float counter = 0.f;
+
+  void LateUpdate() override {
+    PopUp* popup = PopUp::Cached();
+    const bool up = popup && popup->show;
+    const std::string text = up && popup->messageTxt ? popup->messageTxt->text() : std::string();
+    if (up && (!dialogUp || text != dialogText)) dialogs->push_back(text);
+    dialogUp = up;
+    dialogText = text;
+    HUDPage* hud = HUDPage::Cached();
+    const bool started = hud && hud->multiplayer.counterStarted;
+    // The match's countdown runs from 3 s (the race intro's own runs from 0).
+    if (started && (!counting || hud->multiplayer.counter > counter) && hud->multiplayer.counter > 2.5f)
+      ++*countdowns;
+    counting = started;
+    counter = started ? hud->multiplayer.counter : 0.f;
+  }
+};
 
 class MatchFixture : public ::testing::Test {
  protected:
@@ -49,8 +83,8 @@ class MatchFixture : public ::testing::Test {
   Manager* manager = nullptr;
   UDPServerController* match = nullptr;
   MultiPlayerManager* registry = nullptr;
-  std::vector<std::string> canceled;  // the pause pop-up's MultiplayerCanceled messages
-  int countdowns = 0;
+  std::vector<std::string> dialogs;  // as they came up
+  int countdowns = 0;                // starts of the HUD's match countdown
 
   // Starts the engine with the server and loads the scenes; the client logs in by itself.
   void Start(matchserver::MatchServerOptions o = {}) {
@@ -61,15 +95,13 @@ class MatchFixture : public ::testing::Test {
     server = &engine->AddSystem<matchserver::MatchServerSystem>(o)->server();
     ASSERT_GT(server->port(), 0);
     ClientListener::SetServerOverride("127.0.0.1", server->port());
-    MatchHooks::Pause_MultiplayerCanceled = [this](const std::string& m) {
-      canceled.push_back(m);
-      // The pop-up's exit: back to the menu's game mode.
-      if (Manager* m2 = Manager::Instance()) m2->gameMode = Manager::GameType::TimeTrial;
-    };
-    MatchHooks::HUD_StartCountdown = [this](int) { ++countdowns; };
-    engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer"});
+    engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer", "Scenes/UI"});
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     ASSERT_TRUE(engine->scenes().LoadScene(1, platform::LoadSceneMode::Additive));
+    ASSERT_TRUE(engine->scenes().LoadScene(2, platform::LoadSceneMode::Additive));
+    auto* watch = platform::GameObject::Create("ScreenWatch")->AddComponent<ScreenWatch>();
+    watch->dialogs = &dialogs;
+    watch->countdowns = &countdowns;
     engine->RunFrames(1);
     manager = Manager::Instance();
     match = UDPServerController::instance.get();
@@ -77,6 +109,21 @@ class MatchFixture : public ::testing::Test {
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(match, nullptr);
     ASSERT_NE(registry, nullptr);
+  }
+
+  // The dialogs that came up with `key`'s text.
+  int Dialogs(const std::string& key) const {
+    const std::string text = UIHelper::TextOf(key);
+    return static_cast<int>(std::count_if(dialogs.begin(), dialogs.end(), [&](const std::string& shown) {
+      return testsupport::ShowsMessage(shown, text);
+    }));
+  }
+  // The player presses the standing dialog's OK.
+  void PressOk() {
+    PopUp* popup = PopUp::Cached();
+    ASSERT_TRUE(popup && popup->show);
+    popup->okBtn->onClick.Invoke();
+    engine->RunFrames(60);
   }
 
   bool RunUntil(const std::function<bool()>& pred, int maxFrames = 3000) {
@@ -114,9 +161,9 @@ class MatchFixture : public ::testing::Test {
     ClientListener::ClearServerOverride();
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
-    MatchHooks::Reset();
     RunHooks::Reset();
     GameHooks::Reset();
+    PageChanger::Reset();
     UDPServerController::LoginToServer = false;
     UDPServerController::PlayerId = 0;
     UDPServerController::MultiplayerGameTime = 0.f;

@@ -6,6 +6,9 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/world/Health.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/UIManager.h"
+#include "ui/hud/HUDPage.h"
+#include "ui/menus/MainMenuPage.h"
 
 namespace game::fixture {
 namespace {
@@ -49,7 +52,17 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   WaitLogin();
   JoinFromMenu();
   EXPECT_TRUE(match->checkingNetState);
+  // The HUD's connection-check text stands while the pings go.
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->multiplayer.textCheckConnection);
+  EXPECT_TRUE(hud->multiplayer.textCheckConnection->gameObject()->activeSelf());
   ASSERT_TRUE(RunUntil([&] { return server->Count(EventsKey::JoinGame) == 1; }));
+  // Passed: the waiting-room timer replaces it.
+  EXPECT_FALSE(hud->multiplayer.textCheckConnection->gameObject()->activeSelf());
+  EXPECT_TRUE(hud->multiplayer.TimerStarted);
+  ASSERT_TRUE(hud->multiplayer.textTimer);
+  EXPECT_TRUE(hud->multiplayer.textTimer->gameObject()->activeSelf());
   EXPECT_EQ(server->Count(EventsKey::Ping), 3);
   EXPECT_EQ(server->Count(EventsKey::UpdateUserDelay), 1);
   EXPECT_FALSE(match->checkingNetState);
@@ -61,8 +74,16 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   engine->RunFor(6.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), 3);
   EXPECT_FALSE(match->PingSeriesRunning());
-  EXPECT_TRUE(canceled.empty());
+  EXPECT_EQ(Dialogs("PoorConnection"), 0);
   EXPECT_TRUE(server->InRoom(UDPServerController::PlayerId));
+  // The server's join answer brought the two timed messages, one after the other.
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(Dialogs("CheckConnection"), 1);
+  EXPECT_TRUE(testsupport::ShowsMessage(dialogs[1], UIHelper::TextOf("LookingForOnlinePlayer")));
+  EXPECT_FALSE(PopUp::IsShowing()) << "both closed by their timers";
+  // The waiting room counts down from the server's 100 s.
+  const std::string shown = hud->multiplayer.textTimer->text();
+  EXPECT_NE(shown.find("9"), std::string::npos) << shown;
 }
 
 TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialogAndNoFurtherPing) {
@@ -71,13 +92,18 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   server->DropEvents({EventsKey::Ping});
   JoinFromMenu();
   LogCapture log;
-  ASSERT_TRUE(RunUntil([&] { return !canceled.empty(); }, 60 * 6));
+  ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }, 60 * 6));
   EXPECT_TRUE(log.Contains("Poor connection"));
-  EXPECT_EQ(canceled.front(), UIHelper::TextOf("PoorConnection"));
+  EXPECT_EQ(Dialogs("PoorConnection"), 1);
+  // The pause pop-up's exit: back in the menu and in the menu's game mode.
+  EXPECT_EQ(manager->gameMode, Manager::GameType::TimeTrial);
+  ASSERT_NE(UIManager::Instance(), nullptr);
+  EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
+  ASSERT_NO_FATAL_FAILURE(PressOk());
   const int pings = server->Count(EventsKey::Ping);
   engine->RunFor(10.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), pings) << "the final check sends no ping";
-  EXPECT_EQ(canceled.size(), 1u) << "no second dialog";
+  EXPECT_EQ(dialogs.size(), 1u) << "no second dialog";
   EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
 }
 
@@ -88,7 +114,7 @@ TEST_F(MatchFlowTest, APingTimeOutOutsideAMatchEndsOnlyTheSeries) {
   JoinFromMenu();
   manager->gameMode = Manager::GameType::TimeTrial;  // the player is back in the menu's mode
   engine->RunFor(5.0);
-  EXPECT_TRUE(canceled.empty());
+  EXPECT_TRUE(dialogs.empty());
   EXPECT_FALSE(match->PingSeriesRunning());
 }
 
@@ -99,8 +125,12 @@ TEST_F(MatchFlowTest, BackingOutOfTheCheckStopsItAndNoLaterMessageOpensARace) {
   WaitLogin();
   JoinFromMenu();
   match->CancelChekingConnection();
-  ASSERT_EQ(canceled.size(), 1u);
-  EXPECT_EQ(canceled.front(), "");
+  // Back to the menu without a dialog.
+  EXPECT_FALSE(PopUp::IsShowing());
+  EXPECT_EQ(manager->gameMode, Manager::GameType::TimeTrial);
+  ASSERT_NE(UIManager::Instance(), nullptr);
+  EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
+  EXPECT_FALSE(HUDPage::Cached()->multiplayer.ChekingConnectionStarted);
   EXPECT_FALSE(match->checkingNetState);
   engine->RunFor(6.0);
   EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
@@ -113,7 +143,48 @@ TEST_F(MatchFlowTest, BackingOutOfTheCheckStopsItAndNoLaterMessageOpensARace) {
   engine->RunFrames(10);
   EXPECT_FALSE(manager->MultiPlayerGame);
   EXPECT_NE(manager->gameMode, Manager::GameType::Multiplayer);
-  EXPECT_EQ(canceled.size(), 1u);
+  EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(MatchFlowTest, TheRoomsWordsReachTheMenuAndTheHudAndATimedOutRoomShowsTheFailText) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 2;
+  o.matchMakingSeconds = 3;
+  o.botWhenAlone = false;
+  Start(o);
+  MainMenuPage* menu = MainMenuPage::Instance();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->textClientsCount);
+  auto countShown = [&](int n) {
+    return menu->textClientsCount->text().find(std::to_string(n)) != std::string::npos;
+  };
+  WaitLogin();
+  ASSERT_TRUE(RunUntil([&] { return countShown(1); }, 60)) << menu->textClientsCount->text();
+  auto bob = Rider("Bob");  // online, not in the room
+  ASSERT_TRUE(RunUntil([&] { return countShown(2); }, 60)) << menu->textClientsCount->text();
+
+  menu->Show();
+  JoinFromMenu();
+  EXPECT_FALSE(menu->show) << "the join hides the main menu";
+  ASSERT_TRUE(RunUntil([&] { return server->Count(EventsKey::JoinGame) == 1; }));
+  HUDPage* hud = HUDPage::Cached();
+  ASSERT_NE(hud, nullptr);
+  HUDPage::Multiplayer& room = hud->multiplayer;
+  // The seconds left, the players in the room ("1/2", shown unchanged) and not ready yet.
+  ASSERT_TRUE(RunUntil([&] { return room.textUsersInRoomMatchMaking->text() == "1/2"; }, 30))
+      << room.textUsersInRoomMatchMaking->text();
+  EXPECT_TRUE(room.TimerStarted);
+  EXPECT_TRUE(room.textTimer->gameObject()->activeSelf());
+  EXPECT_EQ(room.textTimer->color(), platform::Color(0.f, 1.f, 0.f, 1.f)) << "the server's time is green";
+  EXPECT_FALSE(room.textGameReady->gameObject()->activeSelf());
+  server->SendTo(UDPServerController::PlayerId, EventsKey::MatchMakingGameIsReady, "True");
+  ASSERT_TRUE(RunUntil([&] { return room.textGameReady->gameObject()->activeSelf(); }, 10));
+
+  // Nobody else joins: the wait runs out and the fail text stands over the menu.
+  ASSERT_TRUE(RunUntil([&] { return Dialogs("FailMatchMaking") == 1; }, 60 * 5));
+  EXPECT_EQ(manager->gameMode, Manager::GameType::TimeTrial);
+  EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
+  EXPECT_FALSE(room.TimerStarted) << "the room's texts are gone";
 }
 
 TEST_F(MatchFlowTest, MatchmakingStartsTheRaceWithTheSeedAndMirrorsTheOtherRider) {
@@ -236,17 +307,25 @@ TEST_F(MatchFlowTest, AGameTimeOutDuringTheRaceEndsItAsAPoorConnection) {
   JoinFromMenu();
   ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
   ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
-  GameMultiplayerGroup* race = manager->MultiPlayerGame.get();
+  platform::Ref<GameMultiplayerGroup> race(manager->MultiPlayerGame.get());
+  dialogs.clear();
   server->SendTo(UDPServerController::PlayerId, EventsKey::GameTimeOut, "");
-  ASSERT_TRUE(RunUntil([&] { return race->GameEnd; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }, 10));
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(Dialogs("PoorConnection"), 1);
   EXPECT_FALSE(manager->gameStart);
-  ASSERT_EQ(canceled.size(), 1u);
-  EXPECT_EQ(canceled.front(), UIHelper::TextOf("PoorConnection"));
+  EXPECT_TRUE(!race || race->GameEnd);
   EXPECT_FALSE(match->netIsStable);
+  // The pause pop-up's exit took the race down and the menu up.
+  engine->RunFrames(1);
+  EXPECT_FALSE(race);
+  EXPECT_FALSE(manager->MultiPlayerGame);
+  EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
+  ASSERT_NO_FATAL_FAILURE(PressOk());
   const int pings = server->Count(EventsKey::Ping);
   engine->RunFor(6.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), pings);
-  EXPECT_EQ(canceled.size(), 1u);
+  EXPECT_EQ(dialogs.size(), 1u);
 }
 
 TEST_F(MatchFlowTest, BadMessagesAreLoggedAndChangeNothing) {

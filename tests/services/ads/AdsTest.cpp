@@ -13,9 +13,11 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/UI.h"
-#include "services/ads/AdsHooks.h"
 #include "services/ads/AdwellManager.h"
 #include "support/AnalyticsProbe.h"
+#include "support/DialogWords.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 
 namespace game {
 namespace {
@@ -28,9 +30,6 @@ class AdsTest : public testing_run::RunTest {
   std::unique_ptr<AnalyticsProbe> probe;
   int rewards = 0;
   int cancels = 0;
-  // The dialogs the ad manager asked for, with their buttons' actions.
-  std::vector<std::string> dialogs;
-  std::function<void()> dialogAction;
 
   void SetUp() override {
     RunTest::SetUp();
@@ -39,14 +38,6 @@ class AdsTest : public testing_run::RunTest {
     AnalyticsProbe::Ensure();
     AdNetwork::Reset();
     AdNetwork::videoSeconds = 3.f;
-    AdsHooks::UIHelper_ShowMessage = [this](const std::string& text, std::function<void()> ok) {
-      dialogs.push_back(text);
-      dialogAction = std::move(ok);
-    };
-    AdsHooks::UIHelper_ShowNoInternet = [this](std::function<void()> action) {
-      dialogs.push_back("no internet");
-      dialogAction = std::move(action);
-    };
   }
   void TearDown() override {
     AdNetwork::Reset();
@@ -55,7 +46,6 @@ class AdsTest : public testing_run::RunTest {
   }
   void ResetStatics() override {
     RunTest::ResetStatics();
-    AdsHooks::Reset();
     AdwellManager::ResetStatics();
     StoreBuildSettings::ForgetInstance();
   }
@@ -84,6 +74,20 @@ class AdsTest : public testing_run::RunTest {
     return out;
   }
   void Close() { ASSERT_TRUE(platform::UITest::Click("RewardedVideoOverlay/Panel/CloseButton")); }
+
+  // The message of the dialog standing on screen; empty when none is.
+  static std::string Dialog() {
+    PopUp* popup = PopUp::Cached();
+    return popup && popup->show && popup->messageTxt ? popup->messageTxt->text() : std::string();
+  }
+  // The dialog's OK, through to the end of its hide, when its action runs.
+  void PressOk() {
+    PopUp* popup = PopUp::Cached();
+    ASSERT_TRUE(popup && popup->show);
+    popup->okBtn->onClick.Invoke();
+    ASSERT_TRUE(engine->RunUntil([popup] { return !popup->HideEndAction; }, 120));
+  }
+  static std::string NoInternetText() { return UIHelper::TextOf("popInternetConncetion"); }
 };
 
 TEST_F(AdsTest, AStoreVideoWatchedToTheEndGrantsItsRewardOnceAndIsNotOfferedAgain) {
@@ -103,7 +107,7 @@ TEST_F(AdsTest, AStoreVideoWatchedToTheEndGrantsItsRewardOnceAndIsNotOfferedAgai
   Close();
   engine->RunFor(3.0);
   EXPECT_EQ(rewards, 1);
-  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(Dialog(), "");
   EXPECT_EQ(AdEvents(),
             (std::vector<std::string>{"Adwell Request", "Adwell Request Type: MotorUnlock", "Adwell Played",
                                       "Adwell Success", "Adwell Success Type:Force", "Adwell Canceled"}));
@@ -120,11 +124,11 @@ TEST_F(AdsTest, AVideoClosedEarlyIsOfferedAfterTwoSecondsAndFromLevelTwoPlaysAga
   Close();
   EXPECT_EQ(rewards, 0);
   engine->RunFor(1.9);
-  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(Dialog(), "");
   engine->RunFor(0.2);
-  ASSERT_EQ(dialogs, std::vector<std::string>{AdwellManager::WatchToTheEndText});
+  ASSERT_TRUE(testsupport::ShowsMessage(Dialog(), AdwellManager::WatchToTheEndText)) << Dialog();
   const int requests = AdNetwork::requestCount();
-  dialogAction();  // OK: the last video again
+  PressOk();  // OK: the last video again
   EXPECT_EQ(AdNetwork::requestCount(), requests + 1);
   engine->RunFrames(1);
   ASSERT_TRUE(AdNetwork::showing());
@@ -133,7 +137,7 @@ TEST_F(AdsTest, AVideoClosedEarlyIsOfferedAfterTwoSecondsAndFromLevelTwoPlaysAga
   Close();
   engine->RunFor(3.0);
   EXPECT_EQ(rewards, 1);
-  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(Dialog(), "") << "watched to its end: no second dialog";
   EXPECT_EQ(AdEvents(), (std::vector<std::string>{
                             "Adwell Request", "Adwell Request Type: CharacterUnlock", "Adwell Played",
                             "Adwell Canceled", "Adwell Request Type: RepeatForce", "Adwell Played",
@@ -147,9 +151,9 @@ TEST_F(AdsTest, AtLevelOneConfirmingTheDialogPlaysNothingMore) {
   engine->RunFrames(1);
   Close();
   engine->RunFor(2.1);
-  ASSERT_EQ(dialogs.size(), 1u);
+  ASSERT_TRUE(testsupport::ShowsMessage(Dialog(), AdwellManager::WatchToTheEndText)) << Dialog();
   const int requests = AdNetwork::requestCount();
-  dialogAction();
+  PressOk();
   engine->RunFor(1.0);
   EXPECT_EQ(AdNetwork::requestCount(), requests);
   EXPECT_FALSE(AdNetwork::showing());
@@ -165,7 +169,7 @@ TEST_F(AdsTest, ASkippableVideoCountsAsWatchedFromTheStart) {
   engine->RunFor(0.5);
   Close();
   engine->RunFor(3.0);
-  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(Dialog(), "");
   EXPECT_EQ(cancels, 0);
   EXPECT_EQ(rewards, 0);
 
@@ -217,13 +221,17 @@ TEST_F(AdsTest, WithoutInternetTheNoInternetDialogComesAndItsButtonWaitsAndCheck
   Close();
   engine->RunFor(2.1);
   unsetenv("NITROLANE_OFFLINE");
-  ASSERT_EQ(dialogs, std::vector<std::string>{"no internet"});
-  dialogAction();
+  ASSERT_FALSE(NoInternetText().empty());
+  ASSERT_TRUE(testsupport::ShowsMessage(Dialog(), NoInternetText())) << Dialog();
+  PressOk();
   engine->RunFor(1.0);
-  EXPECT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(Dialog(), "");
   engine->RunFor(1.1);
   // Whether this machine is online decides the second dialog; either way it came after 2 s.
-  ASSERT_EQ(dialogs.size(), 2u);
+  const std::string second = Dialog();
+  EXPECT_TRUE(testsupport::ShowsMessage(second, NoInternetText()) ||
+              testsupport::ShowsMessage(second, AdwellManager::WatchToTheEndText))
+      << second;
 }
 
 TEST_F(AdsTest, TheEnglishEditionShowsNoAdsAndCallsNothingBack) {

@@ -3,6 +3,7 @@
 // event ids and values; the rounding rules and the played time across two starts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -147,6 +148,41 @@ TEST_F(AnalyticsTest, ReasonsComeFromTemplateNamesThroughClonesOfClones) {
   // A renamed object reports the name it was given, as before.
   platform::GameObject* plain = platform::GameObject::Create("Road_Works_Sign");
   EXPECT_EQ(PlayerManager::DeathReason(plain), "Road_Works");
+}
+
+// Every shipped car, truck and obstacle reports its kind (its file's name, e.g.
+// "Traffic_Sedan") through the copies the road makes of it; a reason never comes out empty
+// nor from the road piece around it.
+TEST_F(AnalyticsTest, TheShippedTrafficReportsItsKindAsTheDeathReason) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> kinds;
+  for (const char* dir : {"Traffic", "Traffic/Obstacles"})
+    for (const auto& entry : fs::directory_iterator(fs::path(NL_RESOURCES_DIR) / dir))
+      if (entry.path().extension() == ".json")
+        kinds.push_back(std::string(dir) + "/" + entry.path().stem().string());
+  ASSERT_GE(kinds.size(), 10u);
+  for (const std::string& path : kinds) {
+    platform::GameObject* shipped = platform::Resources::Instantiate(path, manager->root.get());
+    ASSERT_NE(shipped, nullptr) << path;
+    platform::GameObject* copy = platform::Instantiate(shipped, manager->root.get());
+    ASSERT_NE(copy, nullptr) << path;
+    EXPECT_EQ(PlayerManager::DeathReason(copy), path.substr(path.rfind('/') + 1)) << path;
+  }
+
+  // A head-on death against a real cloned car sends that reason.
+  StartAnalytics();
+  OpenTimeTrial(0, 0.f);
+  AnalyticsProbe::Clear();
+  platform::GameObject* sedan =
+      platform::Resources::Instantiate("Traffic/Traffic_Sedan", manager->root.get());
+  ASSERT_NE(sedan, nullptr);
+  platform::GameObject* car = platform::Instantiate(sedan, manager->root.get());
+  ASSERT_NE(car, nullptr);
+  bike->FrontDead(car);
+  const std::vector<std::string> death = AnalyticsProbe::Design();
+  ASSERT_GE(death.size(), 2u);
+  EXPECT_EQ(death[0], "DeathType:Front");
+  EXPECT_EQ(death[1], "DeathReason:Traffic_Sedan");
 }
 
 TEST_F(AnalyticsTest, TheDayTimeTheShopFiguresAndTheLevelDimensionFollowTheirRules) {

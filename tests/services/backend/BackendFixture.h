@@ -9,6 +9,8 @@
 #include <string>
 
 #include "foundation/data/DatabaseManager.h"
+#include "foundation/utility/GameHooks.h"
+#include "foundation/utility/StringHelper.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -19,11 +21,12 @@
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "servers/backend/BackendServer.h"
-#include "services/backend/BackendHooks.h"
 #include "services/backend/ServerManager.h"
 #include "support/NetPump.h"
 #include "support/TempDir.h"
+#include "ui/framework/UIManager.h"
 #include "ui/popups/LoginRegister.h"
 
 namespace game::backend_test {
@@ -44,14 +47,13 @@ class BackendFixture : public ::testing::Test {
   testsupport::BackendServer server;
   std::unique_ptr<platform::Engine> engine;
   ServerManager* sm = nullptr;
-  int headerUpdates = 0;
+  platform::Text* headerCoins = nullptr;  // the menu header's coin text
   int formOpened = 0;
 
   void SetUp() override {
     ASSERT_TRUE(server.Start());
     OpenStores();
     ServerManager::SetBaseAddress(server.address());
-    BackendHooks::UIManager_UpdateHeader = [this] { ++headerUpdates; };
   }
 
   void TearDown() override {
@@ -59,7 +61,7 @@ class BackendFixture : public ::testing::Test {
     platform::PlayerPrefs::Close();
     platform::SecureStore::Close();
     ServerManager::ResetStatics();
-    BackendHooks::Reset();
+    GameHooks::Reset();
     server.Stop();
   }
 
@@ -75,6 +77,11 @@ class BackendFixture : public ::testing::Test {
     engine->scenes().CreateScene("Test");
     ASSERT_NE(DatabaseManager::Instance(), nullptr);
     platform::GameObject::Create("LoginRegisterPopUp")->AddComponent<CountingForm>()->opened = &formOpened;
+    // The menu shell with only its header's coin text, marked until the header is rewritten.
+    UIManager* shell = platform::GameObject::Create("UIManager")->AddComponent<UIManager>();
+    headerCoins = platform::GameObject::Create("Coins")->AddComponent<platform::Text>();
+    shell->coinTxt.Reset(headerCoins);
+    headerCoins->set_text("unset");
     platform::GameObject* go = platform::GameObject::Create("ServerManager");
     sm = go->AddComponent<ServerManager>();
     sm->requestTimeout = requestTimeout;
@@ -84,6 +91,7 @@ class BackendFixture : public ::testing::Test {
   void StopGame() {
     engine.reset();
     sm = nullptr;
+    headerCoins = nullptr;
     platform::Resources::ClearCache();
   }
 
@@ -104,6 +112,12 @@ class BackendFixture : public ::testing::Test {
   }
 
   static ProfileClass& Profile() { return DatabaseManager::Instance()->Profile; }
+  // The header shows the profile's coins (it was rewritten since the game started).
+  bool HeaderShowsCoins() const {
+    return headerCoins &&
+           headerCoins->text() ==
+               StringHelper::MoneyFormat(DatabaseManager::Instance()->CurrencyProfile.Coin.Value());
+  }
   std::string User() const {
     return server.UsernameOfDevice(platform::Application::deviceUniqueIdentifier());
   }

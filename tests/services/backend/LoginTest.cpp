@@ -29,7 +29,7 @@ TEST_F(BackendFixture, NewInstallLogsInAsGuestThenAsksForTheVersions) {
   ASSERT_FALSE(User().empty());
   EXPECT_EQ(Profile().userName, User());
   EXPECT_EQ(PlayerPrefs::GetString("Profile_userName"), User());
-  EXPECT_EQ(headerUpdates, 1);
+  EXPECT_TRUE(HeaderShowsCoins()) << headerCoins->text();
 
   // Tokens: in memory and in the credential store (0600), never in the preferences or the log.
   EXPECT_TRUE(sm->isConnected);

@@ -173,12 +173,12 @@ TEST_F(MenuFlowTest, QuickPlayStartsOneRacePerThreeSecondsAndCyclesTheLocations)
   EXPECT_EQ(RoadLocationManager::Instance()->currentLocationIndex, 0);
   EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::HUD);
   EXPECT_EQ(BackDepth(), 0u);
-  GameRaceGroup* first = manager->RaceGame.get();
+  platform::Ref<GameRaceGroup> first(manager->RaceGame.get());
   // Another show within the 3 s starts nothing.
   engine->RunFor(1.0);
   menu->Show();
   engine->RunFrames(3);
-  EXPECT_EQ(manager->RaceGame.get(), first);
+  EXPECT_EQ(manager->RaceGame.get(), first.get());
   EXPECT_TRUE(menu->QuickStartRunning());
   // The guard runs out after 3 s of game time; the next quick race runs at the next location.
   manager->QuiteGame();
@@ -187,7 +187,8 @@ TEST_F(MenuFlowTest, QuickPlayStartsOneRacePerThreeSecondsAndCyclesTheLocations)
   menu->Show();
   engine->RunFrames(3);
   ASSERT_TRUE(manager->RaceGame);
-  EXPECT_NE(manager->RaceGame.get(), first);
+  // The first race is gone (a new one may take its freed address, so addresses prove nothing).
+  EXPECT_FALSE(first);
   EXPECT_EQ(RoadLocationManager::Instance()->currentLocationIndex, 1);
   EXPECT_EQ(menu->TempLocationIndex, 2);
 }

@@ -17,7 +17,6 @@
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "servers/backend/BackendServer.h"
-#include "services/backend/BackendHooks.h"
 #include "services/backend/ServerManager.h"
 #include "support/GameFixture.h"
 #include "support/NetPump.h"
@@ -74,7 +73,6 @@ class PopupFixture : public fixture::GameFixture {
     GameFixture::ResetStatics();
     PageChanger::Reset();
     FrameworkHooks::Reset();
-    BackendHooks::Reset();
     ServerManager::ResetStatics();
   }
 

@@ -1,9 +1,0 @@
-#include "services/backend/BackendHooks.h"
-
-namespace game {
-
-void BackendHooks::Reset() {
-  UIManager_UpdateHeader = [] {};
-}
-
-}  // namespace game
