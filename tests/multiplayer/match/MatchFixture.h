@@ -15,7 +15,6 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/match/MatchEvents.h"
@@ -115,7 +114,6 @@ class MatchFixture : public ::testing::Test {
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
     MatchHooks::Reset();
-    RunHooks::Reset();
     GameHooks::Reset();
     UDPServerController::LoginToServer = false;
     UDPServerController::PlayerId = 0;

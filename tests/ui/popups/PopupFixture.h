@@ -21,7 +21,6 @@
 #include "services/backend/ServerManager.h"
 #include "support/GameFixture.h"
 #include "support/NetPump.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/popups/LeaderboardPopUp.h"
@@ -73,7 +72,6 @@ class PopupFixture : public fixture::GameFixture {
   void ResetStatics() override {
     GameFixture::ResetStatics();
     PageChanger::Reset();
-    FrameworkHooks::Reset();
     BackendHooks::Reset();
     ServerManager::ResetStatics();
   }
