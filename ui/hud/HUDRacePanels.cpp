@@ -42,14 +42,13 @@ void SetIcon(const platform::Ref<platform::Image>& img, const std::string& name)
 }
 
 // The fireworks of a reward stage stand at the store's show point: the motorbike garage's
-// for the motorbike and the rider stage, the weapon store's for the weapon stage (the page
-// change right after builds that one anyway; the garage is never built just for this).
+// for the motorbike and the rider stage, the weapon store's for the weapon stage.
 platform::Transform* StoreShowPoint(int page) {
   if (page == kWeaponStorePage) {
     WeaponStorePage* store = WeaponStorePage::Instance();
     return store ? store->spawnPointShow.get() : nullptr;
   }
-  VehicleStorePage* garage = VehicleStorePage::Existing();
+  VehicleStorePage* garage = VehicleStorePage::Instance();
   return garage ? garage->spawnPointShow.get() : nullptr;
 }
 
