@@ -8,7 +8,6 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/match/MatchEvents.h"

@@ -12,7 +12,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"

@@ -11,7 +11,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"

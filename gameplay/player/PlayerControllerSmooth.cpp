@@ -5,7 +5,6 @@
 
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "multiplayer/sync/SmoothMovement.h"

@@ -12,7 +12,6 @@
 #include "gameplay/player/VehicleVisualParts.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/ComponentRegistry.h"

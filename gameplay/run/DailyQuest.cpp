@@ -6,7 +6,6 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/analytics/AnalyticsManager.h"

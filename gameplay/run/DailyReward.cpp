@@ -4,7 +4,6 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/run/RunHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextCodec.h"

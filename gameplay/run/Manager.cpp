@@ -17,7 +17,6 @@
 #include "gameplay/modes/GameTimeTrial.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"

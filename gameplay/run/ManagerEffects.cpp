@@ -12,7 +12,6 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"

@@ -15,7 +15,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"

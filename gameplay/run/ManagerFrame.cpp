@@ -12,7 +12,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
@@ -20,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "services/notifications/PushNotifications.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
@@ -111,7 +111,8 @@ double Manager::Truncate(double value, int digits) {
 
 void Manager::Update() {
   if (MultiPlayerMode || (gameMode == GameType::Race && isBot)) {
-    if (gameMode == GameType::MultiplayerMatchMaking && RunHooks::Input_BackReleased()) {
+    if (gameMode == GameType::MultiplayerMatchMaking &&
+        platform::Input::GetKeyUp(platform::KeyCode::Escape)) {
       UDPServerController* match = UDPServerController::instance.get();
       if (match && match->checkingNetState) {
         match->CancelChekingConnection();

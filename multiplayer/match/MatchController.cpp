@@ -13,7 +13,6 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/MultiPlayerManager.h"

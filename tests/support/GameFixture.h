@@ -16,7 +16,6 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
@@ -102,7 +101,6 @@ class GameFixture : public ::testing::Test {
 
   // The game's hooks and statics back to their start values; fixtures add their own.
   virtual void ResetStatics() {
-    RunHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

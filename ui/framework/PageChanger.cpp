@@ -1,7 +1,7 @@
 #include "ui/framework/PageChanger.h"
 
 #include "foundation/audio/AudioManager.h"
-#include "ui/framework/FrameworkHooks.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPage.h"
 
@@ -12,6 +12,10 @@ namespace {
 // The full pages the changer hides and shows by number.
 bool IsChangerPage(PagesEnum p) {
   return (p >= PagesEnum::MainMenu && p <= PagesEnum::Statistics) || p == PagesEnum::Map;
+}
+
+void OpeningPage(const char* name) {
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->EventOpeningPage(name);
 }
 
 const char* StoreAnalyticsName(PagesEnum p) {
@@ -59,7 +63,7 @@ void PageChanger::ChangePage(PagesEnum value) {
   }
 
   if (IsChangerPage(value)) {
-    if (const char* name = StoreAnalyticsName(value)) FrameworkHooks::Analytics_EventOpeningPage(name);
+    if (const char* name = StoreAnalyticsName(value)) OpeningPage(name);
     if (UIPageCore* page = PageRegistry::Get(value)) page->Show();
   }
   CurrentPage = value;
@@ -68,7 +72,7 @@ void PageChanger::ChangePage(PagesEnum value) {
 void PageChanger::ChangePagePopUp(PagesEnum value) {
   PreviusPage = CurrentPage;
   CurrentPage = value;
-  if (const char* name = PopUpAnalyticsName(value)) FrameworkHooks::Analytics_EventOpeningPage(name);
+  if (const char* name = PopUpAnalyticsName(value)) OpeningPage(name);
   if (AudioManager* audio = AudioManager::Instance())
     audio->SFX.PlayClick(AudioManager::SFXDataClass::DefaultSFXEnum::Click);
 }

@@ -6,7 +6,7 @@
 #include "gameplay/run/Manager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "ui/framework/FrameworkHooks.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -61,7 +61,7 @@ void UIHelper::ShowPopUpNeededCurrency() {
       back->AddAction([shop = platform::Ref<UIPageCore>(shop)] {
         if (shop) shop->Hide();
       });
-    FrameworkHooks::Analytics_EventOpenShop("NeedCoinToBuy");
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->EventOpenShop("NeedCoinToBuy");
   });
 }
 

@@ -18,7 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/WorldBendController.h"
-#include "ui/framework/FrameworkHooks.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -77,7 +77,9 @@ void UIManager::Awake() {
   if (settingsBtn) settingsBtn->onClick.AddListener([] { OpenPanel(PagesEnum::Settings); });
   if (storeBtn) {
     storeBtn->onClick.AddListener([this] { GoToShop(); });
-    storeBtn->onClick.AddListener([] { FrameworkHooks::Analytics_EventOpenShop("Menu"); });
+    storeBtn->onClick.AddListener([] {
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->EventOpenShop("Menu");
+    });
   }
   if (profileBtn) {
     profileBtn->onClick.AddListener([] {

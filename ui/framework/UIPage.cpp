@@ -6,13 +6,13 @@
 
 #include "foundation/audio/AudioManager.h"
 #include "foundation/utility/BackManager.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/UIHelper.h"
 
@@ -179,7 +179,8 @@ platform::Routine UIPageBase::HideRoutine() {
 void UIPageBase::ApplyBack() {
   if (BackManager* back = BackManager::Instance()) back->ApplyBack();
   PlayClickBack();
-  if (FrameworkHooks::MatchController_LoginToServer()) FrameworkHooks::MatchController_UpdateProfileData();
+  if (UDPServerController::LoginToServer)
+    if (UDPServerController* match = UDPServerController::instance.get()) match->UpdateProfileData();
 }
 
 // ---------------------------------------------------------------- panels

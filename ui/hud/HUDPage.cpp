@@ -23,8 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/PopUp.h"
-#include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
+#include "ui/menus/PauseGamePopUp.h"
 #include "ui/popups/FeedbackPopUp.h"
 
 NL_REGISTER_COMPONENT(game::HUDPage, "HUDPage");
@@ -354,7 +354,7 @@ void HUDPage::PauseProcces() {
   if (Manager::MultiPlayerMode) return;
   PlayerManager* bike = LocalBike();
   if (bike && bike->isDead()) return;
-  HudHooks::PausePanel_Show();
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->Show();
 }
 
 void HUDPage::CameraChange() {

@@ -16,13 +16,16 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/garage/CharacterStorePage.h"
 #include "ui/garage/StoreCommon.h"
+#include "ui/garage/VehicleStorePage.h"
+#include "ui/garage/WeaponStorePage.h"
 #include "ui/hud/HUDPage.h"
-#include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
 
 namespace game {
@@ -36,6 +39,33 @@ constexpr int kWeaponStorePage = 4;
 
 void SetIcon(const platform::Ref<platform::Image>& img, const std::string& name) {
   if (platform::Image* i = img.get()) i->set_sprite(garage::IconSprite(name));
+}
+
+// The fireworks of a reward stage stand at the store's show point: the motorbike garage's
+// for the motorbike and the rider stage, the weapon store's for the weapon stage.
+platform::Transform* StoreShowPoint(int page) {
+  if (page == kWeaponStorePage) {
+    WeaponStorePage* store = WeaponStorePage::Instance();
+    return store ? store->spawnPointShow.get() : nullptr;
+  }
+  VehicleStorePage* garage = VehicleStorePage::Instance();
+  return garage ? garage->spawnPointShow.get() : nullptr;
+}
+
+void SetRewardNextButton(int page) {
+  switch (page) {
+    case kGaragePage:
+      if (VehicleStorePage* store = VehicleStorePage::Cached()) store->SetRewardNextButton();
+      break;
+    case kCharacterStorePage:
+      if (CharacterStorePage* store = CharacterStorePage::Cached()) store->SetRewardNextButton();
+      break;
+    case kWeaponStorePage:
+      if (WeaponStorePage* store = WeaponStorePage::Cached()) store->SetRewardNextButton();
+      break;
+    default:
+      break;
+  }
 }
 
 void PlayResultsClip(AudioClipPlayer AudioManager::SFXDataClass::StatisticClass::*clip) {
@@ -231,7 +261,11 @@ void HUDPage::ContinueClass::Continue() {
   countDown = {};
   db->CurrencyProfile.Coin.AddValue(-priceValue);
   Manager* manager = Manager::Instance();
-  HudHooks::Analytics_ResourceCoinSink(priceValue, manager ? manager->RaceResourceItem : 0, "Continue");
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->ResourceCoinSink(static_cast<float>(priceValue),
+                                AnalyticsManager::Name(static_cast<AnalyticsManager::ResourceItems>(
+                                    manager ? manager->RaceResourceItem : 0)),
+                                AnalyticsManager::Name(AnalyticsManager::ResourceID::Continue));
   if (manager) manager->Continue();
   if (AudioManager* audio = AudioManager::Instance()) {
     audio->SFX.HudSFX.CountDown.Stop();
@@ -405,7 +439,7 @@ void HUDPage::FastResultPopup::RewardStage(int page) {
   Manager* manager = Manager::Instance();
   if (manager) manager->ClearGame();
   if (manager)
-    if (platform::Transform* at = HudHooks::Store_ShowPoint(page)) {
+    if (platform::Transform* at = StoreShowPoint(page)) {
       const platform::Vector3 offset =
           page == kWeaponStorePage ? platform::Vector3(0.f, 0.f, -10.f) : platform::Vector3(0.f, -1.f, -19.f);
       manager->FireWorksEndRace(at, offset);
@@ -416,7 +450,7 @@ void HUDPage::FastResultPopup::RewardStage(int page) {
     ui->isShowingRewardStage = true;
   }
   PageChanger::ChangePage(static_cast<PagesEnum>(page));
-  HudHooks::Store_SetRewardNextButton(page);
+  SetRewardNextButton(page);
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::applauseSpecial);
 }
 

@@ -5,12 +5,17 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/Health.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextCodec.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -19,12 +24,23 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/hud/HUDPage.h"
-#include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
 
 namespace game {
 
 using platform::Vector3;
+
+namespace {
+
+// Where a remote rider's bike is: its steering object, as the online race reads it.
+platform::Transform* RemoteRiderTransform(MultiplayerPlayersController* rider) {
+  if (!rider) return nullptr;
+  if (game::PlayerControllerSmooth* steering = rider->PlayerControllerSmooth.get())
+    return steering->transform();
+  return rider->transform();
+}
+
+}  // namespace
 
 // ================================================================ rank badge
 
@@ -49,8 +65,9 @@ int HUDPage::MiniMap::CheckRank() const {
   const float z = player->position().z;
   int rank = 1;
   if (Manager::MultiPlayerMode) {
-    for (platform::Transform* rider : HudHooks::MP_RemoteRiders())
-      if (rider && rider->position().z >= z) ++rank;
+    if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get())
+      for (const auto& [id, rider] : registry->PlayerControllers)
+        if (platform::Transform* t = RemoteRiderTransform(rider.get()); t && t->position().z >= z) ++rank;
     return rank;
   }
   for (const auto& ref : enemiesTransform)
@@ -304,9 +321,9 @@ void HUDPage::Multiplayer::Update() {
       lastTimer -= 1;
       const int cut = std::max(0, lastTimer % 4);
       const std::string dots = std::string("...").substr(static_cast<size_t>(std::min(cut, 3)));
-      const int delay = HudHooks::MP_MultiplayerDelay();
       if (platform::Text* t = textCheckConnection.get())
-        t->set_text(HudText::Format("Cheking Connection{0} {1}", dots, std::to_string(delay)));
+        t->set_text(HudText::Format("Cheking Connection{0} {1}", dots,
+                                    platform::text::FormatFloat(UDPServerController::MultiplayerDelay)));
     }
   }
   if (TimerStarted) {

@@ -13,7 +13,6 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
-#include "ui/hud/HudHooks.h"
 #include "ui/hud/HudText.h"
 
 namespace game {

@@ -16,17 +16,18 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "services/analytics/AnalyticsManager.h"
 #include "services/backend/ServerManager.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/garage/VehicleStorePage.h"
 #include "ui/menus/MenuCommon.h"
-#include "ui/menus/MenuHooks.h"
 #include "ui/menus/ProgressMap.h"
 #include "ui/menus/SettingsPopUp.h"
+#include "ui/popups/LeaderboardPopUp.h"
+#include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::MainMenuPage, "MainMenuPage");
 NL_REGISTER_PAGE(game::MainMenuPage, game::PagesEnum::MainMenu);
@@ -47,6 +48,21 @@ void Bind(const platform::Ref<Button>& button, std::function<void()> action) {
 
 void SetButtonActive(const platform::Ref<Button>& button, bool active) {
   if (button) menus::SetActive(button->gameObject(), active);
+}
+
+// Marks the pop-up page, shows the panel and pushes its Hide, so the back key closes it.
+template <class Panel>
+void OpenPopUp(PagesEnum page) {
+  PageChanger::ChangePagePopUp(page);
+  Panel* panel = Panel::Instance();
+  if (!panel) {
+    platform::Log::Error("MainMenuPage: no " + Panel::PageAddress + " panel to open");
+    return;
+  }
+  panel->Show();
+  AddBack([p = platform::Ref<Panel>(panel)] {
+    if (p) p->Hide();
+  });
 }
 
 }  // namespace
@@ -88,10 +104,10 @@ void MainMenuPage::Awake() {
   Bind(shopBtn, [this] {
     if (UIManager* ui = UIManager::Instance()) ui->GoToShop();
     ClickSFX();
-    FrameworkHooks::Analytics_EventOpenShop("Menu");
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->EventOpenShop("Menu");
   });
   Bind(leaderBoardBtn, [this] {
-    MenuHooks::LeaderboardPopUp_Open();
+    OpenPopUp<LeaderboardPopUp>(PagesEnum::Leaderboard);
     ClickSFX();
   });
   auto toEnvironment = [this](Manager::GameType type) {
@@ -123,7 +139,7 @@ void MainMenuPage::Awake() {
     if (!db || !db->Profile.registered()) {
       if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
     } else if (!db->Profile.completedProfile()) {
-      MenuHooks::LoginRegister_Open();
+      OpenPopUp<LoginRegister>(PagesEnum::Register);
     }
   });
   Bind(popupRegisterNo, [this] { HideRegisterPrompt(); });
@@ -218,9 +234,8 @@ platform::Routine MainMenuPage::QuickFirstPlay() {
 }
 
 void MainMenuPage::PlayMultiplayer() {
-  if (!FrameworkHooks::MatchController_LoginToServer() &&
-      platform::Application::internetReachability() ==
-          platform::Application::NetworkReachability::NotReachable) {
+  if (!UDPServerController::LoginToServer && platform::Application::internetReachability() ==
+                                                 platform::Application::NetworkReachability::NotReachable) {
     if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
     return;
   }

@@ -6,7 +6,6 @@
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "ui/framework/PageChanger.h"

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/StringHelper.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "services/backend/ServerManager.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/menus/MenuCommon.h"
-#include "ui/menus/MenuHooks.h"
+#include "ui/popups/LeaderboardPopUp.h"
 
 NL_REGISTER_COMPONENT(game::SelectGamePlayTypePage, "SelectGamePlayTypePage");
 NL_REGISTER_PAGE(game::SelectGamePlayTypePage, game::PagesEnum::SelectGamePlayType);
@@ -21,6 +24,31 @@ namespace {
 
 void Write(const platform::Ref<platform::Text>& txt, const std::string& value) {
   if (txt) txt->set_text(value);
+}
+
+// Submits the player's value to board `key` and, when that reply arrives, successful or
+// not, asks for the board's top row; `show` hears success and that row's score (-1
+// without rows). Without a backend client or a board the answer is a failure at once,
+// so the loading indicator never waits for nothing.
+void SubmitThenTopRow(const std::string& key, const std::string& user, const std::string& nick, int score,
+                      std::function<void(bool, int)> show) {
+  ServerManager* server = ServerManager::instance();
+  if (!server || key.empty()) {
+    if (key.empty()) platform::Log::Error("SelectGamePlayTypePage: no leaderboard for this location");
+    show(false, -1);
+    return;
+  }
+  server->CommandSendScore(key, user, nick, score, [key, user, show](const ServerManager::ServerCallback&) {
+    ServerManager* s = ServerManager::instance();
+    if (!s) {
+      show(false, -1);
+      return;
+    }
+    s->CommandGetLeaderboard(key, user, 1, [show](const ServerManager::RecordsReply& reply) {
+      const bool ok = reply.successful;
+      show(ok, ok && !reply.data.empty() ? reply.data.front().score : -1);
+    });
+  });
 }
 
 template <class T>
@@ -84,14 +112,12 @@ void SelectGamePlayTypePage::Show() {
     if (cachedTimetrialScore[static_cast<size_t>(L)] < record.RecordDistance) {
       menus::SetActive(loadingAnimatorTimetrial.get(), true);
       Write(TimetrialBestRecod, "--");
-      const std::string key = MenuHooks::LeaderboardPopUp_TimetrialTableKey(L);
+      LeaderboardPopUp* board = LeaderboardPopUp::Instance();
+      const std::string key = board ? board->GetLoactionTimetrialTable(L).leaderboardKey : std::string();
       platform::Ref<SelectGamePlayTypePage> self(this);
-      MenuHooks::ServerManager_CommandSendScore(
-          key, user, nick, record.GetLeaderboardDistance(), [self, key, user](bool) {
-            MenuHooks::ServerManager_CommandGetLeaderboard(key, user, 1, [self](bool ok, int score) {
-              if (SelectGamePlayTypePage* page = self.get()) page->ShowTimetrialRecord(ok, score);
-            });
-          });
+      SubmitThenTopRow(key, user, nick, record.GetLeaderboardDistance(), [self](bool ok, int score) {
+        if (SelectGamePlayTypePage* page = self.get()) page->ShowTimetrialRecord(ok, score);
+      });
       cachedTimetrialScore[static_cast<size_t>(L)] = record.RecordDistance;
     } else if (cachedTimetrialBestScore[static_cast<size_t>(L)] != 0) {
       Write(TimetrialBestRecod, StringHelper::MoneyFormat(cachedTimetrialBestScore[static_cast<size_t>(L)]));
@@ -104,12 +130,11 @@ void SelectGamePlayTypePage::Show() {
     if (cachedRaceMyScore[static_cast<size_t>(L)] < record.GetRecord()) {
       menus::SetActive(loadingAnimatorRace.get(), true);
       Write(RaceBestRecod, "--");
-      const std::string key = MenuHooks::LeaderboardPopUp_RaceTableKey(L);
+      LeaderboardPopUp* board = LeaderboardPopUp::Instance();
+      const std::string key = board ? board->GetLoactionRaceTable(L).leaderboardKey : std::string();
       platform::Ref<SelectGamePlayTypePage> self(this);
-      MenuHooks::ServerManager_CommandSendScore(key, user, nick, record.GetRecord(), [self, key, user](bool) {
-        MenuHooks::ServerManager_CommandGetLeaderboard(key, user, 1, [self](bool ok, int score) {
-          if (SelectGamePlayTypePage* page = self.get()) page->ShowRaceRecord(ok, score);
-        });
+      SubmitThenTopRow(key, user, nick, record.GetRecord(), [self](bool ok, int score) {
+        if (SelectGamePlayTypePage* page = self.get()) page->ShowRaceRecord(ok, score);
       });
       cachedRaceMyScore[static_cast<size_t>(L)] = record.GetRecord();
     } else if (cachedRaceBestScore[static_cast<size_t>(L)] != 0) {

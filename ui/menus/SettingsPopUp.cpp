@@ -14,7 +14,6 @@
 #include "services/analytics/AnalyticsManager.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/menus/MenuCommon.h"
-#include "ui/menus/MenuHooks.h"
 
 NL_REGISTER_COMPONENT(game::SettingsPopUp, "SettingsPopUp");
 

@@ -16,13 +16,13 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "services/notifications/PushNotifications.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/menus/MainMenuPage.h"
 #include "ui/menus/MenuCommon.h"
-#include "ui/menus/MenuHooks.h"
 #include "ui/menus/ProgressMap.h"
 
 NL_REGISTER_COMPONENT(game::StatisticsPage, "StatisticsPage");
@@ -301,8 +301,10 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
     prizes.push_back(p);
     if (notify) {
       const auto& later = riders[std::min(i + 2, riders.size() - 1)];
-      MenuHooks::Notifications_ScheduleWithText(
-          "Chapter", english ? later.englishName : PersianTextFixHelper::ToPersian(later.persianName, 50));
+      if (PushNotifications* push = PushNotifications::Instance())
+        push->SendNotification(
+            PushNotifications::NotificationGroup::Chapter,
+            english ? later.englishName : PersianTextFixHelper::ToPersian(later.persianName, 50));
     }
   }
   const auto& bikes = db->VehiclesProfile.Items;
@@ -314,8 +316,9 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
     p.catagory = 0;
     prizes.push_back(p);
     if (notify)
-      MenuHooks::Notifications_ScheduleWithText("VehicleStore",
-                                                bikes[std::min(i + 3, bikes.size() - 1)].GetName());
+      if (PushNotifications* push = PushNotifications::Instance())
+        push->SendNotification(PushNotifications::NotificationGroup::VehicleStore,
+                               bikes[std::min(i + 3, bikes.size() - 1)].GetName());
   }
   for (const auto& weapon : db->weaponProfile.Items) {
     if (weapon.neededLevel != level) continue;

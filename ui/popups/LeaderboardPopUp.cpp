@@ -95,6 +95,14 @@ int LeaderboardPopUp::Table::GetValue() const {
   return 0;
 }
 
+const LeaderboardPopUp::Table& LeaderboardPopUp::GetLoactionTimetrialTable(int location) const {
+  return location == 0 ? cityRecordTable : DesertEndworldRecordTable;
+}
+
+const LeaderboardPopUp::Table& LeaderboardPopUp::GetLoactionRaceTable(int location) const {
+  return location == 0 ? cityRaceRecordTable : DesertEndworldRaceRecordTable;
+}
+
 void LeaderboardPopUp::Awake() {
   UIPageMinimal<LeaderboardPopUp>::Awake();
   if (scoreLeaderboardBtn) scoreLeaderboardBtn->onClick.AddListener([this] { SetTable(scoreTable); });

@@ -111,6 +111,10 @@ class LeaderboardPopUp : public UIPageMinimal<LeaderboardPopUp> {
   void ShowItems(const RowsReply& reply);
   void ShowMyPos(const RowsReply& reply);
   platform::Color GetColor(int counter, bool highLight) const;
+  // The time-trial and the race board of a location: the city's at 0, the desert's at any
+  // other location.
+  const Table& GetLoactionTimetrialTable(int location) const;
+  const Table& GetLoactionRaceTable(int location) const;
 
   template <class V>
   void Fields(V& v) {

@@ -19,7 +19,6 @@
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -83,14 +82,10 @@ inline json RiderController() {
   })");
 }
 
-// Records the calls of the bike's hooks that the tests look at.
-struct HookLog {};
-
 class BikeTest : public fixture::GameFixture {
  protected:
   PlayerControllerSmooth* steering = nullptr;
   DatabaseManager* db = nullptr;
-  HookLog log;
   std::unique_ptr<testsupport::AnalyticsProbe> analytics;
   bool realRoads = false;  // the shipped locations with their traffic instead of the test road
 
@@ -125,10 +120,7 @@ class BikeTest : public fixture::GameFixture {
   static std::vector<std::string> DeathReasons() {
     return testsupport::AnalyticsProbe::Design("DeathReason:");
   }
-  void ClearLog() {
-    log = HookLog{};
-    testsupport::AnalyticsProbe::Clear();
-  }
+  void ClearLog() { testsupport::AnalyticsProbe::Clear(); }
 
   void WriteTestRoad() {
     for (const char* type : {"Start", "Middle", "End"})

@@ -13,7 +13,6 @@
 #include "support/HudProbe.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
-#include "ui/hud/HudHooks.h"
 
 namespace game::testing_bike {
 namespace {
@@ -27,10 +26,6 @@ class PowerUpsTest : public BikeTest {
     BikeTest::SetUp();
     OpenTimeTrial(151.f);
     bike->inputAcceleration = true;
-  }
-  void TearDown() override {
-    HudHooks::Reset();
-    BikeTest::TearDown();
   }
   // The count of the nitro combo message (slot 0) showing now, -1 for none.
   static int ComboShown() {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/data/DatabaseManager.h"
-#include "gameplay/run/RunHooks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"

@@ -17,7 +17,6 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
-#include "ui/hud/HudHooks.h"
 
 namespace game::testing_quest {
 
@@ -55,10 +54,6 @@ class QuestTest : public testing_run::RunTest {
   void SetUp() override {
     testing_run::RunTest::SetUp();
     Record();
-  }
-  void ResetStatics() override {
-    testing_run::RunTest::ResetStatics();
-    HudHooks::Reset();
   }
   // Records the banner, prize and analytics calls from now on.
   void Record() {

@@ -13,7 +13,6 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

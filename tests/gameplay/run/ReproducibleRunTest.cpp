@@ -13,7 +13,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -41,7 +40,6 @@ struct RunRecord {
 RunRecord RideOnce(int seed, int maxFrames) {
   RunRecord rec;
   testsupport::TempDir prefs;
-  RunHooks::Reset();
   GameHooks::Reset();
   Manager::slowValue = 1.f;
   TimeManager::pauseGame = false;
@@ -79,7 +77,6 @@ RunRecord RideOnce(int seed, int maxFrames) {
   }
   platform::Resources::ClearCache();
   platform::PlayerPrefs::Close();
-  RunHooks::Reset();
   GameHooks::Reset();
   return rec;
 }

@@ -20,7 +20,6 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/player/VehicleVisualSettingController.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/Health.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -78,9 +77,6 @@ inline json Location(const std::string& name) {
                                    {"menuPacks", {{"$res", "VisTest/Start"}}}}})}};
 }
 
-// What the health tests record of the hooks they look at.
-struct HookLog {};
-
 class VisualsTest : public ::testing::Test {
  protected:
   testsupport::TempDir prefsDir;
@@ -91,7 +87,6 @@ class VisualsTest : public ::testing::Test {
   VehicleVisualSettingController* visuals = nullptr;
   CameraController* camera = nullptr;
   DatabaseManager* db = nullptr;
-  HookLog log;
 
   // The chase camera rig in place of the scene's plain camera; the bike from its
   // template; the location selector on the test road.
@@ -131,7 +126,6 @@ class VisualsTest : public ::testing::Test {
   }
 
   static void ResetStatics() {
-    RunHooks::Reset();
     GameHooks::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

@@ -18,7 +18,6 @@
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackController.h"

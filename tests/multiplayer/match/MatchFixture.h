@@ -17,7 +17,6 @@
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/match/MatchEvents.h"
@@ -161,7 +160,6 @@ class MatchFixture : public ::testing::Test {
     ClientListener::ClearServerOverride();
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
-    RunHooks::Reset();
     GameHooks::Reset();
     PageChanger::Reset();
     UDPServerController::LoginToServer = false;

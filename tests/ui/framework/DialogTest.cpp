@@ -236,13 +236,12 @@ TEST_F(DialogTest, BuyingTestsTheCoinsWhenThePlayerAnswers) {
 
 TEST_F(DialogTest, NotEnoughCoinsOpensTheShopInThePersianEditionOnly) {
   ShopProbe* shop = RegisterShop();
-  std::vector<std::string> entries;
-  FrameworkHooks::Analytics_EventOpenShop = [&](const std::string& d) { entries.push_back(d); };
+  RecordAnalytics();
   texts->ShowPopUpNeededCurrency();
   popup->okBtn->onClick.Invoke();
   RunReal(0.7);
   EXPECT_TRUE(shop->show);
-  EXPECT_EQ(entries, (std::vector<std::string>{"NeedCoinToBuy"}));
+  EXPECT_EQ(ShopEntries(), (std::vector<std::string>{"NeedCoinToBuy"}));
   ASSERT_EQ(BackManager::Instance()->actions.size(), 1u);
   BackManager::Instance()->ApplyBack();
   EXPECT_FALSE(shop->show);
@@ -253,7 +252,7 @@ TEST_F(DialogTest, NotEnoughCoinsOpensTheShopInThePersianEditionOnly) {
   popup->okBtn->onClick.Invoke();
   RunReal(0.7);
   EXPECT_FALSE(shop->show);
-  EXPECT_EQ(entries.size(), 1u);
+  EXPECT_EQ(ShopEntries().size(), 1u);
 }
 
 TEST_F(DialogTest, TheEnglishEditionSwapsYesAndNoAndCentresTheTexts) {

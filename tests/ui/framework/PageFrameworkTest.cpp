@@ -262,14 +262,12 @@ TEST_F(PageTest, ChangingPagesHidesTheCurrentAndShowsTheNext) {
   Register(PagesEnum::Garage, garage);
   Register(PagesEnum::HUD, hud);
   Register(PagesEnum::CharacterStore, riders);
-  FrameworkHooks::Analytics_EventOpeningPage = [](const std::string& name) {
-    Log().push_back("open " + name);
-  };
+  RecordAnalytics();
 
   PageChanger::ChangePage(PagesEnum::MainMenu);
   PageChanger::ChangePage(PagesEnum::Garage);
-  EXPECT_EQ(Log(),
-            (std::vector<std::string>{"MainMenu.Show", "MainMenu.Hide", "open MotorStore", "Garage.Show"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"MainMenu.Show", "MainMenu.Hide", "Garage.Show"}));
+  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"MotorStore"}));
   EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Garage);
   EXPECT_EQ(PageChanger::PreviusPage, PagesEnum::None);
 
@@ -285,13 +283,13 @@ TEST_F(PageTest, ChangingPagesHidesTheCurrentAndShowsTheNext) {
   GameObject::Create("UIManager")->AddComponent<UIManager>()->isShowingRewardStage = true;
   Log().clear();
   PageChanger::ChangePage(PagesEnum::CharacterStore);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"open CharacterStore", "CharacterStore.Show"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"CharacterStore.Show"}));
+  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"MotorStore", "CharacterStore"}));
   EXPECT_TRUE(hud->show);
 }
 
 TEST_F(PageTest, PopUpPagesRememberOneLevel) {
-  std::vector<std::string> opened;
-  FrameworkHooks::Analytics_EventOpeningPage = [&](const std::string& name) { opened.push_back(name); };
+  RecordAnalytics();
   PageChanger::CurrentPage = PagesEnum::MainMenu;
   PageChanger::ChangePagePopUp(PagesEnum::Settings);
   EXPECT_EQ(PageChanger::PreviusPage, PagesEnum::MainMenu);
@@ -304,7 +302,7 @@ TEST_F(PageTest, PopUpPagesRememberOneLevel) {
   PageChanger::CurrentPage = PagesEnum::HUD;
   EXPECT_EQ(PageChanger::ClosePupup(), PagesEnum::HUD);
   PageChanger::ChangePagePopUp(PagesEnum::Shop);
-  EXPECT_EQ(opened, (std::vector<std::string>{"Settings", "ShopIAP"}));
+  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"Settings", "ShopIAP"}));
 }
 
 TEST_F(PageTest, APanelOpenedFromTheHeaderClosesWithTheBackKey) {
@@ -354,8 +352,7 @@ TEST_F(PageTest, TheProfileButtonOpensTheRightPanel) {
   Register(PagesEnum::Profile, profile);
   Register(PagesEnum::Register, registration);
   Register(PagesEnum::Shop, shop);
-  std::vector<std::string> shopEntries;
-  FrameworkHooks::Analytics_EventOpenShop = [&](const std::string& d) { shopEntries.push_back(d); };
+  RecordAnalytics();
   GameObject* shell = GameObject::Create("Shell");
   shell->SetActive(false);
   auto* ui = shell->AddComponent<UIManager>();
@@ -387,7 +384,7 @@ TEST_F(PageTest, TheProfileButtonOpensTheRightPanel) {
   ui->storeBtn->onClick.Invoke();
   EXPECT_TRUE(shop->show);
   EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Shop);
-  EXPECT_EQ(shopEntries, (std::vector<std::string>{"Menu"}));
+  EXPECT_EQ(ShopEntries(), (std::vector<std::string>{"Menu"}));
   EXPECT_EQ(BackManager::Instance()->actions.size(), 1u);
 }
 

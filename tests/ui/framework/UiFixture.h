@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/GameHooks.h"
@@ -20,8 +21,8 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/AnalyticsProbe.h"
 #include "support/TempDir.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 
 namespace game::uitest {
@@ -33,6 +34,7 @@ class UiFixture : public ::testing::Test {
   std::unique_ptr<platform::Engine> engine;
   platform::StandardSystems systems;
   DatabaseManager* db = nullptr;
+  std::unique_ptr<testsupport::AnalyticsProbe> analytics;
 
   void SetUp() override {
     ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
@@ -51,13 +53,25 @@ class UiFixture : public ::testing::Test {
 
   void TearDown() override {
     engine.reset();
+    analytics.reset();
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
     PageChanger::Reset();
-    FrameworkHooks::Reset();
     GameHooks::Reset();
     TimeManager::pauseGame = false;
     platform::Application::ResetQuit();
+  }
+
+  // An analytics manager in the scene, its events kept by the SDK's recorder.
+  void RecordAnalytics() {
+    analytics = std::make_unique<testsupport::AnalyticsProbe>(prefsDir.path());
+    testsupport::AnalyticsProbe::Ensure();
+  }
+  static std::vector<std::string> ShopEntries() {
+    return testsupport::AnalyticsProbe::Design("ShopPage_DirectionLink:");
+  }
+  static std::vector<std::string> OpenedPages() {
+    return testsupport::AnalyticsProbe::Design("OppeningPages:");
   }
 
   // Templates of the test's own, written before the engine starts.

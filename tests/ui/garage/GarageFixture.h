@@ -18,7 +18,6 @@
 #include "platform/ui/Image.h"
 #include "services/ads/AdwellManager.h"
 #include "support/GameFixture.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/garage/CameraGarageController.h"
@@ -56,7 +55,6 @@ class GarageFixture : public fixture::GameFixture {
   void ResetStatics() override {
     GameFixture::ResetStatics();
     PageChanger::Reset();
-    FrameworkHooks::Reset();
     AdwellManager::ResetStatics();
     platform::sdk::AdNetwork::Reset();
   }

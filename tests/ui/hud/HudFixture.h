@@ -18,7 +18,6 @@
 #include "platform/ui/UI.h"
 #include "support/GameFixture.h"
 #include "ui/hud/HUDPage.h"
-#include "ui/hud/HudHooks.h"
 #include "ui/popups/FeedbackPopUp.h"
 
 namespace game::testing_hud {
@@ -62,11 +61,6 @@ class HudTest : public fixture::GameFixture {
     ASSERT_NE(hud, nullptr);
     steering = bike->controllerSmooth.get();
     ASSERT_NE(steering, nullptr);
-  }
-
-  void ResetStatics() override {
-    GameFixture::ResetStatics();
-    HudHooks::Reset();
   }
 
   void OpenTimeTrial() {

@@ -1,14 +1,17 @@
-// The continue offer, the boss count-down and the collect counter over a real run.
+// The continue offer, the pause button, the boss count-down and the collect counter over a
+// real run.
 #include <vector>
 
 #include "HudFixture.h"
+#include "foundation/utility/BackManager.h"
 #include "foundation/utility/StringHelper.h"
 #include "gameplay/modes/GameRaceGroup.h"
-#include "gameplay/run/RunHooks.h"
+#include "support/AnalyticsProbe.h"
 #include "support/ResultsRecorder.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/hud/HudText.h"
+#include "ui/menus/PauseGamePopUp.h"
 
 namespace game::testing_hud {
 namespace {
@@ -79,16 +82,50 @@ TEST_F(ContinueOfferTest, TooFewCoinsOpenTheCoinsDialogAndTheCountDownGoesOn) {
 }
 
 TEST_F(ContinueOfferTest, ExactlyThePriceRevivesTheBikeAndLeavesNoCoins) {
-  db->CurrencyProfile.Coin.SetValue(hud->continuePannel.priceValue);
+  testsupport::AnalyticsProbe probe(prefsDir.path());
+  testsupport::AnalyticsProbe::Ensure();
+  const int price = hud->continuePannel.priceValue;
+  db->CurrencyProfile.Coin.SetValue(price);
   hud->continuePannel.Continue();
   EXPECT_FALSE(NeededCurrencyShown());
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), 0);
+  EXPECT_EQ(testsupport::AnalyticsProbe::Resources(),
+            (std::vector<std::string>{std::to_string(price) + " Sink:Coin:" +
+                                      AnalyticsManager::Name(static_cast<AnalyticsManager::ResourceItems>(
+                                          manager->RaceResourceItem)) +
+                                      ":Continue"}))
+      << "the coins paid are reported as a sink of the run";
   EXPECT_FALSE(hud->continuePannel.isShowing);
   EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1.f);
   EXPECT_FALSE(manager->finishedGame);
   EXPECT_FALSE(bike->isDead());
   engine->RunFor(8.0);
   EXPECT_TRUE(results.empty()) << "the stopped count-down ends nothing";
+}
+
+class PauseButtonTest : public HudTest {};
+
+TEST_F(PauseButtonTest, ItOpensThePausePanelExceptInAnOnlineRaceOrWithTheBikeDead) {
+  OpenTimeTrial();
+  engine->RunFor(0.5);
+  auto shown = [] { return PauseGamePopUp::Cached() && PauseGamePopUp::Cached()->show; };
+  Manager::MultiPlayerMode = true;
+  hud->PauseProcces();
+  EXPECT_FALSE(shown()) << "an online race never pauses";
+  Manager::MultiPlayerMode = false;
+  const float health = bike->playerHealth;
+  bike->playerHealth = 0.f;
+  hud->PauseProcces();
+  EXPECT_FALSE(shown()) << "a dead bike waits for its end or the continue offer";
+  bike->playerHealth = health;
+
+  hud->pauseGameBtn->onClick.Invoke();
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(TimeManager::pauseGame);
+  // The back key takes the resume entry the panel pushed.
+  BackManager::Instance()->ApplyBack();
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(TimeManager::pauseGame);
 }
 
 class BossTimerTest : public HudTest {};

@@ -1,6 +1,10 @@
-// The rank badge's colours and match rules, and the feedback overlay's slots and rings.
+// The rank badge's colours and match rules, the online connection check, and the feedback
+// overlay's slots and rings.
 #include "HudFixture.h"
 #include "gameplay/modes/GameRaceGroup.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
+#include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "platform/core/Log.h"
 #include "support/HudProbe.h"
 
@@ -66,14 +70,18 @@ TEST_F(RankBadgeTest, ABossMatchHasNoBadgeButAnOnlineRaceRanksWithoutAStoredMatc
   EXPECT_FALSE(hud->miniMap.root->activeSelf());
   EXPECT_FALSE(hud->miniMap.isShow);
 
-  // An online race: no race controller, no stored match, the remote riders rank.
+  // An online race: no race controller, no stored match, the multiplayer registry's
+  // remote riders rank.
   GameRaceGroup::Instance.Reset();
   hud->miniMap.hasMatch = false;
   hud->miniMap.gameRaceGroup.Reset();
   Manager::MultiPlayerMode = true;
   platform::GameObject* remote = platform::GameObject::Create("Remote");
   remote->transform()->set_position(bike->transform()->position() + platform::Vector3(0.f, 0.f, 5.f));
-  HudHooks::MP_RemoteRiders = [remote] { return std::vector<platform::Transform*>{remote->transform()}; };
+  MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+  if (!registry) registry = platform::GameObject::Create("Registry")->AddComponent<MultiPlayerManager>();
+  registry->PlayerControllers.emplace_back(
+      7, platform::Ref<MultiplayerPlayersController>(remote->AddComponent<MultiplayerPlayersController>()));
   hud->miniMap.prevRank = 0;
   hud->miniMap.Show();
   EXPECT_TRUE(hud->miniMap.isShow);
@@ -83,6 +91,23 @@ TEST_F(RankBadgeTest, ABossMatchHasNoBadgeButAnOnlineRaceRanksWithoutAStoredMatc
   hud->miniMap.SetFinalRank();
   EXPECT_EQ(hud->miniMap.finalRankImg->color(), platform::Color(1.f, 0.f, 0.f, 1.f)) << "not first";
   Manager::MultiPlayerMode = false;
+}
+
+class ConnectionCheckTest : public HudTest {
+ protected:
+  void TearDown() override {
+    UDPServerController::MultiplayerDelay = -1.f;
+    HudTest::TearDown();
+  }
+};
+
+TEST_F(ConnectionCheckTest, TheCheckShowsTheMatchControllersMeasuredDelay) {
+  UDPServerController::MultiplayerDelay = 0.125f;
+  hud->multiplayer.ShowCheckConnection();
+  engine->RunFor(0.5);
+  const std::string text = hud->multiplayer.textCheckConnection->text();
+  EXPECT_EQ(text.rfind("Cheking Connection", 0), 0u) << text;
+  EXPECT_EQ(text.substr(text.size() - 6), " 0.125") << text;
 }
 
 class FeedbackTest : public HudTest {

@@ -1,7 +1,8 @@
 #pragma once
 // The shipped game on the real runtime (null renderer and audio, fixed step): the boot
 // scene, the UI scene and the game scene, brought up to the main menu the way the game
-// starts, with the real preference store in a temp folder.
+// starts, with the real preference store and the data folder (the notification schedule,
+// the analytics file) in temp folders.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,9 +18,9 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/run/RunHooks.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "platform/core/AppPaths.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -30,23 +31,24 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
 #include "support/TempDir.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/menus/MainMenuPage.h"
-#include "ui/menus/MenuHooks.h"
 
 namespace game::menutest {
 
 class MenuFixture : public ::testing::Test {
  protected:
   testsupport::TempDir prefsDir;
+  testsupport::TempDir dataDir;
   std::unique_ptr<platform::Engine> engine;
   platform::StandardSystems sys;
   DatabaseManager* db = nullptr;
@@ -58,6 +60,8 @@ class MenuFixture : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
+    platform::AppPaths::SetDataDirOverride(dataDir.path());
+    platform::sdk::LocalNotifications::Reload();
     BeforeStart();
     RoadPackManager::ResetCounters();
     platform::SeedRun(3);
@@ -79,10 +83,10 @@ class MenuFixture : public ::testing::Test {
     engine.reset();
     platform::Resources::ClearCache();
     platform::PlayerPrefs::Close();
-    RunHooks::Reset();
+    platform::AppPaths::SetDataDirOverride("");
+    platform::sdk::LocalNotifications::Reload();
+    platform::sdk::AnalyticsSdk::Reset();
     GameHooks::Reset();
-    MenuHooks::Reset();
-    FrameworkHooks::Reset();
     PageChanger::Reset();
     Manager::MultiPlayerMode = false;
     Manager::MultiPlayerGameReady = false;

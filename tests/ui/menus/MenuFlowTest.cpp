@@ -8,12 +8,19 @@
 #include "foundation/utility/Utf8Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "multiplayer/match/MatchController.h"
 #include "tests/ui/menus/MenuFixture.h"
+#include "ui/garage/CharacterStorePage.h"
+#include "ui/garage/VehicleStorePage.h"
+#include "ui/garage/WeaponStorePage.h"
+#include "ui/hud/HUDPage.h"
 #include "ui/menus/PauseGamePopUp.h"
 #include "ui/menus/ProgressMap.h"
 #include "ui/menus/SelectEnvPage.h"
 #include "ui/menus/StatisticsPage.h"
 #include "ui/menus/UILevelItem.h"
+#include "ui/popups/LeaderboardPopUp.h"
+#include "ui/popups/LoginRegister.h"
 
 namespace game::menutest {
 namespace {
@@ -191,6 +198,78 @@ TEST_F(MenuFlowTest, QuickPlayStartsOneRacePerThreeSecondsAndCyclesTheLocations)
   EXPECT_FALSE(first);
   EXPECT_EQ(RoadLocationManager::Instance()->currentLocationIndex, 1);
   EXPECT_EQ(menu->TempLocationIndex, 2);
+}
+
+TEST_F(MenuFlowTest, TheAccountButtonsOpenTheBoardsOrTheFormAndTheBackKeyClosesThem) {
+  db->Profile.userName = "rider-1";
+  db->Profile.name = "Sara";
+  Settle();  // the menu's own show ends by emptying the back stack
+  menu->leaderBoardBtn->onClick.Invoke();
+  LeaderboardPopUp* board = LeaderboardPopUp::Cached();
+  ASSERT_NE(board, nullptr);
+  EXPECT_TRUE(board->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Leaderboard);
+  EXPECT_EQ(BackDepth(), 1u);
+  Settle();
+  BackKey();
+  Settle();
+  EXPECT_FALSE(board->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::MainMenu);
+  EXPECT_EQ(BackDepth(), 0u);
+
+  // Registered without a nickname: the prompt's yes opens the registration form.
+  db->Profile.name.clear();
+  menu->popupRegisterYes->onClick.Invoke();
+  LoginRegister* form = LoginRegister::Cached();
+  ASSERT_NE(form, nullptr) << "the form stands in the UI scene";
+  EXPECT_TRUE(form->show);
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Register);
+  EXPECT_EQ(BackDepth(), 1u);
+  Settle();
+  BackKey();
+  Settle();
+  EXPECT_FALSE(form->show);
+}
+
+TEST_F(MenuFlowTest, ARewardStageOpensTheStoreWithFireworksAtItsShowPointAndTakesTheStage) {
+  HUDPage* hud = HUDPage::Instance();
+  ASSERT_NE(hud, nullptr);
+  struct Stage {
+    PagesEnum page;
+    std::function<platform::Transform*()> showPoint;
+    std::function<bool()> shown;
+  };
+  const Stage stages[] = {
+      {PagesEnum::CharacterStore, [] { return VehicleStorePage::Instance()->spawnPointShow.get(); },
+       [] { return CharacterStorePage::Cached() && CharacterStorePage::Cached()->show; }},
+      {PagesEnum::WeaponStore, [] { return WeaponStorePage::Instance()->spawnPointShow.get(); },
+       [] { return WeaponStorePage::Cached() && WeaponStorePage::Cached()->show; }},
+  };
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(static_cast<int>(stage.page));
+    PageChanger::ChangePage(PagesEnum::HUD);
+    hud->fastResultPopup.RewardStage(static_cast<int>(stage.page));
+    Settle();
+    EXPECT_EQ(PageChanger::CurrentPage, stage.page);
+    EXPECT_TRUE(stage.shown());
+    EXPECT_FALSE(UIManager::Instance()->isShowingRewardStage) << "the store took the stage";
+    platform::GameObject* fireworks = manager->fireWorkObject.get();
+    ASSERT_NE(fireworks, nullptr);
+    ASSERT_NE(stage.showPoint(), nullptr);
+    EXPECT_EQ(fireworks->transform()->parent(), stage.showPoint());
+  }
+}
+
+TEST_F(MenuFlowTest, ReleasingTheBackKeyDuringTheConnectionCheckBacksOutOfIt) {
+  UDPServerController* match = UDPServerController::instance.get();
+  ASSERT_NE(match, nullptr);
+  Manager::MultiPlayerMode = true;
+  manager->gameMode = Manager::GameType::MultiplayerMatchMaking;
+  match->checkingNetState = true;
+  engine->RunFrames(2);
+  EXPECT_TRUE(match->checkingNetState) << "nothing without the key";
+  BackKey();
+  EXPECT_FALSE(match->checkingNetState);
 }
 
 TEST_F(MenuFlowTest, TheOnlineRaceWithoutNetworkOrLoginShowsTheNoInternetDialogAndStartsNothing) {

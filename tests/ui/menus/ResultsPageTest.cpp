@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "foundation/utility/StringHelper.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "tests/ui/menus/MenuFixture.h"
 #include "ui/menus/StatisticsPage.h"
 
@@ -170,6 +171,18 @@ TEST_F(ResultsPageTest, ALevelUpAnnouncesWhatTheNextLevelUnlocksAndWaitsForEachD
   const int threshold = steps[static_cast<size_t>(level - 2)];
   db->CurrencyProfile.Score.SetValue(threshold);
   ASSERT_EQ(db->CurrencyProfile.CurrentXPLevel(), level - 1);
+  // A returning player also gets the unlocks planned as local notifications.
+  db->newUser = false;
+  db->settings.language = Settings::Language::English;
+  auto unlockNotices = [] {
+    int n = 0;
+    for (const auto& e : platform::sdk::LocalNotifications::Scheduled())
+      if (e.notification.title.rfind("A new bike is unlocked", 0) == 0 ||
+          e.notification.title.rfind("New challenge", 0) == 0)
+        ++n;
+    return n;
+  };
+  ASSERT_EQ(unlockNotices(), 0);
   Stats s;
   s.earnedScore = 1;
   s.gameType = Manager::GameType::TimeTrial;
@@ -190,6 +203,7 @@ TEST_F(ResultsPageTest, ALevelUpAnnouncesWhatTheNextLevelUnlocksAndWaitsForEachD
   }
   ASSERT_TRUE(RunToEnd());
   EXPECT_GE(dialogs, 1);
+  EXPECT_GE(unlockNotices(), 1);
 }
 
 TEST_F(ResultsPageTest, TheBarLoopEndsFullAtTheTopLevel) {

@@ -1,8 +1,11 @@
 // The leaderboard against the test backend: the player's own value is submitted before
 // every listing, the top list numbers its rows, the list around the player shows the
-// server's ranks, names are cut and the player's row stands out; the check-point toast.
+// server's ranks, names are cut and the player's row stands out; the game-type page's
+// record submission and best scores; the check-point toast.
 #include "PopupFixture.h"
+#include "foundation/utility/StringHelper.h"
 #include "gameplay/world/RoadLocationManager.h"
+#include "ui/menus/SelectGamePlayTypePage.h"
 #include "ui/popups/StatisticPopUp.h"
 
 namespace game::testing_popups {
@@ -88,6 +91,36 @@ TEST_F(LeaderboardTest, TheCityTimeTrialBoardReceivesTheCurrentLocationsRecord) 
   EXPECT_EQ(server.ScoreOf(board->cityRecordTable.leaderboardKey, User()), 12500);
   EXPECT_TRUE(board->cityRecordArrow->activeSelf());
   EXPECT_FALSE(board->scoreLeaderboardArrow->activeSelf());
+}
+
+TEST_F(LeaderboardTest, TheGameTypePageSubmitsGrownRecordsToTheLocationsBoardsAndShowsTheirBest) {
+  ASSERT_GE(db->gameTimeTrialData.size(), 2u);
+  ASSERT_GE(db->gameRaceGroupData.size(), 2u);
+  RoadLocationManager* loc = platform::GameObject::Create("Locations")->AddComponent<RoadLocationManager>();
+  loc->currentLocationIndex = 1;  // the desert's boards
+  db->gameTimeTrialData[1].RecordDistance = 2.5f;
+  db->gameRaceGroupData[1].record = 3;
+  server.AddRow("timetrial_desert", {"best", "Best", 9000});
+  server.AddRow("race_desert", {"best", "Best", 40});
+  SelectGamePlayTypePage* page = SelectGamePlayTypePage::Instance();
+  ASSERT_NE(page, nullptr) << "built from its template";
+  page->Show();
+  EXPECT_EQ(page->TimetrialBestRecod->text(), "--") << "while the board is asked";
+  ASSERT_TRUE(Drain());
+  Wait(0.2f);
+  EXPECT_EQ(server.ScoreOf("timetrial_desert", User()), 2500);
+  EXPECT_EQ(server.ScoreOf("race_desert", User()), 3);
+  EXPECT_EQ(page->TimetrialBestRecod->text(), StringHelper::MoneyFormat(9000));
+  EXPECT_EQ(page->RaceBestRecod->text(), StringHelper::MoneyFormat(40));
+  EXPECT_FALSE(page->loadingAnimatorTimetrial->activeSelf());
+  EXPECT_FALSE(page->loadingAnimatorRace->activeSelf());
+
+  // Nothing grew: the page shows the best it fetched and asks nothing.
+  const size_t hits = server.hitCount();
+  page->Show();
+  ASSERT_TRUE(Drain());
+  EXPECT_EQ(server.hitCount(), hits);
+  EXPECT_EQ(page->TimetrialBestRecod->text(), StringHelper::MoneyFormat(9000));
 }
 
 TEST_F(LeaderboardTest, AFailedListingLeavesTheRowsHiddenAndTheIndicatorOff) {

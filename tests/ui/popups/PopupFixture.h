@@ -20,7 +20,6 @@
 #include "services/backend/ServerManager.h"
 #include "support/GameFixture.h"
 #include "support/NetPump.h"
-#include "ui/framework/FrameworkHooks.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/popups/LeaderboardPopUp.h"
@@ -72,7 +71,6 @@ class PopupFixture : public fixture::GameFixture {
   void ResetStatics() override {
     GameFixture::ResetStatics();
     PageChanger::Reset();
-    FrameworkHooks::Reset();
     ServerManager::ResetStatics();
   }
 
