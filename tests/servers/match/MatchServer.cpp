@@ -333,7 +333,8 @@ void MatchServer::Handle(Client& c, std::string_view event, std::string_view pay
       r->finished = true;
       r->dead = false;
       r->rank = ++m->finishers;
-      Send(c, EventsKey::MyRank, std::to_string(r->rank));
+      // The client's rank counts the riders who finished before it (0 first).
+      Send(c, EventsKey::MyRank, std::to_string(r->rank - 1));
       CheckEnd(*m);
     } else {
       r->dead = true;
