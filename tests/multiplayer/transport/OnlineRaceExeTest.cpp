@@ -70,8 +70,11 @@ TEST(OnlineRaceExe, TwoHeadlessGamesRaceToTheFinishAndAgreeOnSeedRanksAndRewards
   const int port = FreePort();
   const std::string input = dir.path() + "/throttle.json";
   std::ofstream(input) << R"({"events":[{"frame":1,"keyDown":"UpArrow"}]})";
-  const pid_t server = Spawn(kServer, {"--port", std::to_string(port), "--bind", "127.0.0.1"},
-                             dir.path() + "/server.out", dir.path() + "/server.err");
+  // A long room wait: a slow start of one game (a sanitizer build) must not pair the other
+  // with a bot.
+  const pid_t server =
+      Spawn(kServer, {"--port", std::to_string(port), "--bind", "127.0.0.1", "--wait", "120"},
+            dir.path() + "/server.out", dir.path() + "/server.err");
   std::vector<pid_t> games;
   for (int i = 0; i < 2; ++i) {
     const std::string n = std::to_string(i);

@@ -132,6 +132,7 @@ class MatchServer {
     float delay = 0;  // seconds, from e24
     enum class Where { Menu, Room, Match } where = Where::Menu;
     int match = 0;
+    double matchEndedAt = -1;  // when its last match ended (its states go on for a moment)
   };
   struct Rider {
     int64_t id = 0;
