@@ -99,6 +99,7 @@ PeerRun Race(const matchserver::MatchServerOptions& o, uint64_t ownStream, int f
   bike->GhostMode = true;  // through the traffic: a crash would end the race early
   // The race's meteor shower: its tables come from the shared generator at its start.
   auto* meteors = platform::GameObject::Create("Meteors")->AddComponent<MeteoriteManager>();
+  meteors->meteroid = {platform::Prefab{"Hazards/Meteor"}};
   meteors->spawn = false;
   run.hashes.reserve(static_cast<size_t>(frames));
   for (int i = 0; i < frames; ++i) {
