@@ -151,6 +151,9 @@ int Run(const app::Options& o, RunKind kind) {
 
     SdlInput* sdlInput = nullptr;
     if (kind == RunKind::Window) sdlInput = sys.input->AddSource<SdlInput>();
+    // No one sees a headless run's frames: not building them keeps long runs (an online
+    // race of minutes) fast. The simulation does not read them, so the run is the same.
+    if (kind == RunKind::Headless) sys.render->set_drawing(false);
     if (!o.inputFile.empty()) {
       auto* script = sys.input->AddSource<ScriptedInput>();
       if (!script->LoadFile(o.inputFile)) {

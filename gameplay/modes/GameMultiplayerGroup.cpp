@@ -13,6 +13,7 @@
 #include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
+#include "multiplayer/transport/UDPClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -28,6 +29,10 @@ namespace game {
 using platform::Log;
 using platform::LogLevel;
 using platform::LogLine;
+
+namespace {
+constexpr float kServerRankWait = 3.f;  // real seconds the finish waits for the server's rank
+}  // namespace
 
 void GameMultiplayerGroup::Awake() {
   Instance.Reset(this);
@@ -139,6 +144,14 @@ void GameMultiplayerGroup::EndRaceGroup() {
 
 platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> bike) {
   if (PlayerManager* b = bike.get()) b->DecreaseSpeed(0.3f);
+  // The own count sees the other riders through their late states, so two riders crossing
+  // close together can each count themselves first. The server's rank is the one every
+  // rider agrees on: wait for it a moment, keeping the own count when it does not come.
+  for (float waited = 0.f; !serverRanked && waited < kServerRankWait && UDPClient::TransportConnected();
+       waited += platform::Time::unscaledDeltaTime())
+    co_await platform::NextFrame();
+  if (!serverRanked)
+    LogLine(LogLevel::Warning, "GameMultiplayerGroup: no rank from the match server; keeping the own count");
   LogLine(LogLevel::Info, "My rank = ", myRank);
   GameOver();
   co_return;
@@ -176,6 +189,15 @@ void GameMultiplayerGroup::ContinueShow() {
   const int rank = (registry ? static_cast<int>(registry->PlayerControllers.size()) : 0) + 1;
   // A rider who lets the offer run out did not finish: the offer's expiry credits nothing.
   if (HUDPage* hud = HUDPage::Instance()) hud->continuePannel.StartContinue(price, rank, 0);
+}
+
+void GameMultiplayerGroup::ServerRank(int rank) {
+  if (rank < 0) {
+    LogLine(LogLevel::Warning, "GameMultiplayerGroup: the match server sent rank ", rank, "; ignored");
+    return;
+  }
+  myRank = rank;
+  serverRanked = true;
 }
 
 int GameMultiplayerGroup::GetReward(int reward) const {

@@ -35,6 +35,7 @@ class GameMultiplayerGroup : public platform::Behaviour {
   float raceDistance = 0.f;
   int startGameDif = 0;
   int myRank = -2;
+  bool serverRanked = false;  // the match server's rank message has come (it overrides the own count)
   int playedLapsCount = 0;
   WeatherProperty weather;
   std::vector<platform::Ref<platform::GameObject>> enemies;
@@ -52,6 +53,8 @@ class GameMultiplayerGroup : public platform::Behaviour {
   void EndRaceGroup();
   void ContinueShow();
   int GetReward(int reward) const;
+  // The match server's rank message (riders who finished before, 0 first).
+  void ServerRank(int rank);
   void GameOver();
 
   template <class V>

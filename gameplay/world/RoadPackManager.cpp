@@ -314,7 +314,13 @@ platform::Routine RoadPackManager::IeMultiplayerGenerateRoadPack() {
   while (online()) {
     co_await platform::WaitForSecondsRealtime(1.2f);
     Manager* manager = Manager::Instance();
-    if (manager && manager->gameMode == Manager::GameType::Multiplayer) GetRoadPack(false, true);
+    if (!manager || manager->gameMode != Manager::GameType::Multiplayer) continue;
+    // Once the finish is down the route is complete: laying it again every 1.2 s for the
+    // rest of the race would pile up pieces (never removed online) without end. The frame
+    // loop still extends the road with finish pieces when the bike nears its end.
+    const bool finishNext = senarioCounter >= static_cast<int>(RoadMultiplayerSenario.size()) - 1;
+    GetRoadPack(false, true);
+    if (finishNext) break;
   }
 }
 

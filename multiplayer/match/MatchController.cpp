@@ -372,7 +372,7 @@ bool UDPServerController::ActionResult(const std::string& payload) {
 bool UDPServerController::MyRankResult(const std::string& payload) {
   int32_t rank = 0;
   if (!ParseIntText(payload, rank)) return false;
-  if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->myRank = rank;
+  if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->ServerRank(rank);
   return true;
 }
 

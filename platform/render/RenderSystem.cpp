@@ -223,6 +223,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
 void RenderSystem::Render() {
   RenderTexture::CollectTemporaries(Time::frameCount());
+  if (!drawing_) {
+    overlay_.Clear();
+    return;
+  }
   receiversBuilt_ = false;
   inRender_ = true;
   backend_->BeginFrame(Screen::width(), Screen::height());

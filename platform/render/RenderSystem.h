@@ -60,6 +60,11 @@ class RenderSystem : public EngineSystem {
   // Builds a camera's frame as Render does (tests and tools).
   CameraFrame BuildFrame(Camera& camera);
 
+  // Off: Render builds and draws nothing (a headless run that nobody looks at); the UI's
+  // overlay is still emptied every frame. Nothing the game simulates reads the frames.
+  void set_drawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
  private:
   void RenderCamera(Camera& camera);
   std::unique_ptr<RenderBackend> backend_;
@@ -67,6 +72,7 @@ class RenderSystem : public EngineSystem {
   std::vector<Projector::Receiver> receivers_;
   bool receiversBuilt_ = false;
   bool inRender_ = false;
+  bool drawing_ = true;
 };
 
 }  // namespace platform

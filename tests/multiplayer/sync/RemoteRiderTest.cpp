@@ -190,7 +190,8 @@ TEST_F(RemoteRiderTest, TheGridIsGuardedTheContinueCreditsNothingAndOnlyTheWinne
   GameRaceGroup::MultiPlayersPassed = 1;
   race->EndRaceGroup(manager->player.get());
   EXPECT_EQ(race->myRank, 1);
-  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 5));
+  // Outside a match the server sends no rank: the finish keeps its own count after its wait.
+  ASSERT_TRUE(RunUntil([&] { return !results.empty(); }, 60 * 8));
   EXPECT_EQ(results.back().raceRewardCoin, 0) << "second place is not paid by the online controller";
 }
 

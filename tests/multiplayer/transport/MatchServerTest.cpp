@@ -151,11 +151,11 @@ TEST_F(MatchServerTest, RelaysStatesActionsAndDamageThenRanksTheFinish) {
   // Finish: b first, then a; e15 once both are in.
   b.Send(EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
   ASSERT_TRUE(RunUntil([&] { return b.Count(EventsKey::MyRank); }));
-  EXPECT_EQ(b.Last(EventsKey::MyRank), "1");
+  EXPECT_EQ(b.Last(EventsKey::MyRank), "0");
   EXPECT_EQ(b.Count(EventsKey::GameEnd), 0);
   a.Send(EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameEnd) && b.Count(EventsKey::GameEnd); }));
-  EXPECT_EQ(a.Last(EventsKey::MyRank), "2");
+  EXPECT_EQ(a.Last(EventsKey::MyRank), "1");
   EXPECT_EQ(server->matchesEnded(), 1);
   EXPECT_FALSE(server->InMatch(a.playerId));
 }
@@ -197,7 +197,7 @@ TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
   EXPECT_EQ(order, (std::vector<int64_t>{a.playerId, others[0].Id}));
   a.Send(EventsKey::EndRace, "");
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameEnd); }));
-  EXPECT_EQ(a.Last(EventsKey::MyRank), "1");
+  EXPECT_EQ(a.Last(EventsKey::MyRank), "0");
 }
 
 TEST_F(MatchServerTest, WithoutBotsAWaitTimesOutAndACancelIsConfirmed) {

@@ -16,6 +16,9 @@ using platform::LogLine;
 namespace net = platform::net;
 
 namespace {
+// The client's end burst: its state goes on for 3 s of game time after the match has ended.
+constexpr double kLateStateSeconds = 5.0;
+
 std::string DefaultKey() {
   const char* k = std::getenv("NITROLANE_MATCH_KEY");
   return k && *k ? std::string(k) : std::string("nitrolane-mp-key");
@@ -305,7 +308,12 @@ void MatchServer::Handle(Client& c, std::string_view event, std::string_view pay
              event == EventsKey::EndRace || event == EventsKey::Dead) {
     Match* m = MatchOf(c);
     Rider* r = m ? RiderOf(*m, c.id) : nullptr;
-    if (!m || !r) return Warn(c, std::string(event) + " outside a match");
+    if (!m || !r) {
+      // A finished rider's client keeps sending its state for a few seconds after e15.
+      const bool lateState = event == EventsKey::UpdatePosition || event == EventsKey::Action;
+      if (lateState && c.matchEndedAt >= 0 && Now() - c.matchEndedAt < kLateStateSeconds) return;
+      return Warn(c, std::string(event) + " outside a match");
+    }
     if (event == EventsKey::UpdatePosition) {
       game::MultiPlayerGameState s;
       if (!game::FromJson(payload, s)) return Warn(c, "e09 with a malformed state");
@@ -333,7 +341,8 @@ void MatchServer::Handle(Client& c, std::string_view event, std::string_view pay
       r->finished = true;
       r->dead = false;
       r->rank = ++m->finishers;
-      Send(c, EventsKey::MyRank, std::to_string(r->rank));
+      // The client's rank counts the riders who finished before it (0 first).
+      Send(c, EventsKey::MyRank, std::to_string(r->rank - 1));
       CheckEnd(*m);
     } else {
       r->dead = true;
@@ -477,6 +486,7 @@ void MatchServer::EndMatch(Match& m, const char* why) {
     Send(*c, EventsKey::GameEnd, "");
     c->where = Client::Where::Menu;
     c->match = 0;
+    c->matchEndedAt = Now();
   }
   ++matchesEnded_;
   LogLine(LogLevel::Info, "match-server: match ", m.id, " ended (", why, "): ranks ", ranks);

@@ -17,9 +17,9 @@
 //   - during the race e09 and e10 are relayed to the other riders with the sender's id;
 //     e20 as float text becomes a Damage record {"UI": sender, "DV": value} for the others,
 //     e20 as a Damage record is relayed as it is (a hit on that rider); e26 -> e14 with the
-//     finish rank; e27 marks a death (an e10 Continue lifts it); once every rider has
-//     finished, stayed dead for deadGraceSeconds or left, or the time limit passed, every
-//     rider still connected gets e15;
+//     riders who finished before (0 first); e27 marks a death (an e10 Continue lifts it); once every rider
+//     has finished, stayed dead for deadGraceSeconds or left, or the time limit passed, every rider still
+//     connected gets e15;
 //   - optional e28 frame numbers; echoes are taken and ignored.
 // Bad input (no colon, unknown event, malformed payload, a message out of turn) gets one
 // logged warning and changes nothing.
@@ -132,6 +132,7 @@ class MatchServer {
     float delay = 0;  // seconds, from e24
     enum class Where { Menu, Room, Match } where = Where::Menu;
     int match = 0;
+    double matchEndedAt = -1;  // when its last match ended (its states go on for a moment)
   };
   struct Rider {
     int64_t id = 0;

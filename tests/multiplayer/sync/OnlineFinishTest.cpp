@@ -1,0 +1,55 @@
+// The finish of an online race: the local crossing goes to the match server, and the rank
+// the server answers is the one the run ends with, even when the own count of the riders
+// ahead (seen through their late states) says otherwise.
+#include <vector>
+
+#include "SharedRoadFixture.h"
+#include "gameplay/modes/GameMultiplayerGroup.h"
+#include "gameplay/player/PlayerManager.h"
+#include "support/ResultsRecorder.h"
+
+namespace game::fixture {
+namespace {
+
+struct Case {
+  const char* what;
+  bool rivalFirst;
+  int rank;  // what the results get
+  int reward;
+};
+
+TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
+  for (const Case& c : {Case{"the rival finished first: second, unpaid", true, 1, 0},
+                        Case{"first over the line: first, the map's reward", false, 0, 300}}) {
+    SCOPED_TRACE(c.what);
+    matchserver::MatchServerOptions o;
+    o.reward = 300;
+    OnlinePeer peer;
+    peer.StartRace(o, 1);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    std::vector<StatisticsPage::StatisticsClass> results;
+    testsupport::ResultsRecorder::Install(results);
+    GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
+    ASSERT_NE(race, nullptr);
+    if (c.rivalFirst) {
+      peer.rival->Send(MultiPlayer::EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
+      ASSERT_TRUE(
+          peer.engine->RunUntil([&] { return peer.rival->Count(MultiPlayer::EventsKey::MyRank); }, 120));
+      EXPECT_EQ(peer.rival->Last(MultiPlayer::EventsKey::MyRank), "0");
+    }
+    // The rival's mirror has not come past the line here: the own count says first.
+    GameRaceGroup::MultiPlayersPassed = 0;
+    platform::Ref<GameMultiplayerGroup> live(race);
+    race->EndRaceGroup(peer.manager->player.get());
+    EXPECT_EQ(race->myRank, 0);
+    ASSERT_TRUE(peer.engine->RunUntil([&] { return live && live->serverRanked; }, 120));
+    EXPECT_EQ(live->myRank, c.rank);
+    ASSERT_TRUE(peer.engine->RunUntil([&] { return !results.empty(); }, 60 * 6));
+    EXPECT_EQ(results.back().rankStatic, c.rank);
+    EXPECT_EQ(results.back().raceRewardCoin, c.reward);
+    EXPECT_EQ(peer.server->Count(MultiPlayer::EventsKey::EndRace, UDPServerController::PlayerId), 1);
+  }
+}
+
+}  // namespace
+}  // namespace game::fixture

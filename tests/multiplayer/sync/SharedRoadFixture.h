@@ -1,0 +1,106 @@
+#pragma once
+// One peer of an online race on the real runtime: the game and multiplayer scenes, the match
+// server in the same engine on 127.0.0.1, the scene's own match controller joining it from
+// the menu beside a bare test rider, and the match started by the server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "foundation/utility/GameHooks.h"
+#include "foundation/utility/TimeManager.h"
+#include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/run/Manager.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
+#include "multiplayer/sync/MultiPlayerManager.h"
+#include "multiplayer/transport/ClientListener.h"
+#include "multiplayer/transport/UDPClient.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/runtime/StandardSystems.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "support/TempDir.h"
+#include "tests/servers/match/MatchServer.h"
+#include "tests/servers/match/MatchTestClient.h"
+
+namespace game::fixture {
+
+class OnlinePeer {
+ public:
+  std::unique_ptr<testsupport::TempDir> prefsDir = std::make_unique<testsupport::TempDir>();
+  std::unique_ptr<platform::Engine> engine;
+  matchserver::MatchServer* server = nullptr;
+  Manager* manager = nullptr;
+  UDPServerController* match = nullptr;
+  std::unique_ptr<matchserver::MatchTestClient> rival;
+
+  // Up to the end of the start countdown: the race clock and the route routine run.
+  // `ownStream` seeds this device's own generators (two devices' differ).
+  void StartRace(const matchserver::MatchServerOptions& o, uint64_t ownStream) {
+    ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir->path()));
+    platform::SeedRun(ownStream);
+    engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
+    platform::StandardSystems sys = platform::AddStandardSystems(*engine);
+    // Nothing the peers compare is drawn; building frames would only cost time.
+    sys.render->set_drawing(false);
+    server = &engine->AddSystem<matchserver::MatchServerSystem>(o)->server();
+    ASSERT_GT(server->port(), 0);
+    ClientListener::SetServerOverride("127.0.0.1", server->port());
+    engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer"});
+    ASSERT_TRUE(engine->scenes().LoadScene(0));
+    ASSERT_TRUE(engine->scenes().LoadScene(1, platform::LoadSceneMode::Additive));
+    engine->RunFrames(1);
+    manager = Manager::Instance();
+    match = UDPServerController::instance.get();
+    MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+    ASSERT_TRUE(manager && match && registry);
+    ASSERT_TRUE(engine->RunUntil(
+        [] { return UDPServerController::LoginToServer && MultiplayerDataManager::Settings.has_value(); },
+        3000));
+    rival = std::make_unique<matchserver::MatchTestClient>("Rival");
+    ASSERT_TRUE(rival->Connect(server->port()));
+    ASSERT_TRUE(engine->RunUntil([this] { return rival->playerId != 0; }, 3000));
+    rival->Send(MultiPlayer::EventsKey::JoinGame, "");
+    // What the main menu's online button does.
+    registry->ResetData();
+    Manager::MultiPlayerMode = true;
+    Manager::MultiPlayerGameReady = false;
+    manager->isBot = false;
+    manager->gameMode = Manager::GameType::MultiplayerMatchMaking;
+    manager->OpenGame();
+    match->JoinGame();
+    ASSERT_TRUE(engine->RunUntil([this] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
+    ASSERT_TRUE(engine->RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 10));
+  }
+
+  ~OnlinePeer() {
+    rival.reset();
+    engine.reset();
+    UDPClient::ResetState();
+    ClientListener::ResetState();
+    ClientListener::ClearServerOverride();
+    platform::Resources::ClearCache();
+    platform::PlayerPrefs::Close();
+    GameHooks::Reset();
+    UDPServerController::LoginToServer = false;
+    UDPServerController::PlayerId = 0;
+    UDPServerController::MultiplayerGameTime = 0.f;
+    UDPServerController::MultiplayerDelay = -1.f;
+    UDPServerController::MapData = Map{};
+    UDPServerController::PlayersReady = false;
+    MultiplayerDataManager::Settings.reset();
+    Manager::MultiPlayerMode = false;
+    Manager::MultiPlayerGameReady = false;
+    TimeManager::pauseGame = false;
+    RoadPackManager::ResetCounters();
+    GameRaceGroup::MultiPlayersPassed = 0;
+  }
+};
+
+}  // namespace game::fixture
