@@ -9,6 +9,7 @@
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderBackend.h"
@@ -27,6 +28,8 @@ class HeadlessRunTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
     RoadPackManager::ResetCounters();
+    // A seeded road: unseeded traffic now and then stands where the riderless bike slows.
+    platform::SeedRun(5);
     engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
     platform::AddStandardSystems(*engine);
     ASSERT_TRUE(engine->scenes().LoadBuildList());
