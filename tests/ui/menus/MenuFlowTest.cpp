@@ -144,6 +144,8 @@ TEST_F(MenuFlowTest, QuickPlayStartsOneRacePerThreeSecondsAndCyclesTheLocations)
   EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::HUD);
   EXPECT_EQ(BackDepth(), 0u);
   GameRaceGroup* first = manager->RaceGame.get();
+  // A weak handle: once the first race is destroyed, a new one may take its address.
+  platform::Ref<GameRaceGroup> firstRace(first);
   // Another show within the 3 s starts nothing.
   engine->RunFor(1.0);
   menu->Show();
@@ -157,7 +159,7 @@ TEST_F(MenuFlowTest, QuickPlayStartsOneRacePerThreeSecondsAndCyclesTheLocations)
   menu->Show();
   engine->RunFrames(3);
   ASSERT_TRUE(manager->RaceGame);
-  EXPECT_NE(manager->RaceGame.get(), first);
+  EXPECT_TRUE(!firstRace || manager->RaceGame.get() != firstRace.get()) << "a second race";
   EXPECT_EQ(RoadLocationManager::Instance()->currentLocationIndex, 1);
   EXPECT_EQ(menu->TempLocationIndex, 2);
 }
