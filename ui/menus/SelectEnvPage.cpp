@@ -1,5 +1,6 @@
 #include "ui/menus/SelectEnvPage.h"
 
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadLocationManager.h"
 #include "platform/core/ComponentRegistry.h"
@@ -10,6 +11,11 @@ NL_REGISTER_COMPONENT(game::SelectEnvPage, "SelectEnvPage");
 NL_REGISTER_PAGE(game::SelectEnvPage, game::PagesEnum::SelectEnv);
 
 namespace game {
+
+namespace {
+// Words in one line of the quest description (the panel is as wide as the picker).
+constexpr int kQuestDescWordsInRow = 5;
+}  // namespace
 
 void SelectEnvPage::SelectLocation(int index) {
   Manager::MultiPlayerMode = false;
@@ -57,12 +63,14 @@ void SelectEnvPage::Show() {
     return;
   }
   menus::SetActive(questRoot.get(), true);
+  // Quest texts are authored as typed: Persian ones are shaped here (Latin passes as is),
+  // the description in lines of a few words, since shaped text must not be wrapped by the box.
   if (questTitle) {
-    questTitle->set_text(quest->GetTitle());
+    questTitle->set_text(PersianTextFixHelper::ToPersian(quest->GetTitle(), 50));
     menus::SetFont(questTitle.get(), true);
   }
   if (questDesc) {
-    questDesc->set_text(quest->GetDesc());
+    questDesc->set_text(PersianTextFixHelper::ToPersian(quest->GetDesc(), kQuestDescWordsInRow));
     menus::SetFont(questDesc.get(), false);
   }
   if (questPrize) {
