@@ -44,59 +44,7 @@ void CharacterStorePage::Awake() {
         if (item && helper) helper->LockedCharacter(std::to_string(item->neededLevel));
       },
       "");
-  if (stand.firstSpecialBtn)
-    stand.firstSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::FIRSTSPECIAL); });
-  if (stand.secondSpecialBtn)
-    stand.secondSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::SECONDSPECIAL); });
-  if (freeRoundText) freeRoundText->set_text(garage::Text("UnlockByWatchingVideoAD", freeRoundText.get()));
-  if (nextBtn)
-    if (auto* t = nextBtn->gameObject()->GetComponentInChildren<platform::Text>(true))
-      t->set_text(garage::Text("Next", t, false));
-
-  const bool quick = garage::QuickPlay();
-  garage::SetActive(nextBtn, quick);
-  if (quick) {
-    garage::SetActive(backBtn, false);
-    garage::SetActive(leftArrow, false);
-    garage::SetActive(rightArrow, false);
-  }
-}
-
-void CharacterStorePage::Update() {
-  CharactersClass::ItemClass* item = ShownItem();
-  if (!item || !show) return;
-  stand.Tick(characterAnim.get(), item->freeOrBoughtItem(),
-             [this](const std::string& s) { SpecialAnimate(s); });
-}
-
-void CharacterStorePage::Show() {
-  UIPage<CharacterStorePage>::Show();
-  garage::SetActive(btnsRoot, true);
-  garage::SetActive(stand.specialBtnsRoot, false);
-  garage::SetActive(shadowRoot, true);
-  if (VehicleStorePage* motor = VehicleStorePage::Instance()) motor->ClearItem();
-  if (nextBtn) {
-    nextBtn->onClick.RemoveAllListeners();
-    nextBtn->onClick.AddListener([] { PageChanger::ChangePage(PagesEnum::MainMenu); });
-  }
-  InitItems();
-  ChangeToSelectState();
-  if (MainMenuPage* menu = MainMenuPage::Instance()) menu->DestroyPreviewItem();
-}
-
-void CharacterStorePage::Show(std::function<void()>) {
-  Show();
-}
-
-void CharacterStorePage::Hide() {
-  UIPage<CharacterStorePage>::Hide();
-  garage::SetActive(btnsRoot, false);
-  garage::SetActive(stand.specialBtnsRoot, false);
-  ClearItem();
-  if (MainMenuPage* menu = MainMenuPage::Instance()) menu->Init();
-  if (CameraGarageController* cam = CameraGarageController::Instance()) cam->BackToIndexStarter();
-  garage::SetActive(shadowRoot, false);
-  adVideoProccessing = false;
+  SetUpStand();
 }
 
 void CharacterStorePage::InitItems() {
@@ -133,17 +81,7 @@ void CharacterStorePage::InitItemData() {
 }
 
 void CharacterStorePage::ApplyUnlockBoughtItem(int index) {
-  CharactersClass* cat = Catalogue();
-  CharactersClass::ItemClass* item = cat ? cat->GetCustomIndex(index) : nullptr;
-  if (!item) return;
-  if (m_TypesItemPanel) m_TypesItemPanel->Hide();
-  item->Purchase(0);
-  if (index != indexNow) {
-    InitItemData();
-    return;
-  }
-  buyDialog.SetActive(false);
-  lockDialog.SetActive(false);
+  if (!BoughtBaseVariant(index)) return;
   garage::SetActive(stand.specialBtnsRoot, true);
   SelectItem();
 }
@@ -157,16 +95,6 @@ void CharacterStorePage::UpdateItemVisual(const platform::Prefab& g) {
   characterAnim.Reset(spawnPointShow ? spawnPointShow->gameObject()->GetComponent<platform::Animator>()
                                      : nullptr);
   InitAnimator();
-}
-
-void CharacterStorePage::ClearItem() {
-  DestroyModel();
-  stand.lastChangeAnimate = 0.f;
-}
-
-void CharacterStorePage::SpecialAnimate(const std::string& StateName) {
-  StopCoroutine(stand.specialRoutines);
-  stand.specialRoutines = StartCoroutine(stand.SpecialRoutine(characterAnim, StateName, true));
 }
 
 void CharacterStorePage::InitAnimator() {

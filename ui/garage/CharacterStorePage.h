@@ -13,8 +13,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/garage/GarageStorePage.h"
-#include "ui/garage/StandAnimation.h"
+#include "ui/garage/StandStorePage.h"
 #include "ui/garage/StoreCommon.h"
 
 namespace game {
@@ -23,17 +22,18 @@ class TypesItemPanel;
 class TypeItem;
 
 class CharacterStorePage
-    : public GarageStorePage<CharacterStorePage, CharactersClass, &DatabaseManager::CharactersProfile> {
+    : public StandStorePage<CharacterStorePage, CharactersClass, &DatabaseManager::CharactersProfile> {
  public:
   static inline const std::string PageAddress = "CharacterStore";
 
   platform::Ref<platform::Text> nameCharacter;
   platform::Ref<platform::Animator> characterAnim;
-  StandAnimation stand;
 
   static constexpr const char* kVideoPurpose = "CharacterUnlock";
   static constexpr PagesEnum kRewardNextPage = PagesEnum::HUD;
   static constexpr bool kLogVariantSteps = true;
+  static constexpr bool kPlaySpecialState = true;
+  platform::Animator* StandAnimator() { return characterAnim.get(); }
   static int BuyPrice(const CharactersClass::ItemClass& item) {
     return item.types.empty() ? 0 : item.types.front().price;
   }
@@ -42,20 +42,14 @@ class CharacterStorePage
   PagesEnum Page() const override { return PagesEnum::CharacterStore; }
 
   void Awake() override;
-  void Update() override;
-  void Show() override;
-  void Show(std::function<void()> nextAction);
-  void Hide() override;
 
   void InitItems();
   void InitItemData();
   void SelectItem();
   void UpdateItemVisual(const platform::Prefab& g = {});
-  void ClearItem();
   void ApplyUnlockBoughtItem(int index);
   void ChangeToSelectState();
   void ChangeToShowState();
-  void SpecialAnimate(const std::string& StateName);
   void InitAnimator();
   void VariantTap(TypeItem* button, int index) { TapVariant(button, index); }
 

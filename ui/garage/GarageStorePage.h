@@ -255,6 +255,23 @@ class GarageStorePage : public UIPage<T> {
       back->AddAction([this] { Self().ChangeToSelectState(); });
   }
 
+  // The base variant of item `index` bought: true when that item is still the shown one
+  // (its buttons then give way), else the shown item is simply drawn again.
+  bool BoughtBaseVariant(int index) {
+    Catalogue* cat = Catalog();
+    Item* item = cat ? cat->GetCustomIndex(index) : nullptr;
+    if (!item) return false;
+    if (m_TypesItemPanel) m_TypesItemPanel->Hide();
+    item->Purchase(0);
+    if (index != indexNow) {
+      Self().InitItemData();
+      return false;
+    }
+    buyDialog.SetActive(false);
+    lockDialog.SetActive(false);
+    return true;
+  }
+
   void BuildModel(const platform::Prefab& g) {
     Item* item = ShownItem();
     const platform::Prefab prefab = !g.empty() ? g : (item ? item->Item() : platform::Prefab{});

@@ -161,17 +161,7 @@ void VehicleStorePage::InitItemData() {
 }
 
 void VehicleStorePage::ApplyUnlockBoughtItem(int index) {
-  VehiclesClass* cat = Catalogue();
-  VehiclesClass::ItemClass* item = cat ? cat->GetCustomIndex(index) : nullptr;
-  if (!item) return;
-  if (m_TypesItemPanel) m_TypesItemPanel->Hide();
-  item->Purchase(0);
-  if (index != indexNow) {
-    InitItemData();
-    return;
-  }
-  buyDialog.SetActive(false);
-  lockDialog.SetActive(false);
+  if (!BoughtBaseVariant(index)) return;
   garage::SetActive(upgradeBtn.groupObject, true);
   SelectItem();
 }

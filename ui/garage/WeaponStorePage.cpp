@@ -45,60 +45,9 @@ void WeaponStorePage::Awake() {
         if (item && helper) helper->LockedWeapon(std::to_string(item->neededLevel));
       },
       "");
-  if (stand.firstSpecialBtn)
-    stand.firstSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::FIRSTSPECIAL); });
-  if (stand.secondSpecialBtn)
-    stand.secondSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::SECONDSPECIAL); });
   if (PowerTitle) PowerTitle->set_text(garage::Text("WeaponPower", PowerTitle.get()));
   if (LengthTitle) LengthTitle->set_text(garage::Text("WeaponLength", LengthTitle.get()));
-  if (freeRoundText) freeRoundText->set_text(garage::Text("UnlockByWatchingVideoAD", freeRoundText.get()));
-  if (nextBtn)
-    if (auto* t = nextBtn->gameObject()->GetComponentInChildren<platform::Text>(true))
-      t->set_text(garage::Text("Next", t, false));
-
-  const bool quick = garage::QuickPlay();
-  garage::SetActive(nextBtn, quick);
-  if (quick) {
-    garage::SetActive(backBtn, false);
-    garage::SetActive(leftArrow, false);
-    garage::SetActive(rightArrow, false);
-  }
-}
-
-void WeaponStorePage::Update() {
-  WeaponClass::ItemClass* item = ShownItem();
-  if (!item || !show) return;
-  stand.Tick(WeaponAnim.get(), item->freeOrBoughtItem(), [this](const std::string& s) { SpecialAnimate(s); });
-}
-
-void WeaponStorePage::Show() {
-  UIPage<WeaponStorePage>::Show();
-  garage::SetActive(btnsRoot, true);
-  garage::SetActive(stand.specialBtnsRoot, false);
-  garage::SetActive(shadowRoot, true);
-  if (VehicleStorePage* motor = VehicleStorePage::Instance()) motor->ClearItem();
-  if (nextBtn) {
-    nextBtn->onClick.RemoveAllListeners();
-    nextBtn->onClick.AddListener([] { PageChanger::ChangePage(PagesEnum::MainMenu); });
-  }
-  InitItems();
-  ChangeToSelectState();
-  if (MainMenuPage* menu = MainMenuPage::Instance()) menu->DestroyPreviewItem();
-}
-
-void WeaponStorePage::Show(std::function<void()>) {
-  Show();
-}
-
-void WeaponStorePage::Hide() {
-  UIPage<WeaponStorePage>::Hide();
-  garage::SetActive(btnsRoot, false);
-  garage::SetActive(stand.specialBtnsRoot, false);
-  ClearItem();
-  if (MainMenuPage* menu = MainMenuPage::Instance()) menu->Init();
-  if (CameraGarageController* cam = CameraGarageController::Instance()) cam->BackToIndexStarter();
-  garage::SetActive(shadowRoot, false);
-  adVideoProccessing = false;
+  SetUpStand();
 }
 
 void WeaponStorePage::InitItems() {
@@ -155,16 +104,6 @@ void WeaponStorePage::SelectItem() {
 void WeaponStorePage::UpdateItemVisual(const platform::Prefab& g) {
   BuildModel(g);
   InitAnimator();
-}
-
-void WeaponStorePage::ClearItem() {
-  DestroyModel();
-  stand.lastChangeAnimate = 0.f;
-}
-
-void WeaponStorePage::SpecialAnimate(const std::string& StateName) {
-  StopCoroutine(stand.specialRoutines);
-  stand.specialRoutines = StartCoroutine(stand.SpecialRoutine(WeaponAnim, StateName, false));
 }
 
 void WeaponStorePage::InitAnimator() {

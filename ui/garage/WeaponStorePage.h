@@ -14,8 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/garage/GarageStorePage.h"
-#include "ui/garage/StandAnimation.h"
+#include "ui/garage/StandStorePage.h"
 #include "ui/garage/StoreCommon.h"
 
 namespace game {
@@ -23,20 +22,20 @@ namespace game {
 class TypesItemPanel;
 class TypeItem;
 
-class WeaponStorePage
-    : public GarageStorePage<WeaponStorePage, WeaponClass, &DatabaseManager::weaponProfile> {
+class WeaponStorePage : public StandStorePage<WeaponStorePage, WeaponClass, &DatabaseManager::weaponProfile> {
  public:
   static inline const std::string PageAddress = "WeaponStore";
 
   platform::Ref<platform::Text> nameCharacter;
   platform::Ref<platform::Animator> WeaponAnim;
-  StandAnimation stand;
   platform::Ref<platform::Text> PowerTitle, PowerValue, LengthTitle, LengthValue;
   platform::Ref<platform::Image> PowerSlider, LengthSlider;
 
   static constexpr const char* kVideoPurpose = "WeaponUnlock";
   static constexpr PagesEnum kRewardNextPage = PagesEnum::MainMenu;
   static constexpr bool kLogVariantSteps = true;
+  static constexpr bool kPlaySpecialState = false;
+  platform::Animator* StandAnimator() { return WeaponAnim.get(); }
   static int BuyPrice(const WeaponClass::ItemClass& item) { return item.price; }
   // A free round with the weapon, not the weapon itself.
   static void VideoReward(WeaponClass::ItemClass& item) { item.FreeRoundReady = true; }
@@ -44,20 +43,14 @@ class WeaponStorePage
   PagesEnum Page() const override { return PagesEnum::WeaponStore; }
 
   void Awake() override;
-  void Update() override;
-  void Show() override;
-  void Show(std::function<void()> nextAction);
-  void Hide() override;
 
   void InitItems();
   void InitItemData();
   void SelectItem();
   void UpdateItemVisual(const platform::Prefab& g = {});
-  void ClearItem();
   void ApplyUnlockBoughtItem(int index);
   void ChangeToSelectState();
   void ChangeToShowState();
-  void SpecialAnimate(const std::string& StateName);
   void InitAnimator();
   void VariantTap(TypeItem* button);
 
