@@ -2,7 +2,7 @@
 // player meets them in a race: the race intro, the continue offer after a death with the
 // not-enough-coins dialog over it, and the quick-play result. Each panel must stand inside
 // the screen with its texts filled and every Persian text shaped for display (no bare
-// Arabic-block letters reach the screen). NL_HUD_PNG=<prefix> saves
+// Arabic-block letters reach the screen), and the intro draws both its icons. NL_HUD_PNG=<prefix> saves
 // <prefix>_<panel>_<fa|en>.png.
 #include <cstdlib>
 #include <string>
@@ -15,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/StandardSystems.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/PopUp.h"
@@ -143,6 +144,10 @@ TEST_P(HudPicture, TheRaceIntroShowsTheRaceItsRewardAndTheProgress) {
   InsideScreen(intro);
   EXPECT_GE(CheckTexts(intro), 3) << "title, description and reward";
   EXPECT_FALSE(hud->raceInfo.Title->text().empty());
+  for (platform::Image* icon : {hud->raceInfo.ICON.get(), hud->raceInfo.chapterIcon.get()}) {
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(icon->sprite().GetTexture(), nullptr) << "the race's and the chapter's icons are drawn";
+  }
 }
 
 TEST_P(HudPicture, TheContinueOfferAndTheCoinsDialogOverIt) {
