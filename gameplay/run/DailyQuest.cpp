@@ -165,7 +165,7 @@ void Quest::UpdateHud() {
   const QuestStruct* q = GetDailyQuest();
   if (!q || done || currentQuestCount >= q->quesCount) return;
   if (HUDPage* hud = HUDPage::Instance())
-    hud->DailyQueUpdate(UIHelper::ContentText(q->GetTitle()),
+    hud->DailyQueUpdate(q->GetTitle(),
                         std::to_string(currentQuestCount) + " / " + std::to_string(q->quesCount));
   if (AudioManager* audio = AudioManager::Instance()) {
     if (currentQuestCount > 0) {

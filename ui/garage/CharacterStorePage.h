@@ -13,8 +13,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "ui/framework/UIPage.h"
-#include "ui/garage/StandAnimation.h"
+#include "ui/garage/StandStorePage.h"
 #include "ui/garage/StoreCommon.h"
 
 namespace game {
@@ -22,80 +21,46 @@ namespace game {
 class TypesItemPanel;
 class TypeItem;
 
-class CharacterStorePage : public UIPage<CharacterStorePage> {
+class CharacterStorePage
+    : public StandStorePage<CharacterStorePage, CharactersClass, &DatabaseManager::CharactersProfile> {
  public:
   static inline const std::string PageAddress = "CharacterStore";
 
-  platform::Ref<platform::Button> nextBtn;
-  platform::Ref<platform::Button> leftArrow, rightArrow, orbitModeBtn;
-  DialogDataClass buyDialog, lockDialog;
   platform::Ref<platform::Text> nameCharacter;
-  platform::Ref<platform::GameObject> root, btnsRoot;
-  platform::Ref<platform::Transform> spawnPointShow;
-  platform::Ref<platform::GameObject> objTempShow;
-  int32_t ItemIndexNow = 0;
-  std::vector<int32_t> itemListShow;
-  platform::Ref<platform::GameObject> shadowRoot;
-  platform::Ref<TypesItemPanel> m_TypesItemPanel;
-  platform::Ref<platform::GameObject> freeRoundRoot;
-  platform::Ref<platform::Button> freeRoundButton;
-  platform::Ref<platform::Text> freeRoundText;
-  platform::Ref<platform::GameObject> freeRoundMessage;
-  bool adVideoProccessing = false;
-  int32_t indexNow = 0;
   platform::Ref<platform::Animator> characterAnim;
-  StandAnimation stand;
+
+  static constexpr const char* kVideoPurpose = "CharacterUnlock";
+  static constexpr PagesEnum kRewardNextPage = PagesEnum::HUD;
+  static constexpr bool kLogVariantSteps = true;
+  static constexpr bool kPlaySpecialState = true;
+  platform::Animator* StandAnimator() { return characterAnim.get(); }
+  static int BuyPrice(const CharactersClass::ItemClass& item) {
+    return item.types.empty() ? 0 : item.types.front().price;
+  }
+  static void VideoReward(CharactersClass::ItemClass& item) { item.AdSeen(); }
 
   PagesEnum Page() const override { return PagesEnum::CharacterStore; }
 
   void Awake() override;
-  void Update() override;
-  void Show() override;
-  void Show(std::function<void()> nextAction);
-  void Hide() override;
 
   void InitItems();
   void InitItemData();
-  void ChangeItem(bool next);
   void SelectItem();
   void UpdateItemVisual(const platform::Prefab& g = {});
-  void ClearItem();
   void ApplyUnlockBoughtItem(int index);
   void ChangeToSelectState();
   void ChangeToShowState();
-  void ShowAdFreeRound();
-  void SetRewardNextButton();
-  void SpecialAnimate(const std::string& StateName);
   void InitAnimator();
-  void VariantTap(TypeItem* button, int index);
-
-  CharactersClass::ItemClass* ShownItem() const;
+  void VariantTap(TypeItem* button, int index) { TapVariant(button, index); }
 
   template <class V>
   void Fields(V& v) {
-    PageFields(v);
-    v("nextBtn", nextBtn);
-    v("leftArrow", leftArrow);
-    v("rightArrow", rightArrow);
-    v("orbitModeBtn", orbitModeBtn);
-    v("buyDialog", buyDialog);
-    v("lockDialog", lockDialog);
+    StoreFields(v);
     v("nameCharacter", nameCharacter);
-    v("root", root);
-    v("btnsRoot", btnsRoot);
-    v("spawnPointShow", spawnPointShow);
-    v("shadowRoot", shadowRoot);
-    v("m_TypesItemPanel", m_TypesItemPanel);
-    v("freeRoundRoot", freeRoundRoot);
-    v("freeRoundButton", freeRoundButton);
-    v("freeRoundText", freeRoundText);
-    v("freeRoundMessage", freeRoundMessage);
     stand.InlineFields(v);
   }
 
  private:
-  void UpdateArrows();
-  void OpenBuyDialog();
   platform::RoutineHandle initAnimator_;
 };
 

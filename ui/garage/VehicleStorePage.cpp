@@ -23,12 +23,7 @@ namespace game {
 namespace {
 
 VehiclesClass* Catalogue() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db ? &db->VehiclesProfile : nullptr;
-}
-
-int BasePrice(const VehiclesClass::ItemClass& item) {
-  return item.types.empty() ? 0 : item.types.front().price;
+  return VehicleStorePage::Catalog();
 }
 
 }  // namespace
@@ -87,28 +82,8 @@ platform::Transform* VehicleStorePage::StandPoint() {
 
 void VehicleStorePage::Awake() {
   UIPage<VehicleStorePage>::Awake();
-  if (!spawnPointShow)
-    if (platform::GameObject* go = garage::FindStageObject(garage::kStandName))
-      spawnPointShow.Reset(go->transform());
-  if (!shadowRoot) shadowRoot.Reset(garage::FindStageObject(garage::kShadowName));
-  buyDialog.Init([this] { OpenBuyDialog(); }, "");
+  SetUpStore();
   lockDialog.Init({}, "");
-  if (leftArrow)
-    leftArrow->onClick.AddListener([this] {
-      ChangeItem(false);
-      garage::PlaySwipe();
-    });
-  if (rightArrow)
-    rightArrow->onClick.AddListener([this] {
-      ChangeItem(true);
-      garage::PlaySwipe();
-    });
-  if (freeRoundButton) freeRoundButton->onClick.AddListener([this] { ShowAdFreeRound(); });
-  if (orbitModeBtn)
-    orbitModeBtn->onClick.AddListener([this] {
-      ChangeToShowState();
-      garage::PlayClick();
-    });
   if (upgradeBtn.btn) upgradeBtn.btn->onClick.AddListener([this] { Upgrade(); });
 
   auto caption = [](const platform::Ref<platform::Button>& b, const char* key) {
@@ -156,41 +131,13 @@ void VehicleStorePage::Hide() {
   adVideoProccessing = false;
 }
 
-VehiclesClass::ItemClass* VehicleStorePage::ShownItem() const {
-  VehiclesClass* cat = Catalogue();
-  if (!cat || cat->Items.empty()) return nullptr;
-  const int i = std::clamp(indexNow, 0, static_cast<int>(cat->Items.size()) - 1);
-  return &cat->Items[static_cast<size_t>(i)];
-}
-
-void VehicleStorePage::UpdateArrows() {
-  const int last = static_cast<int>(itemListShow.size()) - 1;
-  garage::SetActive(leftArrow, ItemIndexNow != 0);
-  garage::SetActive(rightArrow, ItemIndexNow != last);
-}
-
 void VehicleStorePage::InitItems() {
-  garage::SetActive(shadowRoot, true);
-  VehiclesClass* cat = Catalogue();
-  const int count = cat ? static_cast<int>(cat->Items.size()) : 0;
-  itemListShow.clear();
-  for (int i = 0; i < count; ++i) itemListShow.push_back(i);
-  // A stored selection comes from outside: keep it inside the catalogue.
-  ItemIndexNow = count > 0 ? std::clamp(cat->Index(), 0, count - 1) : 0;
-  UpdateArrows();
-  UIManager* ui = UIManager::Instance();
-  if (ui && ui->isShowingRewardStage) {
-    garage::SetActive(leftArrow, false);
-    garage::SetActive(rightArrow, false);
-  }
+  ListItems(true);
   InitItemData();
 }
 
 void VehicleStorePage::InitItemData() {
-  if (itemListShow.empty()) return;
-  ItemIndexNow = std::clamp(ItemIndexNow, 0, static_cast<int>(itemListShow.size()) - 1);
-  indexNow = itemListShow[static_cast<size_t>(ItemIndexNow)];
-  VehiclesClass::ItemClass* item = ShownItem();
+  VehiclesClass::ItemClass* item = TakeShownItem();
   if (!item) return;
   if (nameMotor) nameMotor->set_text(item->GetName());
 
@@ -198,58 +145,23 @@ void VehicleStorePage::InitItemData() {
   lockDialog.SetActive(false);
   if (m_TypesItemPanel) m_TypesItemPanel->Hide();
 
-  if (item->freeOrBoughtItem()) {
-    buyDialog.SetActive(false);
-    lockDialog.SetActive(false);
-    SelectItem();
-    garage::SetActive(upgradeBtn.groupObject, true);
-  } else if (garage::XPLevel() < item->neededLevel) {
-    buyDialog.SetActive(false);
-    garage::SetActive(upgradeBtn.groupObject, false);
-    lockDialog.Activate(garage::Format("popUpForLockedMotor", std::to_string(item->neededLevel)));
-  } else {
-    garage::SetActive(upgradeBtn.groupObject, false);
-    // The buy button grants the base colour, so it shows (and charges) that colour's price.
-    buyDialog.Activate(std::to_string(BasePrice(*item)), [this] { OpenBuyDialog(); });
-  }
+  const bool usable = item->freeOrBoughtItem();
+  ShowBuyOrLock(*item, usable, "popUpForLockedMotor");
+  garage::SetActive(upgradeBtn.groupObject, usable);
   UIManager* ui = UIManager::Instance();
   if (ui && ui->isShowingRewardStage) garage::SetActive(upgradeBtn.groupObject, false);
   upgradeBtn.Check(item);
 
   // A motorbike the videos already unlocked (waiting only for its level) offers no more.
-  const bool offer =
-      !item->freeOrBoughtItem() && item->adNeeded > 0 && item->adRemainToUnlock() > 0 && !garage::English();
-  garage::SetActive(freeRoundRoot, offer);
+  const bool offer = !usable && item->adNeeded > 0 && item->adRemainToUnlock() > 0 && !garage::English();
   if (offer && freeRoundText)
     freeRoundText->set_text(
         garage::Format("UnlockByWatchingVideoAD", std::to_string(item->adRemainToUnlock())));
-  if (!adVideoProccessing) {
-    garage::SetActive(freeRoundMessage, false);
-    garage::SetActive(freeRoundButton, true);
-  }
-}
-
-void VehicleStorePage::OpenBuyDialog() {
-  VehiclesClass::ItemClass* item = ShownItem();
-  UIHelper* helper = UIHelper::Instance();
-  if (!item || !helper) return;
-  // Taken now: an arrow pressed while the dialog hides must not change what is bought.
-  const int index = indexNow;
-  helper->BuyItem([this, index] { ApplyUnlockBoughtItem(index); }, BasePrice(*item));
+  ShowVideoOffer(offer);
 }
 
 void VehicleStorePage::ApplyUnlockBoughtItem(int index) {
-  VehiclesClass* cat = Catalogue();
-  VehiclesClass::ItemClass* item = cat ? cat->GetCustomIndex(index) : nullptr;
-  if (!item) return;
-  if (m_TypesItemPanel) m_TypesItemPanel->Hide();
-  item->Purchase(0);
-  if (index != indexNow) {
-    InitItemData();
-    return;
-  }
-  buyDialog.SetActive(false);
-  lockDialog.SetActive(false);
+  if (!BoughtBaseVariant(index)) return;
   garage::SetActive(upgradeBtn.groupObject, true);
   SelectItem();
 }
@@ -265,36 +177,15 @@ void VehicleStorePage::ApplyUnlockItem() {
 }
 
 void VehicleStorePage::SelectItem() {
-  if (garage::QuickPlay()) return;
-  VehiclesClass* cat = Catalogue();
-  VehiclesClass::ItemClass* item = ShownItem();
-  if (!cat || !item) return;
-  if (m_TypesItemPanel) {
-    m_TypesItemPanel->Show(*item);
-    if (TypeItem* selected = m_TypesItemPanel->ItemSelected()) selected->Select();
-  }
-  cat->Select(indexNow);
-}
-
-void VehicleStorePage::ChangeItem(bool next) {
-  const int last = static_cast<int>(itemListShow.size()) - 1;
-  if (next && ItemIndexNow < last)
-    ++ItemIndexNow;
-  else if (!next && ItemIndexNow > 0)
-    --ItemIndexNow;
-  UpdateArrows();
-  InitItemData();
+  SelectShown();
 }
 
 void VehicleStorePage::UpdateItemVisual(const platform::Prefab& g) {
-  VehiclesClass::ItemClass* item = ShownItem();
-  const platform::Prefab prefab = !g.empty() ? g : (item ? item->Item() : platform::Prefab{});
-  garage::BuildOnStand(objTempShow, prefab, spawnPointShow.get());
+  BuildModel(g);
 }
 
 void VehicleStorePage::ClearItem() {
-  if (objTempShow) platform::Destroy(objTempShow.get());
-  objTempShow.Reset(nullptr);
+  DestroyModel();
   garage::SetActive(shadowRoot, false);
 }
 
@@ -335,98 +226,15 @@ void VehicleStorePage::InitStatesParameters() {
 // ---------------------------------------------------------------- views
 
 void VehicleStorePage::ChangeToShowState() {
-  if (CameraGarageController* cam = CameraGarageController::Instance()) cam->SelectIndex(2);
-  garage::SetActive(root, false);
-  if (BackManager* back = BackManager::Instance()) back->AddAction([this] { ChangeToSelectState(); });
+  OrbitView(root);
   garage::SetActive(leftArrow, false);
   garage::SetActive(rightArrow, false);
 }
 
 void VehicleStorePage::ChangeToSelectState() {
-  if (CameraGarageController* cam = CameraGarageController::Instance()) cam->SelectIndex(0);
-  garage::SetActive(root, true);
+  SelectView(0, root);
   garage::SetActive(leftArrow, true);
   garage::SetActive(rightArrow, true);
-}
-
-// ---------------------------------------------------------------- rewarded video
-
-void VehicleStorePage::ShowAdFreeRound() {
-  if (adVideoProccessing) return;
-  garage::SetActive(freeRoundMessage, true);
-  garage::SetActive(freeRoundButton, false);
-  adVideoProccessing = true;
-  // The video pays for the motorbike it was asked for, even if the arrows moved since.
-  const int index = indexNow;
-  platform::Ref<VehicleStorePage> self(this);
-  garage::RequestRewardedVideo("MotorUnlock", [self, index] {
-    VehicleStorePage* page = self.get();
-    if (!page || !page->show || !page->isActiveAndEnabled()) return;
-    VehiclesClass* cat = Catalogue();
-    if (VehiclesClass::ItemClass* item = cat ? cat->GetCustomIndex(index) : nullptr) item->AdSeen();
-    garage::SetActive(page->freeRoundMessage, false);
-    garage::SetActive(page->freeRoundRoot, false);
-    page->adVideoProccessing = false;
-    page->InitItemData();
-  });
-}
-
-void VehicleStorePage::SetRewardNextButton() {
-  if (UIManager* ui = UIManager::Instance()) ui->isShowingRewardStage = false;
-  if (nextBtn) {
-    nextBtn->onClick.RemoveAllListeners();
-    nextBtn->onClick.AddListener([this] {
-      Hide();
-      PageChanger::ChangePage(PagesEnum::MainMenu);
-    });
-  }
-}
-
-// ---------------------------------------------------------------- variants
-
-void VehicleStorePage::VariantTap(TypeItem* button, int index) {
-  VehiclesClass::ItemClass* item = ShownItem();
-  if (!button || !item || index < 0 || index >= static_cast<int>(item->types.size())) return;
-  const VehiclesClass::ItemClass::Type& v = item->types[static_cast<size_t>(index)];
-  if (v.bought) {
-    if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
-    if (index != item->TypeNowIndex()) item->Select(index);
-    buyDialog.SetActive(false);
-    UpdateItemVisual();
-    button->Select();
-    return;
-  }
-  if (button->readyToBuy) {
-    UIHelper* helper = UIHelper::Instance();
-    if (!helper) return;
-    const int motor = indexNow;
-    platform::Ref<TypeItem> tapped(button);
-    helper->BuyItem(
-        [this, tapped, motor, index] {
-          VehiclesClass* cat = Catalogue();
-          VehiclesClass::ItemClass* m = cat ? cat->GetCustomIndex(motor) : nullptr;
-          if (!m) return;
-          m->Purchase(index);
-          if (motor != indexNow || !tapped) {
-            InitItemData();
-            return;
-          }
-          tapped->readyToBuy = false;
-          if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(tapped.get());
-          tapped->Buy();
-          UpdateItemVisual();
-          buyDialog.SetActive(false);
-        },
-        v.price);
-    return;
-  }
-  if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
-  platform::Prefab preview;
-  if (!v.nameInResource.empty()) preview.path = VehiclesClass::Folder + v.nameInResource;
-  UpdateItemVisual(preview);
-  std::function<void()> again = button->selectAction;
-  buyDialog.Activate(std::to_string(v.price), again);
-  button->readyToBuy = true;
 }
 
 }  // namespace game

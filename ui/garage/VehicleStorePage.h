@@ -16,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/framework/UIPage.h"
+#include "ui/garage/GarageStorePage.h"
 #include "ui/garage/StoreCommon.h"
 
 namespace game {
@@ -24,7 +24,8 @@ namespace game {
 class TypesItemPanel;
 class TypeItem;
 
-class VehicleStorePage : public UIPage<VehicleStorePage> {
+class VehicleStorePage
+    : public GarageStorePage<VehicleStorePage, VehiclesClass, &DatabaseManager::VehiclesProfile> {
  public:
   static inline const std::string PageAddress = "Garage";
   static inline const std::string HideStateUpgradeState = "Hide";
@@ -72,28 +73,21 @@ class VehicleStorePage : public UIPage<VehicleStorePage> {
     }
   };
 
-  platform::Ref<platform::Button> nextBtn;
   float changeStateSliderDuration = 0.3f;
   StateVehicleDataClass SpeedState, HandlingState, BodyPowerState, BrakeState;
   UpgradeButtonClass upgradeBtn;
   platform::Ref<platform::Animator> upgradeAnimator;
   platform::Ref<platform::Text> MotorNameTxT, upgradeDescTxt, speedSliderTxt, poweSliderTxt;
-  platform::Ref<platform::Button> leftArrow, rightArrow, orbitModeBtn;
-  DialogDataClass buyDialog, lockDialog;
   platform::Ref<platform::Text> nameMotor;
-  platform::Ref<platform::GameObject> root, btnsRoot;
-  platform::Ref<platform::Transform> spawnPointShow;
-  platform::Ref<platform::GameObject> objTempShow;
-  int32_t ItemIndexNow = 0;
-  std::vector<int32_t> itemListShow;
-  platform::Ref<platform::GameObject> shadowRoot;
-  platform::Ref<TypesItemPanel> m_TypesItemPanel;
-  platform::Ref<platform::GameObject> freeRoundRoot;
-  platform::Ref<platform::Button> freeRoundButton;
-  platform::Ref<platform::Text> freeRoundText;
-  platform::Ref<platform::GameObject> freeRoundMessage;
-  bool adVideoProccessing = false;
-  int32_t indexNow = 0;
+
+  static constexpr const char* kVideoPurpose = "MotorUnlock";
+  static constexpr PagesEnum kRewardNextPage = PagesEnum::MainMenu;
+  static constexpr bool kLogVariantSteps = false;
+  // The buy button grants the base colour, so it shows (and charges) that colour's price.
+  static int BuyPrice(const VehiclesClass::ItemClass& item) {
+    return item.types.empty() ? 0 : item.types.front().price;
+  }
+  static void VideoReward(VehiclesClass::ItemClass& item) { item.AdSeen(); }
 
   PagesEnum Page() const override { return PagesEnum::Garage; }
 
@@ -112,7 +106,6 @@ class VehicleStorePage : public UIPage<VehicleStorePage> {
 
   void InitItems();
   void InitItemData();
-  void ChangeItem(bool next);
   void SelectItem();
   // Rebuilds the model on the stand: `g`, or the shown motorbike's selected colour.
   void UpdateItemVisual(const platform::Prefab& g = {});
@@ -121,20 +114,14 @@ class VehicleStorePage : public UIPage<VehicleStorePage> {
   void ApplyUnlockBoughtItem(int index);
   void ChangeToSelectState();
   void ChangeToShowState();
-  void ShowAdFreeRound();
-  void SetRewardNextButton();
   void SetNextAction(std::function<void()>) {}
   void InitStatesParameters();
   // The tap on variant button `button`, colour `index` of the shown motorbike.
-  void VariantTap(TypeItem* button, int index);
-
-  // The shown motorbike (null for an empty catalogue).
-  VehiclesClass::ItemClass* ShownItem() const;
+  void VariantTap(TypeItem* button, int index) { TapVariant(button, index); }
 
   template <class V>
   void Fields(V& v) {
-    PageFields(v);
-    v("nextBtn", nextBtn);
+    StoreFields(v);
     v("changeStateSliderDuration", changeStateSliderDuration);
     v("SpeedState", SpeedState);
     v("HandlingState", HandlingState);
@@ -146,26 +133,10 @@ class VehicleStorePage : public UIPage<VehicleStorePage> {
     v("upgradeDescTxt", upgradeDescTxt);
     v("speedSliderTxt", speedSliderTxt);
     v("poweSliderTxt", poweSliderTxt);
-    v("leftArrow", leftArrow);
-    v("rightArrow", rightArrow);
-    v("orbitModeBtn", orbitModeBtn);
-    v("buyDialog", buyDialog);
-    v("lockDialog", lockDialog);
     v("nameMotor", nameMotor);
-    v("root", root);
-    v("btnsRoot", btnsRoot);
-    v("spawnPointShow", spawnPointShow);
-    v("shadowRoot", shadowRoot);
-    v("m_TypesItemPanel", m_TypesItemPanel);
-    v("freeRoundRoot", freeRoundRoot);
-    v("freeRoundButton", freeRoundButton);
-    v("freeRoundText", freeRoundText);
-    v("freeRoundMessage", freeRoundMessage);
   }
 
  private:
-  void UpdateArrows();
-  void OpenBuyDialog();
   void Upgrade();
 };
 

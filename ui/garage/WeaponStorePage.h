@@ -14,8 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "ui/framework/UIPage.h"
-#include "ui/garage/StandAnimation.h"
+#include "ui/garage/StandStorePage.h"
 #include "ui/garage/StoreCommon.h"
 
 namespace game {
@@ -23,76 +22,42 @@ namespace game {
 class TypesItemPanel;
 class TypeItem;
 
-class WeaponStorePage : public UIPage<WeaponStorePage> {
+class WeaponStorePage : public StandStorePage<WeaponStorePage, WeaponClass, &DatabaseManager::weaponProfile> {
  public:
   static inline const std::string PageAddress = "WeaponStore";
 
-  platform::Ref<platform::Button> nextBtn;
-  platform::Ref<platform::Button> leftArrow, rightArrow, orbitModeBtn;
-  DialogDataClass buyDialog, lockDialog;
   platform::Ref<platform::Text> nameCharacter;
-  platform::Ref<platform::GameObject> root, btnsRoot;
-  platform::Ref<platform::Transform> spawnPointShow;
-  platform::Ref<platform::GameObject> objTempShow;
-  int32_t ItemIndexNow = 0;
-  std::vector<int32_t> itemListShow;
-  platform::Ref<platform::GameObject> shadowRoot;
-  platform::Ref<TypesItemPanel> m_TypesItemPanel;
-  platform::Ref<platform::GameObject> freeRoundRoot;
-  platform::Ref<platform::Button> freeRoundButton;
-  platform::Ref<platform::Text> freeRoundText;
-  platform::Ref<platform::GameObject> freeRoundMessage;
-  bool adVideoProccessing = false;
-  int32_t indexNow = 0;
   platform::Ref<platform::Animator> WeaponAnim;
-  StandAnimation stand;
   platform::Ref<platform::Text> PowerTitle, PowerValue, LengthTitle, LengthValue;
   platform::Ref<platform::Image> PowerSlider, LengthSlider;
+
+  static constexpr const char* kVideoPurpose = "WeaponUnlock";
+  static constexpr PagesEnum kRewardNextPage = PagesEnum::MainMenu;
+  static constexpr bool kLogVariantSteps = true;
+  static constexpr bool kPlaySpecialState = false;
+  platform::Animator* StandAnimator() { return WeaponAnim.get(); }
+  static int BuyPrice(const WeaponClass::ItemClass& item) { return item.price; }
+  // A free round with the weapon, not the weapon itself.
+  static void VideoReward(WeaponClass::ItemClass& item) { item.FreeRoundReady = true; }
 
   PagesEnum Page() const override { return PagesEnum::WeaponStore; }
 
   void Awake() override;
-  void Update() override;
-  void Show() override;
-  void Show(std::function<void()> nextAction);
-  void Hide() override;
 
   void InitItems();
   void InitItemData();
-  void ChangeItem(bool next);
   void SelectItem();
   void UpdateItemVisual(const platform::Prefab& g = {});
-  void ClearItem();
   void ApplyUnlockBoughtItem(int index);
   void ChangeToSelectState();
   void ChangeToShowState();
-  void ShowAdFreeRound();
-  void SetRewardNextButton();
-  void SpecialAnimate(const std::string& StateName);
   void InitAnimator();
   void VariantTap(TypeItem* button);
 
-  WeaponClass::ItemClass* ShownItem() const;
-
   template <class V>
   void Fields(V& v) {
-    PageFields(v);
-    v("nextBtn", nextBtn);
-    v("leftArrow", leftArrow);
-    v("rightArrow", rightArrow);
-    v("orbitModeBtn", orbitModeBtn);
-    v("buyDialog", buyDialog);
-    v("lockDialog", lockDialog);
+    StoreFields(v);
     v("nameCharacter", nameCharacter);
-    v("root", root);
-    v("btnsRoot", btnsRoot);
-    v("spawnPointShow", spawnPointShow);
-    v("shadowRoot", shadowRoot);
-    v("m_TypesItemPanel", m_TypesItemPanel);
-    v("freeRoundRoot", freeRoundRoot);
-    v("freeRoundButton", freeRoundButton);
-    v("freeRoundText", freeRoundText);
-    v("freeRoundMessage", freeRoundMessage);
     v("WeaponAnim", WeaponAnim);
     v("PowerTitle", PowerTitle);
     v("PowerValue", PowerValue);
@@ -104,8 +69,6 @@ class WeaponStorePage : public UIPage<WeaponStorePage> {
   }
 
  private:
-  void UpdateArrows();
-  void OpenBuyDialog();
   platform::RoutineHandle initAnimator_;
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/GameHooks.h"
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
@@ -307,7 +308,8 @@ void HUDPage::PauseBtnInteractable(bool enable) {
 
 void HUDPage::DailyQueUpdate(const std::string& title, const std::string& done) {
   SetActive(dailyQuestRoot, false);
-  SetText(dailyQuestTtitle, title);
+  // Quest titles are authored as typed; Persian ones are shaped here (Latin passes as is).
+  SetText(dailyQuestTtitle, PersianTextFixHelper::ToPersian(title, 50));
   SetText(dailyQuestDone, done);
   SetActive(dailyQuestRoot, true);
 }

@@ -6,6 +6,7 @@
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/BackManager.h"
 #include "foundation/utility/GameHooks.h"
+#include "foundation/utility/PersianTextFixHelper.h"
 #include "foundation/utility/StringHelper.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/player/PlayerManager.h"
@@ -112,7 +113,9 @@ void HUDPage::RaceInfo::SetInfo(int levelValue, const std::string& typeName, int
     t->set_text(HudText::Format(prize, StringHelper::MoneyFormat(prizeValue)));
     if (platform::Transform* p = t->transform()->parent()) p->gameObject()->SetActive(prizeValue > 0);
   }
-  if (platform::Text* t = Decription.get()) t->set_text(descript);
+  // Level descriptions are authored as typed: a Persian one is shaped here, in lines of a
+  // few words so that the box never wraps shaped text (Latin passes as is).
+  if (platform::Text* t = Decription.get()) t->set_text(PersianTextFixHelper::ToPersian(descript, 5));
   SetIcon(ICON, icon);
   SetIcon(chapterIcon, chaptericon);
   if (platform::Slider* s = progress.get()) s->set_value(0.f);

@@ -267,7 +267,9 @@ void MainMenuPage::Init() {
 
 platform::Routine MainMenuPage::BuildPreview(bool waitFrame) {
   if (waitFrame) co_await platform::WaitForEndOfFrame();
-  if (VehicleVisualSettingController* visual = Preview()) {
+  // A run that started within that frame put the stage away; the next menu builds it.
+  VehicleVisualSettingController* visual = Preview();
+  if (visual && visual->gameObject()->activeInHierarchy()) {
     visual->Init(false);
     if (visual->anim) {
       visual->anim->set_enabled(true);

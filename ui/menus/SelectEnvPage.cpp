@@ -58,6 +58,8 @@ void SelectEnvPage::Show() {
     return;
   }
   menus::SetActive(questRoot.get(), true);
+  // Quest texts are authored as typed: Persian ones are shaped here (Latin passes as is),
+  // the description broken by words to fit, since shaped text must not be wrapped by the box.
   if (questTitle) {
     questTitle->set_text(UIHelper::ContentText(quest->GetTitle()));
     menus::SetFont(questTitle.get(), true);
