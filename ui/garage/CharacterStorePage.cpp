@@ -56,7 +56,7 @@ void CharacterStorePage::InitItemData() {
   if (!item) return;
   if (nameCharacter) {
     const CharactersClass::ItemClass::Type* outfit = item->TypeNow();
-    nameCharacter->set_text(outfit ? outfit->GetName(Edition()) : item->GetName());
+    nameCharacter->set_text(UIHelper::ContentText(outfit ? outfit->GetName(Edition()) : item->GetName()));
   }
 
   UpdateItemVisual();

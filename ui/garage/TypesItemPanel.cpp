@@ -61,7 +61,7 @@ void TypeItem::ShowPricePanel(bool show) {
 void TypeItem::Draw(const std::string& name, const std::string& icon, int price, bool owned) {
   if (nameTxt) {
     nameTxt->gameObject()->SetActive(false);
-    nameTxt->set_text(name);
+    nameTxt->set_text(UIHelper::ContentText(name));
   }
   if (iconImg) iconImg->set_sprite(garage::IconSprite(icon));
   if (price <= 0 || owned) {

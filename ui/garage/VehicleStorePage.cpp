@@ -139,7 +139,7 @@ void VehicleStorePage::InitItems() {
 void VehicleStorePage::InitItemData() {
   VehiclesClass::ItemClass* item = TakeShownItem();
   if (!item) return;
-  if (nameMotor) nameMotor->set_text(item->GetName());
+  if (nameMotor) nameMotor->set_text(UIHelper::ContentText(item->GetName()));
 
   UpdateItemVisual();
   lockDialog.SetActive(false);

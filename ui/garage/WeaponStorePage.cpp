@@ -57,7 +57,8 @@ void WeaponStorePage::InitItems() {
 void WeaponStorePage::InitItemData() {
   WeaponClass::ItemClass* item = TakeShownItem();
   if (!item) return;
-  if (nameCharacter) nameCharacter->set_text(garage::English() ? item->name : item->persianName);
+  if (nameCharacter)
+    nameCharacter->set_text(UIHelper::ContentText(garage::English() ? item->name : item->persianName));
   if (PowerValue) PowerValue->set_text(std::to_string(item->weaponPower));
   if (PowerSlider) PowerSlider->set_fillAmount(static_cast<float>(item->weaponPower) / 60.f);
   if (LengthValue) {

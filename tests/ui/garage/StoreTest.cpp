@@ -1,7 +1,11 @@
 // The three garage stores on the UI scene: buying through the confirming dialog (the coins
 // are tested by the dialog when the player answers), the item captured when the dialog
 // opens, locks, equipping, upgrades, and rewarded videos that unlock items step by step.
+#include <algorithm>
+#include <string>
+
 #include "GarageFixture.h"
+#include "foundation/utility/Utf8Text.h"
 #include "platform/core/Time.h"
 
 namespace game::testing_garage {
@@ -191,6 +195,21 @@ TEST_F(StoreTest, TheOrbitViewTurnsTheCameraAndTheBackKeyReturns) {
   EXPECT_TRUE(Active(store->root));
   store->Hide();
   EXPECT_EQ(cam->IndexNow(), cam->indexStarter);
+}
+
+TEST_F(StoreTest, TheMotorbikesNameIsDrawnShapedInPersianAndAsAuthoredInEnglish) {
+  VehicleStorePage* store = OpenGarage();
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->nameMotor);
+  // Shaped Persian carries the joined letters' presentation forms; the catalogue's text in
+  // reading order has none.
+  const std::u32string shown = utf8::Decode(store->nameMotor->text());
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](char32_t c) { return c >= 0xFB50 && c <= 0xFEFF; }))
+      << store->nameMotor->text();
+  EXPECT_NE(store->nameMotor->text(), bike(0).persianName);
+  db->settings.language = Settings::Language::English;
+  Click(store->rightArrow);
+  EXPECT_EQ(store->nameMotor->text(), bike(1).englishnName);
 }
 
 TEST_F(StoreTest, InTheEnglishEditionNoStoreOffersAVideo) {

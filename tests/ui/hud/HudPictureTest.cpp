@@ -75,11 +75,6 @@ class HudPicture : public fixture::GameFixture, public ::testing::WithParamInter
     ASSERT_NE(hud, nullptr);
   }
 
-  void ResetStatics() override {
-    GameFixture::ResetStatics();
-    HudHooks::Reset();
-  }
-
   static bool English() { return GetParam(); }
 
   // Draws a frame and saves it when asked to.

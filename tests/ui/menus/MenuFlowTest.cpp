@@ -6,9 +6,9 @@
 
 #include "foundation/boot/StoreBuildSettings.h"
 #include "foundation/utility/Utf8Text.h"
+#include "multiplayer/match/MatchController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "multiplayer/match/MatchController.h"
 #include "tests/ui/menus/MenuFixture.h"
 #include "ui/garage/CharacterStorePage.h"
 #include "ui/garage/VehicleStorePage.h"
