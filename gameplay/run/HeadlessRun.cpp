@@ -226,6 +226,13 @@ class HeadlessRunDriver : public platform::Behaviour {
       Fail("no player database; no run opens");
       co_return;
     }
+    // A quick-play edition (the English one) has no time trial or campaign map: its menu
+    // starts the next race by itself, and a second run opened beside it would break both.
+    if (DatabaseManager::Instance()->settings.QuickPlay && !g_onlineRun.active) {
+      Fail("this edition plays quick races only: its menu starts them itself, so --mode " + options.mode +
+           " does not open (run without --mode)");
+      co_return;
+    }
     Manager* manager = Manager::Instance();
     if (!manager) {
       Fail("no run manager in the game scene");

@@ -106,6 +106,27 @@ TEST(RunBinaryTest, AWindowWithoutADisplayIsRefused) {
   EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
 }
 
+TEST(RunBinaryTest, TheQuickPlayEditionRefusesARunBesideTheRaceItsMenuStarts) {
+  // The English edition: its menu starts the quick races itself.
+  std::string db = ReadAll(std::string(NL_RESOURCES_DIR) + "/Managers/DatabaseManager.json");
+  const size_t settings = db.find("\"settings\": {");
+  ASSERT_NE(settings, std::string::npos);
+  const size_t farsi = db.find("\"Farsi\"", settings);
+  ASSERT_NE(farsi, std::string::npos);
+  db.replace(farsi, 7, "\"English\"");
+  for (const char* mode : {"timetrial", "race"}) {
+    SCOPED_TRACE(mode);
+    testsupport::TempDir res, data;
+    MirrorResources(res, {"Managers"});
+    Replace(res, "Managers/DatabaseManager.json", db);
+    Result r = RunGame({"--headless", "--mode", mode, "--level", "0.0", "--seconds", "5", "--resources",
+                        res.path(), "--data-dir", data.path()},
+                       {}, 120);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("this edition plays quick races only"), std::string::npos) << r.err;
+  }
+}
+
 TEST(RunBinaryTest, AModeRunThatCannotOpenOrLogsErrorsExitsOne) {
   struct Case {
     const char* name;
