@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Renders the pictures a player sees on the main screens, in both editions, into OUTDIR.
+# Each picture is an offscreen run of the game (about a minute each on a software renderer);
+# the runs go in parallel. The input scripts in scripts/screens/ tap the real buttons
+# (mouse positions in pixels from the bottom-left of the 720x1280 picture) or hold the
+# throttle.
+#   scripts/screenshots.sh [BUILD_DIR] OUTDIR
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+out="${2:-}"
+if [[ -z "$out" ]]; then
+  out="$build"
+  build="$here/../build"
+fi
+game="$build/nitrolane"
+[[ -x "$game" ]] || { echo "screenshots: no game at $game (build it first)" >&2; exit 2; }
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+s="$here/screens"
+"$here/make-edition.sh" english "$out/edition-en" > /dev/null
+
+shot() { # name, then the game's arguments
+  local name="$1"; shift
+  local data; data="$(mktemp -d)"
+  if "$game" --screenshot "$out/$name.png" --data-dir "$data" "$@" > "$out/$name.log" 2>&1; then
+    echo "screenshots: $name.png"
+  else
+    echo "screenshots: $name failed (see $name.log)" >&2
+  fi
+  rm -rf "$data"
+}
+
+shot menu_fa --frames 240 &
+shot menu_en --resources "$out/edition-en" --frames 240 &
+shot garage_fa --frames 420 --input "$s/garage.json" &
+shot map_fa --frames 420 --input "$s/map.json" &
+shot picker_fa --frames 420 --input "$s/freeride.json" &
+shot dialog_fa --frames 330 --input "$s/profile.json" &
+shot quickrace_en --resources "$out/edition-en" --frames 720 --input "$s/quickride.json" &
+wait
+shot intro_fa --frames 960 --input "$s/mapplay2.json" &
+shot results_fa --mode race --level 0.1 --seconds 300 --seed 3 &
+shot timetrial_fa --mode timetrial --location 0 --seconds 20 --seed 3 &
+shot race_fa --mode race --level 0.1 --seconds 8 --seed 3 &
+shot boss_fa --mode race --level 0.7 --seconds 14 --seed 4 --input "$s/throttle.json" &
+shot jump_fa --mode timetrial --location 1 --seconds 15.3 --seed 6 --input "$s/weave.json" &
+shot nitro_fa --mode timetrial --location 1 --seconds 41 --seed 3 --input "$s/throttle.json" &
+wait
+rm -rf "$out/edition-en"
