@@ -8,6 +8,7 @@
 #include "platform/render/GLBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "support/OffscreenGL.h"
 
 namespace game::testing_visuals {
 namespace {
@@ -27,13 +28,7 @@ class ChaseCameraPicture : public VisualsTest {
     return o;
   }
   void SetUp() override {
-    if (!window_) {
-      // CI promises a GL context (Mesa llvmpipe): there, a missing one is a fault, not a skip.
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true")
-        FAIL() << "no OpenGL context under CI: " << platform::GameWindow::lastError();
-      GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
-    }
+    NL_REQUIRE_GL_WINDOW(window_);
     VisualsTest::SetUp();
   }
 };

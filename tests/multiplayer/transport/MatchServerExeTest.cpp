@@ -14,43 +14,15 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "tests/multiplayer/transport/ExeProcess.h"
 #include "tests/servers/match/MatchTestClient.h"
 
 namespace {
 
-const std::string kExe = std::string(NL_BINARY_DIR) + "/nitrolane-match-server";
+using namespace exeprocess;
 
 pid_t Spawn(const std::vector<std::string>& args, const std::string& errFile) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    FILE* f = std::fopen(errFile.c_str(), "w");
-    if (f) dup2(fileno(f), 2);
-    std::vector<char*> argv{const_cast<char*>(kExe.c_str())};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(kExe.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int FreePort() {
-  platform::net::UdpServerHost probe("k", {});
-  EXPECT_TRUE(probe.Listen("127.0.0.1", 0));
-  return probe.port();
+  return exeprocess::Spawn(kServer, args, "", errFile);
 }
 
 }  // namespace

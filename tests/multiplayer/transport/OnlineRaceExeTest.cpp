@@ -12,41 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/net/Udp.h"
 #include "support/TempDir.h"
+#include "tests/multiplayer/transport/ExeProcess.h"
 
 namespace {
 
-const std::string kGame = std::string(NL_BINARY_DIR) + "/nitrolane";
-const std::string kServer = std::string(NL_BINARY_DIR) + "/nitrolane-match-server";
-
-pid_t Spawn(const std::string& exe, const std::vector<std::string>& args, const std::string& outFile,
-            const std::string& errFile) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (FILE* f = std::fopen(outFile.c_str(), "w")) dup2(fileno(f), 1);
-    if (FILE* f = std::fopen(errFile.c_str(), "w")) dup2(fileno(f), 2);
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using namespace exeprocess;
 
 // The summary line's key=value fields.
 std::map<std::string, std::string> Summary(const std::string& out) {
@@ -55,12 +26,6 @@ std::map<std::string, std::string> Summary(const std::string& out) {
   for (std::string w; words >> w;)
     if (size_t eq = w.find('='); eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
   return fields;
-}
-
-int FreePort() {
-  platform::net::UdpServerHost probe("k", {});
-  EXPECT_TRUE(probe.Listen("127.0.0.1", 0));
-  return probe.port();
 }
 
 }  // namespace

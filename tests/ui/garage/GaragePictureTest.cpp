@@ -8,6 +8,7 @@
 #include "platform/render/GLBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "support/OffscreenGL.h"
 
 namespace game::testing_garage {
 namespace {
@@ -26,12 +27,7 @@ class GaragePicture : public GarageFixture, public ::testing::WithParamInterface
     return o;
   }
   void SetUp() override {
-    if (!window_) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true")
-        FAIL() << "no OpenGL context under CI: " << platform::GameWindow::lastError();
-      GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
-    }
+    NL_REQUIRE_GL_WINDOW(window_);
     GarageFixture::SetUp();
   }
 };

@@ -32,7 +32,9 @@ class HudTest : public fixture::GameFixture {
   PlayerControllerSmooth* steering = nullptr;
   platform::ScriptedInput* script = nullptr;
 
-  void SetUp() override {
+  // The shipped game scene on the test road (three 100 m pieces at every location), written
+  // as Scenes/<name>.
+  void WriteTestRoadScene(const std::string& name) {
     ResetStatics();
     ASSERT_NO_FATAL_FAILURE(OpenPrefs());
     MirrorResources({"TestRoads"});
@@ -48,8 +50,12 @@ class HudTest : public fixture::GameFixture {
       for (auto& comp : obj["components"])
         if (comp.value("type", "") == "RoadLocationManager") PointAtTestRoad(comp);
     }
-    scene["name"] = "HudTest";
-    resDir.Write("Scenes/HudTest.json", scene.dump());
+    scene["name"] = name;
+    resDir.Write("Scenes/" + name + ".json", scene.dump());
+  }
+
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(WriteTestRoadScene("HudTest"));
     StartEngine();
     ASSERT_NO_FATAL_FAILURE(LoadScene("Scenes/HudTest"));
     db = DatabaseManager::Instance();

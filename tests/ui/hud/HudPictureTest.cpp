@@ -18,16 +18,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/OffscreenGL.h"
 #include "ui/framework/PopUp.h"
 
 namespace game::testing_hud {
 namespace {
 
-class HudPicture : public fixture::GameFixture, public ::testing::WithParamInterface<bool> {
+class HudPicture : public HudTest, public ::testing::WithParamInterface<bool> {
  protected:
   static inline platform::GameWindow* window_ = nullptr;
-  DatabaseManager* db = nullptr;
-  HUDPage* hud = nullptr;
 
   static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(450, 800).release(); }
   static void TearDownTestSuite() {
@@ -37,29 +36,8 @@ class HudPicture : public fixture::GameFixture, public ::testing::WithParamInter
 
   // The HUD fixture's game scene on the test road, on an engine that draws into the window.
   void SetUp() override {
-    if (!window_) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true")
-        FAIL() << "no OpenGL context under CI: " << platform::GameWindow::lastError();
-      GTEST_SKIP() << "no OpenGL context: " << platform::GameWindow::lastError();
-    }
-    ResetStatics();
-    ASSERT_NO_FATAL_FAILURE(OpenPrefs());
-    MirrorResources({"TestRoads"});
-    for (const char* type : {"Start", "Middle", "End"})
-      resDir.Write(std::string("TestRoads/") + type + ".json", fixture::Piece(type, 100).dump());
-    for (int i = 0; i < 4; ++i)
-      resDir.Write("TestRoads/Loc" + std::to_string(i) + ".json",
-                   fixture::Location("Loc" + std::to_string(i), "TestRoads/Start", "TestRoads/End").dump());
-    json scene;
-    ASSERT_NO_FATAL_FAILURE(ReadShippedScene(scene));
-    for (auto& obj : scene["objects"]) {
-      if (!obj.contains("components")) continue;
-      for (auto& comp : obj["components"])
-        if (comp.value("type", "") == "RoadLocationManager") PointAtTestRoad(comp);
-    }
-    scene["name"] = "HudPicture";
-    resDir.Write("Scenes/HudPicture.json", scene.dump());
+    NL_REQUIRE_GL_WINDOW(window_);
+    ASSERT_NO_FATAL_FAILURE(WriteTestRoadScene("HudPicture"));
     platform::SeedRun(seed);
     engine = std::make_unique<platform::Engine>(resDir.path());
     platform::StandardSystemsOptions o;
