@@ -35,6 +35,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "support/DialogWords.h"
+#include "support/MatchStatics.h"
 #include "support/TempDir.h"
 #include "tests/servers/match/MatchServer.h"
 #include "tests/servers/match/MatchTestClient.h"
@@ -155,25 +156,8 @@ class MatchFixture : public ::testing::Test {
 
   void TearDown() override {
     engine.reset();
-    UDPClient::ResetState();
-    ClientListener::ResetState();
-    ClientListener::ClearServerOverride();
-    platform::Resources::ClearCache();
-    platform::PlayerPrefs::Close();
-    GameHooks::Reset();
+    testsupport::ResetMatchStatics();
     PageChanger::Reset();
-    UDPServerController::LoginToServer = false;
-    UDPServerController::PlayerId = 0;
-    UDPServerController::MultiplayerGameTime = 0.f;
-    UDPServerController::MultiplayerDelay = -1.f;
-    UDPServerController::MapData = Map{};
-    UDPServerController::PlayersReady = false;
-    MultiplayerDataManager::Settings.reset();
-    Manager::MultiPlayerMode = false;
-    Manager::MultiPlayerGameReady = false;
-    TimeManager::pauseGame = false;
-    RoadPackManager::ResetCounters();
-    GameRaceGroup::MultiPlayersPassed = 0;
   }
 };
 

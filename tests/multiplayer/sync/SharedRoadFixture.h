@@ -25,6 +25,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "support/MatchStatics.h"
 #include "support/TempDir.h"
 #include "tests/servers/match/MatchServer.h"
 #include "tests/servers/match/MatchTestClient.h"
@@ -82,24 +83,7 @@ class OnlinePeer {
   ~OnlinePeer() {
     rival.reset();
     engine.reset();
-    UDPClient::ResetState();
-    ClientListener::ResetState();
-    ClientListener::ClearServerOverride();
-    platform::Resources::ClearCache();
-    platform::PlayerPrefs::Close();
-    GameHooks::Reset();
-    UDPServerController::LoginToServer = false;
-    UDPServerController::PlayerId = 0;
-    UDPServerController::MultiplayerGameTime = 0.f;
-    UDPServerController::MultiplayerDelay = -1.f;
-    UDPServerController::MapData = Map{};
-    UDPServerController::PlayersReady = false;
-    MultiplayerDataManager::Settings.reset();
-    Manager::MultiPlayerMode = false;
-    Manager::MultiPlayerGameReady = false;
-    TimeManager::pauseGame = false;
-    RoadPackManager::ResetCounters();
-    GameRaceGroup::MultiPlayersPassed = 0;
+    testsupport::ResetMatchStatics();
   }
 };
 
