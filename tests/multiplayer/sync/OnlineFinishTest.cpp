@@ -27,6 +27,10 @@ TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
     OnlinePeer peer;
     peer.StartRace(o, 1);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // Through the traffic: a crash while the finish waits for the server would end the run
+    // as a death instead, on a slow machine more often than on a fast one.
+    ASSERT_NE(peer.manager->player.get(), nullptr);
+    peer.manager->player->GhostMode = true;
     std::vector<StatisticsPage::StatisticsClass> results;
     testsupport::ResultsRecorder::Install(results);
     GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
