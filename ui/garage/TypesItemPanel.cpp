@@ -145,7 +145,8 @@ void TypesItemPanel::set_ItemSelected(TypeItem* item) {
   itemselected.Reset(item);
 }
 
-void TypesItemPanel::Show(VehiclesClass::ItemClass& item) {
+template <class CatalogueItem>
+void TypesItemPanel::ShowVariants(CatalogueItem& item) {
   itemselected.Reset(nullptr);
   for (int i = 0; i < static_cast<int>(item.types.size()); ++i) {
     TypeItem* b = Item();
@@ -157,16 +158,12 @@ void TypesItemPanel::Show(VehiclesClass::ItemClass& item) {
   Arrange();
 }
 
+void TypesItemPanel::Show(VehiclesClass::ItemClass& item) {
+  ShowVariants(item);
+}
+
 void TypesItemPanel::Show(CharactersClass::ItemClass& item) {
-  itemselected.Reset(nullptr);
-  for (int i = 0; i < static_cast<int>(item.types.size()); ++i) {
-    TypeItem* b = Item();
-    if (!b) break;
-    b->gameObject()->SetActive(true);
-    if (i == item.typeIndex) set_ItemSelected(b);
-    b->Set(item, i, this);
-  }
-  Arrange();
+  ShowVariants(item);
 }
 
 void TypesItemPanel::Show(WeaponClass::ItemClass& item) {

@@ -97,6 +97,11 @@ class TypesItemPanel : public platform::Behaviour {
     v("m_template", m_template);
     v("spacing", spacing);
   }
+
+ private:
+  // One button per variant of a motorbike or a rider, the item's own variant selected.
+  template <class CatalogueItem>
+  void ShowVariants(CatalogueItem& item);
 };
 
 }  // namespace game

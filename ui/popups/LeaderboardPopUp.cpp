@@ -190,44 +190,39 @@ void LeaderboardPopUp::SetTable(const Table& table) {
 }
 
 void LeaderboardPopUp::GetLeaderboard() {
-  if (showTopTenBtn) showTopTenBtn->set_interactable(false);
-  SetActive(showTopArrow, true);
-  if (showMyPositionBtn) showMyPositionBtn->set_interactable(true);
-  SetActive(showMyPositionArrow, false);
-  Loading(true);
-  HideRows();
-  platform::Ref<LeaderboardPopUp> self(this);
-  SendScore([self] {
-    LeaderboardPopUp* p = self.get();
-    if (!p) return;
-    auto list = [self](const RowsReply& reply) {
-      if (self) self->ShowItems(reply);
-    };
-    if (ServerManager* server = ServerManager::instance())
-      server->CommandGetLeaderboard(p->currentTable.leaderboardKey, UserName(), kTopRows, list);
-    else
-      list(RowsReply{});
-  });
+  RequestRows(false);
 }
 
 void LeaderboardPopUp::GetUserNearLeaderboard() {
-  if (showTopTenBtn) showTopTenBtn->set_interactable(true);
-  SetActive(showTopArrow, false);
-  if (showMyPositionBtn) showMyPositionBtn->set_interactable(false);
-  SetActive(showMyPositionArrow, true);
+  RequestRows(true);
+}
+
+void LeaderboardPopUp::RequestRows(bool aroundMe) {
+  // The button of the list on show is off and its arrow on; the other list's the reverse.
+  if (showTopTenBtn) showTopTenBtn->set_interactable(aroundMe);
+  SetActive(showTopArrow, !aroundMe);
+  if (showMyPositionBtn) showMyPositionBtn->set_interactable(!aroundMe);
+  SetActive(showMyPositionArrow, aroundMe);
   Loading(true);
   HideRows();
   platform::Ref<LeaderboardPopUp> self(this);
-  SendScore([self] {
+  SendScore([self, aroundMe] {
     LeaderboardPopUp* p = self.get();
     if (!p) return;
-    auto list = [self](const RowsReply& reply) {
-      if (self) self->ShowMyPos(reply);
+    auto list = [self, aroundMe](const RowsReply& reply) {
+      if (!self) return;
+      if (aroundMe)
+        self->ShowMyPos(reply);
+      else
+        self->ShowItems(reply);
     };
-    if (ServerManager* server = ServerManager::instance())
+    ServerManager* server = ServerManager::instance();
+    if (!server)
+      list(RowsReply{});
+    else if (aroundMe)
       server->CommandGetUserLeaderboardNear(p->currentTable.leaderboardKey, UserName(), list);
     else
-      list(RowsReply{});
+      server->CommandGetLeaderboard(p->currentTable.leaderboardKey, UserName(), kTopRows, list);
   });
 }
 

@@ -146,6 +146,8 @@ class LeaderboardPopUp : public UIPageMinimal<LeaderboardPopUp> {
 
  private:
   void Init();
+  // Sends the score, then asks for the top rows or the rows around the player.
+  void RequestRows(bool aroundMe);
   void HideRows();
   void Loading(bool on);
   void List(const RowsReply& reply, bool serverRanks);
