@@ -24,13 +24,16 @@ TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
     SCOPED_TRACE(c.what);
     matchserver::MatchServerOptions o;
     o.reward = 300;
+    // One road every run: a random one may put a car on the rider's lane at the start.
+    o.seed = 1574415984;
+    o.location = 1;
     OnlinePeer peer;
+    // Through the traffic: a crash before the finish would end the run as a death instead.
+    peer.ghost = true;
     peer.StartRace(o, 1);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
-    // Through the traffic: a crash while the finish waits for the server would end the run
-    // as a death instead, on a slow machine more often than on a fast one.
     ASSERT_NE(peer.manager->player.get(), nullptr);
-    peer.manager->player->GhostMode = true;
+    EXPECT_FALSE(peer.manager->player->isDead());
     std::vector<StatisticsPage::StatisticsClass> results;
     testsupport::ResultsRecorder::Install(results);
     GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();

@@ -10,6 +10,7 @@
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
@@ -40,6 +41,9 @@ class OnlinePeer {
   Manager* manager = nullptr;
   UDPServerController* match = nullptr;
   std::unique_ptr<matchserver::MatchTestClient> rival;
+  // The local rider rides through the traffic (as a ghost) from the moment it is on the
+  // road, so a test that needs it alive at the line does not depend on the match's road.
+  bool ghost = false;
 
   // Up to the end of the start countdown: the race clock and the route routine run.
   // `ownStream` seeds this device's own generators (two devices' differ).
@@ -77,7 +81,12 @@ class OnlinePeer {
     manager->OpenGame();
     match->JoinGame();
     ASSERT_TRUE(engine->RunUntil([this] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
-    ASSERT_TRUE(engine->RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 10));
+    ASSERT_TRUE(engine->RunUntil(
+        [this] {
+          if (ghost && manager->player) manager->player->GhostMode = true;
+          return Manager::MultiPlayerGameReady;
+        },
+        60 * 10));
   }
 
   ~OnlinePeer() {
