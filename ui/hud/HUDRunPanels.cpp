@@ -27,6 +27,29 @@ void PlaySpendMoney() {
   if (AudioManager* audio = AudioManager::Instance()) audio->SFX.PlaySpendMoney();
 }
 
+// A panel's readout keeps the colour it was authored with: the first showing remembers it
+// and writes the panel's title, a later one puts the colour back.
+void RestoreReadout(platform::Text& readout, platform::Color& defaultColor, platform::Text* title,
+                    const char* titleKey) {
+  if (IsZero(defaultColor)) {
+    defaultColor = readout.color();
+    if (title) title->set_text(HudText::Get(titleKey, title, false));
+  } else {
+    readout.set_color(defaultColor);
+  }
+}
+
+// "TimeOut" in magenta, and the failure sound once per count-down.
+void ShowTimeOut(platform::Text* timer, bool& failSoundPlayed) {
+  if (timer) {
+    timer->set_color(platform::Color(1.f, 0.f, 1.f, 1.f));
+    timer->set_text("TimeOut");
+  }
+  if (!failSoundPlayed)
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.missionFailed.PlayOneShot();
+  failSoundPlayed = true;
+}
+
 }  // namespace
 
 // ================================================================ boss count-down
@@ -37,13 +60,7 @@ void HUDPage::BosTimer::StartBosTimer(int timeInSecond, std::function<void()> ac
   timedOut = false;
   failSoundPlayed = false;
   if (platform::Text* t = textBossTimer.get()) {
-    if (IsZero(defaultColor)) {
-      defaultColor = t->color();
-      if (platform::Text* title = textBossTitle.get())
-        title->set_text(HudText::Get("bossFight", title, false));
-    } else {
-      t->set_color(defaultColor);
-    }
+    RestoreReadout(*t, defaultColor, textBossTitle.get(), "bossFight");
     t->set_text(std::to_string(std::max(0, timeInSecond)));
   }
   failedAction = std::move(action);
@@ -61,18 +78,11 @@ void HUDPage::BosTimer::Update() {
   if (!bosTimeStarted || !manager || !manager->gameStart) return;
   bosTimer -= platform::Time::deltaTime();
   platform::Text* t = textBossTimer.get();
-  const platform::Color magenta(1.f, 0.f, 1.f, 1.f);
   if (bosTimer <= 0.f) {
     // Time is up: "TimeOut" stands for a second, then the match is failed, once.
     if (!timedOut) {
       timedOut = true;
-      if (t) {
-        t->set_color(magenta);
-        t->set_text("TimeOut");
-      }
-      if (!failSoundPlayed)
-        if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.missionFailed.PlayOneShot();
-      failSoundPlayed = true;
+      ShowTimeOut(t, failSoundPlayed);
     }
     if (bosTimer <= -1.f) {
       std::function<void()> action = std::move(failedAction);
@@ -84,13 +94,7 @@ void HUDPage::BosTimer::Update() {
   }
   if (platform::Time::frameCount() % 60 != 0) return;
   if (bosTimer <= 1.f) {
-    if (t) {
-      t->set_color(magenta);
-      t->set_text("TimeOut");
-    }
-    if (!failSoundPlayed)
-      if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.missionFailed.PlayOneShot();
-    failSoundPlayed = true;
+    ShowTimeOut(t, failSoundPlayed);
   } else if (bosTimer <= 10.f) {
     if (t) t->set_color(platform::Color(1.f, 0.f, 0.f, 1.f));
   }
@@ -116,15 +120,8 @@ void HUDPage::CollectItem::Show(bool reset) {
     if (platform::Text* t = collectedItemsTxt.get()) t->set_text("0/" + std::to_string(CollectTarget()));
     if (hud) hud->StartCoroutine(ShowDelayed());
   }
-  if (platform::Text* t = collectedItemsTxt.get()) {
-    if (IsZero(defaultColor)) {
-      defaultColor = t->color();
-      if (platform::Text* title = collectedItemsTitleTxt.get())
-        title->set_text(HudText::Get("collectItem", title, false));
-    } else {
-      t->set_color(defaultColor);
-    }
-  }
+  if (platform::Text* t = collectedItemsTxt.get())
+    RestoreReadout(*t, defaultColor, collectedItemsTitleTxt.get(), "collectItem");
 }
 
 platform::Routine HUDPage::CollectItem::ShowDelayed() {
