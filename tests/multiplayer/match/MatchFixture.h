@@ -135,15 +135,7 @@ class MatchFixture : public ::testing::Test {
   }
 
   // What the main menu's online button does.
-  void JoinFromMenu() {
-    registry->ResetData();
-    Manager::MultiPlayerMode = true;
-    Manager::MultiPlayerGameReady = false;
-    manager->isBot = false;
-    manager->gameMode = Manager::GameType::MultiplayerMatchMaking;
-    manager->OpenGame();
-    match->JoinGame();
-  }
+  void JoinFromMenu() { testsupport::JoinFromMenu(*manager, *match); }
 
   // A bare rider logged in and in the room.
   std::unique_ptr<matchserver::MatchTestClient> Rider(const std::string& name) {

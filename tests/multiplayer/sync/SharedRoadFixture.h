@@ -72,14 +72,7 @@ class OnlinePeer {
     ASSERT_TRUE(rival->Connect(server->port()));
     ASSERT_TRUE(engine->RunUntil([this] { return rival->playerId != 0; }, 3000));
     rival->Send(MultiPlayer::EventsKey::JoinGame, "");
-    // What the main menu's online button does.
-    registry->ResetData();
-    Manager::MultiPlayerMode = true;
-    Manager::MultiPlayerGameReady = false;
-    manager->isBot = false;
-    manager->gameMode = Manager::GameType::MultiplayerMatchMaking;
-    manager->OpenGame();
-    match->JoinGame();
+    testsupport::JoinFromMenu(*manager, *match);
     ASSERT_TRUE(engine->RunUntil([this] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
     ASSERT_TRUE(engine->RunUntil(
         [this] {
