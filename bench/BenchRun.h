@@ -1,7 +1,7 @@
 #pragma once
 // What the run benchmarks share: a scratch data folder for the preference store and the
-// shipped game scene on the headless engine (null renderer and audio) with a time trial
-// opened and its first frames run.
+// shipped game (boot scene, then the game scene) on the headless engine (null renderer and
+// audio) with a time trial opened from its main menu and its first frames run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSmoke.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
 #include "platform/core/Engine.h"
@@ -55,8 +56,12 @@ struct TimeTrialRun {
     platform::Log::SetStderrLevel(platform::LogLevel::Error);
     engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
     systems = platform::AddStandardSystems(*engine);
-    engine->scenes().LoadBuildList();
-    engine->scenes().LoadScene("Scenes/Game");
+    // The first scene of the build list, as the game starts: the boot scene brings up the
+    // game scene and its main menu, from which the run opens.
+    if (!engine->scenes().LoadBuildList() || !engine->scenes().LoadScene(0)) {
+      state.SkipWithError("the boot scene did not load");
+      return;
+    }
     game::HeadlessRunOptions options;
     options.mode = "timetrial";
     options.location = location;
@@ -65,10 +70,11 @@ struct TimeTrialRun {
       state.SkipWithError("the time trial did not start");
       return;
     }
+    engine->RunUntil([] { return game::GetHeadlessRunState() != game::HeadlessRunState::Opening; }, 600);
     engine->RunFrames(10);
     game::Manager* m = game::Manager::Instance();
-    if (!m || m->finishedGame) {
-      state.SkipWithError("no time trial runs");
+    if (game::GetHeadlessRunState() != game::HeadlessRunState::Running || !m || m->finishedGame) {
+      state.SkipWithError(("no time trial runs: " + game::HeadlessRunFailure()).c_str());
       return;
     }
     manager = m;

@@ -42,8 +42,8 @@ void BM_DatabaseColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_DatabaseColdStart)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
+    ->Iterations(bench::Count(10, 2))
+    ->Repetitions(bench::Count(5))
     ->ReportAggregatesOnly(true);
 
 void BM_DatabaseSecondStart(benchmark::State& state) {
@@ -64,8 +64,8 @@ void BM_DatabaseSecondStart(benchmark::State& state) {
 }
 BENCHMARK(BM_DatabaseSecondStart)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
+    ->Iterations(bench::Count(10, 2))
+    ->Repetitions(bench::Count(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -34,7 +34,7 @@ void BM_TimeTrialEffects(benchmark::State& state) {
     } else {
       manager->curveChangeRate = 0.f;  // bends change back to back
     }
-    engine->RunFrames(600);
+    engine->RunFrames(bench::Count(600, 60));
     if (manager->finishedGame) {
       state.SkipWithError("the run ended before the measurement");
       return;
@@ -52,8 +52,8 @@ BENCHMARK(BM_TimeTrialEffects)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1000)
-    ->Repetitions(5)
+    ->Iterations(bench::Count(1000, 5))
+    ->Repetitions(bench::Count(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // One frame of the runtime with 10,000 active behaviours and 1,000 routines waiting.
 #include <benchmark/benchmark.h>
 
+#include "BenchSmoke.h"
 #include "platform/core/Engine.h"
 
 using namespace platform;
@@ -27,6 +28,6 @@ void BM_Frame(benchmark::State& state) {
   state.counters["behaviours"] = static_cast<double>(engine.activeBehaviourCount());
   state.counters["routines"] = static_cast<double>(engine.liveRoutineCount());
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Count(5))->ReportAggregatesOnly(true);
 
 }  // namespace

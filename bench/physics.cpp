@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSmoke.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -65,7 +66,7 @@ void BM_PhysicsStepScrollingRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepScrollingRoad)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Repetitions(bench::Count(9))
     ->ReportAggregatesOnly(true);
 
 // A raycast right after the world scrolled: includes pushing the moved tiles into Bullet.
@@ -78,7 +79,10 @@ void BM_RaycastAfterScroll(benchmark::State& state) {
     benchmark::DoNotOptimize(Physics::Raycast(scene.cars[5]->transform()->position(), {0, -1, 0}, hit, 5.f));
   }
 }
-BENCHMARK(BM_RaycastAfterScroll)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastAfterScroll)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Count(9))
+    ->ReportAggregatesOnly(true);
 
 // Raycasts with nothing moved since the last one, as scripts cast several times a frame:
 // the world has nothing to push into Bullet.
@@ -88,6 +92,9 @@ void BM_RaycastNothingMoved(benchmark::State& state) {
   const Vector3 from = scene.cars[5]->transform()->position();
   for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(from, {0, -1, 0}, hit, 5.f));
 }
-BENCHMARK(BM_RaycastNothingMoved)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastNothingMoved)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(bench::Count(9))
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

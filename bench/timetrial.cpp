@@ -8,17 +8,22 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
 // range(0): location; range(1): 1 rides the real bike (throttle held, its speed model,
 // steering, physics body and contact checks running, kept in the continue's ghost mode so
-// it rides through traffic instead of dying), 0 holds the stand-in at a steady speed.
+// it rides through traffic instead of dying), 0 holds the stand-in at a steady speed;
+// range(2): 1 draws each frame on the null backend (the HUD laid out and drawn, the
+// cameras' passes recorded), 0 draws nothing, as a headless run (sim_s_per_s is its
+// throughput: simulated seconds per second).
 void BM_TimeTrialFrame(benchmark::State& state) {
   bench::ScratchPrefs prefs;
   {
     const bool realBike = state.range(1) != 0;
     bench::TimeTrialRun run(state, static_cast<int>(state.range(0)), realBike ? 0.f : 150.f);
+    run.systems.render->set_drawing(state.range(2) != 0);
     game::Manager* manager = run.manager;
     if (!manager) return;
     platform::Engine* engine = run.engine.get();
@@ -39,7 +44,7 @@ void BM_TimeTrialFrame(benchmark::State& state) {
           keepRiding();
           return false;
         },
-        1800);
+        bench::Count(1800, 120));
     if (manager->finishedGame) {
       state.SkipWithError("the run ended before the measurement");
       return;
@@ -54,6 +59,8 @@ void BM_TimeTrialFrame(benchmark::State& state) {
       state.counters["throttle"] = bike->inputAcceleration ? 1 : 0;
     }
 
+    state.counters["sim_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
     state.counters["live_pieces"] =
         static_cast<double>(game::RoadPackManager::piecesSpawned - game::RoadPackManager::piecesRemoved);
     state.counters["live_cars"] =
@@ -61,11 +68,12 @@ void BM_TimeTrialFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TimeTrialFrame)
-    ->Args({0, 0})
-    ->Args({0, 1})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 0})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(2000)
-    ->Repetitions(5)
+    ->Iterations(bench::Count(2000, 5))
+    ->Repetitions(bench::Count(5))
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 
@@ -39,8 +40,8 @@ std::shared_ptr<platform::Material> LoadMaterial(const std::string& path, const 
 
 }  // namespace
 
-VelocitySmear::Tier VelocitySmear::TierFor(int memoryMb) {
-  if (memoryMb < 1500) return {4, SampleType::Six, false};
+VelocitySmear::Tier VelocitySmear::TierFor(int memoryMb, bool softwareRasterizer) {
+  if (softwareRasterizer || memoryMb < 1500) return {4, SampleType::Six, false};
   if (memoryMb < 3500) return {3, SampleType::Eight, false};
   return {2, SampleType::Eight, true};
 }
@@ -77,7 +78,9 @@ void VelocitySmear::Start() {
                                platform::FilterMode::Point);
   maskHook_ = camMain->AddPreOpaqueHook([this](platform::RenderContext& ctx) { MaskPass(ctx); });
 
-  const Tier tier = TierFor(platform::Application::systemMemorySize());
+  platform::RenderSystem* render = platform::RenderSystem::Current();
+  const Tier tier =
+      TierFor(platform::Application::systemMemorySize(), render && render->backend().softwareRasterizer());
   FastFilter = tier.fastFilter;
   SampleCount = tier.samples;
   maskObjectRender = tier.mask;
@@ -191,14 +194,20 @@ void VelocitySmear::ImagePass(platform::RenderContext& ctx,
   platform::RenderTexture::ReleaseTemporary(blurred);
 }
 
+void VelocitySmear::PruneMaskObjects() {
+  std::erase_if(maskObjects, [](const platform::Ref<platform::Renderer>& r) { return !r; });
+}
+
 void VelocitySmear::AddMaskObject(const std::vector<platform::Renderer*>& renderers) {
   if (!maskObjectRender) return;
+  PruneMaskObjects();
   for (platform::Renderer* r : renderers)
     if (r) maskObjects.emplace_back(r);
 }
 
 void VelocitySmear::AddMaskObject(platform::Renderer* renderer) {
   if (!maskObjectRender) return;
+  PruneMaskObjects();
   maskObjects.emplace_back(renderer);
 }
 

@@ -2,7 +2,8 @@
 // The main camera's motion blur: smears the picture along the camera's own motion, harder
 // the faster the local bike goes and twice as hard during nitro, while chosen renderers
 // (rivals, pick-ups, the bike) can stay sharp through a mask. Its cost follows the
-// device's memory: a smaller blur buffer, fewer samples and no mask on weaker phones.
+// device's memory: a smaller blur buffer, fewer samples and no mask on weaker phones (and
+// on a software rasteriser). The mask list drops renderers that are gone as it grows.
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,13 +63,14 @@ class VelocitySmear : public platform::Behaviour {
   void AddMaskObject(const std::vector<platform::Renderer*>& renderers);
   void AddMaskObject(platform::Renderer* renderer);
 
-  // The memory tiers: below 1500 MB, below 3500 MB, and the rest.
+  // The memory tiers: below 1500 MB, below 3500 MB, and the rest. A software rasteriser
+  // draws on the CPU whatever the memory: it gets the lowest tier.
   struct Tier {
     int fastFilter;
     SampleType samples;
     bool mask;
   };
-  static Tier TierFor(int memoryMb);
+  static Tier TierFor(int memoryMb, bool softwareRasterizer = false);
 
   void Awake() override;
   void Start() override;
@@ -93,6 +95,9 @@ class VelocitySmear : public platform::Behaviour {
   void ImagePass(platform::RenderContext& ctx, const std::shared_ptr<platform::RenderTexture>& source,
                  const std::shared_ptr<platform::RenderTexture>& destination);
   void DetachFromCamera();
+  // Renderers destroyed since they were added leave the list (rivals and road pieces come
+  // and go all run long).
+  void PruneMaskObjects();
 
   int maskHook_ = 0;
   int effectHook_ = 0;

@@ -132,6 +132,12 @@ bool UISceneLoading() {
   return !ui || !ui->isLoaded();
 }
 
+// The main camera's bloom on or off (while there is a main camera).
+void SwitchMainBloom(bool on) {
+  if (platform::Camera* cam = platform::Camera::main())
+    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>()) bloom->set_enabled(on);
+}
+
 }  // namespace
 
 void Manager::Start() {
@@ -154,9 +160,7 @@ platform::Routine Manager::StartUp() {
   DailyQuest.CheckLastSessionDoone();
   // Seven million MB, as the game has always tested: bloom stays off on every real device.
   highQualityDevice = platform::Application::systemMemorySize() > 7000000;
-  if (platform::Camera* cam = platform::Camera::main())
-    if (auto* bloom = cam->gameObject()->GetComponent<platform::BloomEffect>())
-      bloom->set_enabled(highQualityDevice);
+  SwitchMainBloom(highQualityDevice);
 }
 
 std::string Manager::videoZoneId() const {
@@ -471,6 +475,8 @@ void Manager::LoadMatchMakingRoom() {
 }
 
 void Manager::LoadPlayerInfoFromDataBase() {
+  // The main camera is up once a run opens (the menu shows the garage through its own).
+  SwitchMainBloom(highQualityDevice);
   if (player) {
     player->init(false);
   } else {

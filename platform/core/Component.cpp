@@ -78,8 +78,10 @@ void Behaviour::StopAllCoroutines() {
 }
 
 namespace detail {
+thread_local uint64_t immediateDestroys = 0;
+
 void ReportHookException(const Behaviour* b, const char* hook) {
-  std::string who = "a destroyed behaviour";
+  std::string who = "a behaviour whose call destroyed objects at once";
   if (b && b->gameObject()) who = std::string(b->typeName()) + " on '" + b->gameObject()->name + "'";
   Log::Error(std::string(hook) + " of " + who + " failed with an exception: " + DescribeCurrentException());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Components and behaviours: the pieces of logic and data attached to a game object.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -39,16 +41,40 @@ class Component : public Object {
   // their enabled flag and their object's activity).
   virtual bool isActiveAndEnabled() const;
 
+  // The kinds the UI walk tells apart on every object of every frame, told without a cast
+  // (set by those classes' constructors; None for everything else).
+  enum class UiKind : uint8_t {
+    None,
+    RectTransform,
+    CanvasGroup,
+    Canvas,
+    Mask,
+    RectMask2D,
+    Selectable,
+    Graphic
+  };
+  UiKind uiKind() const { return uiKind_; }
+
  protected:
   friend class GameObject;
   friend class Engine;
+  UiKind uiKind_ = UiKind::None;
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool live_ = false;  // OnActivated sent and not yet OnDeactivated
 };
 
+namespace detail {
+struct HookAccess;
+}
+
 class Behaviour : public Component {
  public:
+  // The per-frame hooks a class may leave as they are; the engine skips the ones a class
+  // does not override (a behaviour made by AddComponent or by name; any other is called
+  // for all of them).
+  enum FrameHook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameHook = 7 };
+
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }
@@ -94,23 +120,63 @@ class Behaviour : public Component {
   int activeIndex_ = -1;  // slot in the engine's update list, -1 when not listed
   int liveRoutines_ = 0;
   bool pendingStart_ = false;
+  uint8_t frameHooks_ = kEveryFrameHook;
+  friend struct detail::HookAccess;
 };
 
 namespace detail {
-// Logs an exception that escaped `hook` of `b` (null when the hook destroyed its own
-// behaviour) as an error; called inside the catch block.
+// Logs an exception that escaped `hook` of `b` (null when the hook may have destroyed its
+// own behaviour) as an error; called inside the catch block.
 void ReportHookException(const Behaviour* b, const char* hook);
+// Objects destroyed at once (not at the end of the frame) on this thread so far: a hook
+// that threw names its behaviour only when nothing was destroyed while it ran.
+extern thread_local uint64_t immediateDestroys;
+
+// Whether T leaves a hook as Behaviour has it (an override anywhere between, or one the
+// class hides from view, counts as overridden).
+template <class T>
+constexpr bool Inherits(void (T::*)()) {
+  return false;
+}
+constexpr bool Inherits(void (Behaviour::*)()) {
+  return true;
+}
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires Inherits(&T::FixedUpdate); }) hooks |= Behaviour::kFixedUpdate;
+  if constexpr (!requires { requires Inherits(&T::Update); }) hooks |= Behaviour::kUpdate;
+  if constexpr (!requires { requires Inherits(&T::LateUpdate); }) hooks |= Behaviour::kLateUpdate;
+  return hooks;
+}
+
+struct HookAccess {
+  template <class T>
+  static void Note(T& c) {
+    if constexpr (std::is_base_of_v<Behaviour, T>) c.frameHooks_ = FrameHooksOf<T>();
+  }
+};
 }  // namespace detail
 
+// Notes which per-frame hooks a component of its own type T overrides (call it before it
+// is attached).
+template <class T>
+void NoteFrameHooks(T& component) {
+  detail::HookAccess::Note(component);
+}
+
 // Runs a behaviour's hook so that an exception escaping it costs that call only: it is
-// logged (counted as an error) and the engine goes on with the frame.
+// logged (counted as an error) and the engine goes on with the frame. Destruction waits for
+// the end of the frame, so the behaviour outlives its hook unless the hook destroyed it at
+// once; only then is it no longer named.
 template <class F>
 void CallHook(Behaviour& b, const char* hook, F&& call) {
-  Ref<Behaviour> alive(&b);
+  const uint64_t destroys = detail::immediateDestroys;
   try {
     call();
   } catch (...) {
-    detail::ReportHookException(alive.get(), hook);
+    detail::ReportHookException(detail::immediateDestroys == destroys ? &b : nullptr, hook);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 
 namespace platform {
@@ -35,7 +36,11 @@ struct ComponentRegistration {
     ComponentTypeInfo info;
     info.name = name;
     info.type = typeid(T);
-    info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.create = [] {
+      auto c = std::make_unique<T>();
+      NoteFrameHooks(*c);
+      return std::unique_ptr<Component>(std::move(c));
+    };
     info.read = [](Component& c, FieldReader& r) {
       if constexpr (HasFields<T>) static_cast<T&>(c).Fields(r);
     };

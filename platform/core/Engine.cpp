@@ -124,7 +124,8 @@ void Engine::FrameWithDelta(double dt) {
     ++iterating_;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_) CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+      if (b && b->started_ && (b->frameHooks_ & Behaviour::kFixedUpdate))
+        CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     --iterating_;
     float fdt = static_cast<float>(t.fixedDeltaTime);
@@ -140,7 +141,8 @@ void Engine::FrameWithDelta(double dt) {
   ++iterating_;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_) CallHook(*b, "Update", [b] { b->Update(); });
+    if (b && b->started_ && (b->frameHooks_ & Behaviour::kUpdate))
+      CallHook(*b, "Update", [b] { b->Update(); });
   }
   --iterating_;
   ResumeRoutines(WaitKind::NextFrame);
@@ -148,7 +150,8 @@ void Engine::FrameWithDelta(double dt) {
   ++iterating_;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_) CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    if (b && b->started_ && (b->frameHooks_ & Behaviour::kLateUpdate))
+      CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
   }
   --iterating_;
   for (auto* s : sortedSystems_) s->Render();
@@ -385,6 +388,7 @@ void Engine::DestroyImmediate(Object* obj) {
 }
 
 void Engine::DestroyTree(GameObject* go) {
+  ++detail::immediateDestroys;
   Ref<GameObject> self(go);
   go->destroyRequested_ = true;
   // Disable first (OnDisable in the whole subtree), then OnDestroy, children first.
@@ -431,6 +435,7 @@ void Engine::DestroyTree(GameObject* go) {
 void Engine::DestroyComponent(Component* c) {
   GameObject* go = c->gameObject();
   if (!go) return;
+  ++detail::immediateDestroys;
   c->destroyRequested_ = true;
   if (c->live_) {
     c->live_ = false;

@@ -46,6 +46,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
     T* raw = c.get();
+    NoteFrameHooks(*raw);
     Attach(std::move(c));
     return raw;
   }

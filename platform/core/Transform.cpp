@@ -13,10 +13,19 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
+namespace {
+thread_local uint64_t t_changes = 0;
+}  // namespace
+
+uint64_t Transform::changeCount() {
+  return t_changes;
+}
+
 void Transform::Changed() {
   if (!cached_) return;
   cached_ = 0;
   ++worldVersion_;
+  ++t_changes;
   if (!gameObject_) return;
   for (auto& ch : gameObject_->children_)
     if (Transform* t = ch->transform()) t->Changed();

@@ -94,6 +94,9 @@ class Transform : public Component {
     if (!cached_) Watch();
     return worldVersion_;
   }
+  // Counts the changes to any watched transform on this thread: while it stands still, no
+  // world version anyone has read has moved.
+  static uint64_t changeCount();
 
  private:
   // The world pose is derived on demand and kept until this transform or an ancestor changes.

@@ -26,6 +26,10 @@ void Collider::set_isTrigger(bool t) {
   if (world_) world_->ColliderChanged(*this);
 }
 
+void Collider::ShapeChanged() {
+  if (world_) world_->QueriesStale();
+}
+
 bool Collider::isActiveAndEnabled() const {
   return enabled_ && Component::isActiveAndEnabled();
 }
@@ -110,6 +114,7 @@ void CapsuleCollider::set_direction(int d) {
     return;
   }
   direction_ = d;
+  ShapeChanged();
 }
 
 ColliderGeometry CapsuleCollider::geometry(const Vector3& scale) const {

@@ -62,6 +62,10 @@ class Collider : public Component {
   void OnDeactivated() override;
   void OnDetached() override;
 
+ protected:
+  // The shape or centre changed: the world looks again before its next query.
+  void ShapeChanged();
+
  private:
   friend class PhysicsWorld;
   friend struct physics_detail::Access;
@@ -74,9 +78,15 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   const Vector3& center() const { return center_; }
-  void set_center(const Vector3& c) { center_ = c; }
+  void set_center(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   const Vector3& size() const { return size_; }
-  void set_size(const Vector3& s) { size_ = s; }
+  void set_size(const Vector3& s) {
+    size_ = s;
+    ShapeChanged();
+  }
 
   Vector3 localCenter() const override { return center_; }
   ColliderGeometry geometry(const Vector3& scale) const override;
@@ -96,9 +106,15 @@ class BoxCollider : public Collider {
 class SphereCollider : public Collider {
  public:
   const Vector3& center() const { return center_; }
-  void set_center(const Vector3& c) { center_ = c; }
+  void set_center(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void set_radius(float r) { radius_ = r; }
+  void set_radius(float r) {
+    radius_ = r;
+    ShapeChanged();
+  }
 
   Vector3 localCenter() const override { return center_; }
   ColliderGeometry geometry(const Vector3& scale) const override;
@@ -118,12 +134,21 @@ class SphereCollider : public Collider {
 class CapsuleCollider : public Collider {
  public:
   const Vector3& center() const { return center_; }
-  void set_center(const Vector3& c) { center_ = c; }
+  void set_center(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void set_radius(float r) { radius_ = r; }
+  void set_radius(float r) {
+    radius_ = r;
+    ShapeChanged();
+  }
   // End to end, caps included; a height below twice the radius makes a sphere.
   float height() const { return height_; }
-  void set_height(float h) { height_ = h; }
+  void set_height(float h) {
+    height_ = h;
+    ShapeChanged();
+  }
   // Axis along which the capsule extends: 0 X, 1 Y, 2 Z.
   int direction() const { return direction_; }
   void set_direction(int d);

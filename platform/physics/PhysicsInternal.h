@@ -143,6 +143,12 @@ struct WorldState {
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::array<uint32_t, 32> collide{};
   bool matrixDirty = false;
+  // What the queries last synced against: nothing moved (no transform anywhere changed,
+  // no collider came, went or changed shape) and the same frame means nothing to push.
+  // A layer is only looked at once per frame.
+  bool querySynced = false;
+  uint64_t querySyncedChanges = 0;
+  int querySyncedFrame = -1;
   Vector3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = true;
   std::map<PairKey, ActivePair> active;
@@ -164,6 +170,8 @@ inline const ProxyTag* TagOf(const btCollisionObject* o) {
 
 // Shared between the step, the contact pass and the queries.
 void SyncAll(WorldState& s, bool forStep);
+// The sync a query needs: SyncAll unless nothing changed since the last one.
+void SyncForQuery(WorldState& s);
 bool LayersCollide(const WorldState& s, int a, int b);
 void GatherContacts(WorldState& s);
 // Sends the diff of found pairs against the active pairs.

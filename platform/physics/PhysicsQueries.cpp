@@ -111,7 +111,7 @@ std::vector<RaycastHit> PhysicsWorld::Cast(const Vector3& origin, const Vector3&
   if (!Finite(origin) || !Finite(direction) || !(len > 1e-12f) || !(maxDistance > 0)) return out;
   Vector3 dir = direction / len;
   WorldState& s = *s_;
-  SyncAll(s, false);
+  SyncForQuery(s);
 
   // An unlimited ray ends just past the far side of everything, which keeps the hit
   // fraction precise.
@@ -154,7 +154,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
   std::vector<Collider*> out;
   if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return out;
   WorldState& s = *s_;
-  SyncAll(s, false);
+  SyncForQuery(s);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -431,6 +432,16 @@ void SyncAll(WorldState& s, bool forStep) {
   }
 }
 
+void SyncForQuery(WorldState& s) {
+  const uint64_t changes = Transform::changeCount();
+  const int frame = Time::frameCount();
+  if (s.querySynced && s.querySyncedChanges == changes && s.querySyncedFrame == frame) return;
+  SyncAll(s, false);
+  s.querySynced = true;
+  s.querySyncedChanges = Transform::changeCount();
+  s.querySyncedFrame = frame;
+}
+
 }  // namespace physics_detail
 
 // ---------------------------------------------------------------------------------------
@@ -477,6 +488,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::Register(Collider& c) {
+  s_->querySynced = false;
   if (Access::rec(c)) return;
   auto r = std::make_unique<ColliderRec>();
   r->collider = &c;
@@ -490,6 +502,7 @@ void PhysicsWorld::Register(Collider& c) {
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool notify) {
+  s_->querySynced = false;
   ColliderRec* r = Access::rec(c);
   if (!r) return;
   Detach(*s_, *r);
@@ -522,10 +535,12 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
+  s_->querySynced = false;
   if (ColliderRec* r = Access::rec(c)) Rehome(*s_, *r, this);
 }
 
 void PhysicsWorld::Register(Rigidbody& rb) {
+  s_->querySynced = false;
   if (Access::rec(rb)) return;
   auto bp = std::make_unique<BodyRec>();
   BodyRec& b = *bp;
@@ -561,6 +576,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rb) {
+  s_->querySynced = false;
   BodyRec* bp = Access::rec(rb);
   if (!bp) return;
   BodyRec& b = *bp;
@@ -593,6 +609,7 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& rb) {
+  s_->querySynced = false;
   BodyRec* b = Access::rec(rb);
   if (!b) return;
   if (rb.isKinematic() != b->kinematic) {
@@ -609,6 +626,7 @@ void PhysicsWorld::BodyChanged(Rigidbody& rb) {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+  s_->querySynced = false;
   if (!(dt > 0)) return;
   WorldState& s = *s_;
   SyncAll(s, true);
@@ -655,6 +673,10 @@ void PhysicsWorld::FixedStep(float dt) {
   DispatchContacts(s);
 }
 
+void PhysicsWorld::QueriesStale() {
+  s_->querySynced = false;
+}
+
 void PhysicsWorld::SyncTransforms() {
   SyncAll(*s_, false);
 }
@@ -686,7 +708,10 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     s_->collide[a] |= 1u << b;
     s_->collide[b] |= 1u << a;
   }
-  if (s_->collide[a] != before) s_->matrixDirty = true;
+  if (s_->collide[a] != before) {
+    s_->matrixDirty = true;
+    s_->querySynced = false;
+  }
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {

@@ -68,6 +68,8 @@ class PhysicsWorld : public EngineSystem {
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
   void BodyChanged(Rigidbody& rb);
+  // Something a query sees changed without a transform moving.
+  void QueriesStale();
   std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                int layerMask, QueryTriggerInteraction triggers, bool closestOnly);
 

@@ -25,6 +25,13 @@ bool GLBackend::ok() const {
   return impl_->ok;
 }
 
+bool GLBackend::softwareRasterizer() const {
+  const std::string& r = impl_->window.glRenderer();
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (r.find(name) != std::string::npos) return true;
+  return false;
+}
+
 void GLBackend::BeginFrame(int width, int height) {
   Impl& g = *impl_;
   g.frameStats = RenderStats{};

@@ -5,6 +5,7 @@
 // the UI overlay blended on top; bloom and image effects as full-screen passes. Every frame
 // is drawn into the backend's own framebuffer (read back for screenshots and tests) and
 // then shown in the window, unless it is offscreen.
+#include <functional>
 #include <memory>
 
 #include "platform/render/RenderBackend.h"
@@ -21,6 +22,7 @@ class GLBackend : public RenderBackend {
 
   const char* name() const override { return "gl"; }
   bool ok() const override;
+  bool softwareRasterizer() const override;
 
   void BeginFrame(int width, int height) override;
   void BeginCamera(const CameraFrame& frame, const std::shared_ptr<RenderTexture>& sceneTarget) override;
@@ -43,6 +45,8 @@ class GLBackend : public RenderBackend {
   struct Impl;
 
  private:
+  void MotionBlur(const Material& material, const std::shared_ptr<RenderTexture>& source,
+                  const std::function<void()>& bindDestination);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -72,7 +72,9 @@ struct GLBackend::Impl {
   GLuint overlayVao = 0, overlayVbo = 0;
   size_t overlayVboBytes = 0;
 
-  GLProgram surface, skybox, copy, threshold, blur, composite, motionBlur, overlay;
+  GLProgram surface, skybox, copy, threshold, blur, composite, overlay;
+  // The motion blur's smear for 6, 8 and 10 samples, and its composite.
+  GLProgram motionBlur6, motionBlur8, motionBlur10, motionBlurComposite;
   std::set<std::string> warned;
   int frameNumber = 0;
   RenderStats frameStats;

@@ -34,56 +34,98 @@ void GLBackend::Blit(const CameraFrame&, const std::shared_ptr<RenderTexture>& s
     g.WarnOnce("a blit from a render texture into itself is skipped");
     return;
   }
-  GLTargetEntry* src = g.TargetFor(source);
-  if (destination) {
-    GLTargetEntry* dst = g.TargetFor(destination);
-    g.Bind({dst->fbo, 0, 0, dst->width, dst->height});
-  } else {
-    g.Bind(g.finalTarget);
-  }
-  FullscreenState();
+  auto bindDestination = [&] {
+    if (destination) {
+      GLTargetEntry* dst = g.TargetFor(destination);
+      g.Bind({dst->fbo, 0, 0, dst->width, dst->height});
+    } else {
+      g.Bind(g.finalTarget);
+    }
+  };
   if (material && material->shader().imageEffect) {
-    const Material& m = *material;
-    GLProgram& p = g.motionBlur;
-    glUseProgram(p.id);
-    BindUnit(0, src->color);
-    glUniform1i(p.U("uSource"), 0);
-    auto texOf = [&](const char* prop) -> GLuint {
-      if (auto rt = m.GetRenderTexture(prop)) return g.TargetFor(rt)->color;
-      if (auto t = m.GetTexture(prop)) return g.TextureFor(t);
-      return 0;
-    };
-    GLuint blurTex = texOf("_BlurTex");
-    BindUnit(1, blurTex ? blurTex : src->color);
-    glUniform1i(p.U("uBlurTex"), 1);
-    GLuint mask = texOf("_MaskTex");
-    BindUnit(2, mask ? mask : g.whiteTex);
-    glUniform1i(p.U("uMaskTex"), 2);
-    glUniform1i(p.U("uHasMask"), mask ? 1 : 0);
-    BindUnit(3, src->depth ? src->depth : g.whiteTex);
-    glUniform1i(p.U("uDepth"), 3);
-    glUniform1i(p.U("uHasDepth"), src->depth ? 1 : 0);
-    Matrix4x4 toPrev = m.GetMatrix("_CurrentToPreviousViewProjectionMatrix");
-    glUniformMatrix4fv(p.U("uCurrentToPrevious"), 1, GL_FALSE, glm::value_ptr(toPrev));
-    Vector4 zoom = m.GetVector("_ZoomCenterOffset");
-    glUniform2f(p.U("uZoomCenterOffset"), zoom.x, zoom.y);
-    glUniform1f(p.U("uSpeedFactor"), m.GetFloat("_SpeedFactor"));
-    int samples = m.IsKeywordEnabled("TEN") ? 10 : m.IsKeywordEnabled("EIGHT") ? 8 : 6;
-    glUniform1i(p.U("uSamples"), samples);
+    MotionBlur(*material, source, bindDestination);
   } else {
+    GLTargetEntry* src = g.TargetFor(source);
+    bindDestination();
+    FullscreenState();
     if (material) g.WarnOnce("blit material '" + material->name + "' has no image shader; copying as it is");
     glUseProgram(g.copy.id);
     BindUnit(0, src->color);
     glUniform1i(g.copy.U("uSource"), 0);
+    g.DrawFullscreen();
   }
-  g.DrawFullscreen();
   glActiveTexture(GL_TEXTURE0);
   glDepthMask(GL_TRUE);
+}
+
+// The smear is drawn at the size of the blur copy it samples (not the picture's), then laid
+// over the picture in one cheap full-size pass.
+void GLBackend::MotionBlur(const Material& m, const std::shared_ptr<RenderTexture>& source,
+                           const std::function<void()>& bindDestination) {
+  Impl& g = *impl_;
+  const std::shared_ptr<RenderTexture> blurRt = m.GetRenderTexture("_BlurTex");
+  const std::shared_ptr<RenderTexture> maskRt = m.GetRenderTexture("_MaskTex");
+  int sw = 0, sh = 0;
+  {
+    GLTargetEntry* src = g.TargetFor(source);
+    GLTargetEntry* blur = blurRt ? g.TargetFor(blurRt) : src;
+    sw = blur->width;
+    sh = blur->height;
+  }
+  auto smear = RenderTexture::GetTemporary(sw, sh, 0);
+  smear->name = "MotionBlurSmear";
+  smear->filterMode = FilterMode::Bilinear;
+  GLTargetEntry* smearT = g.TargetFor(smear);
+  // Entries looked up after every addition: the map may move while adding.
+  GLTargetEntry* src = g.TargetFor(source);
+  GLuint blurTex = blurRt ? g.TargetFor(blurRt)->color : src->color;
+  GLuint maskTex = 0;
+  if (maskRt) {
+    maskTex = g.TargetFor(maskRt)->color;
+  } else if (auto t = m.GetTexture("_MaskTex")) {
+    maskTex = g.TextureFor(t);
+  }
+  src = g.TargetFor(source);
+  smearT = g.TargetFor(smear);
+  const int samples = m.IsKeywordEnabled("TEN") ? 10 : m.IsKeywordEnabled("EIGHT") ? 8 : 6;
+  GLProgram& p = samples == 10 ? g.motionBlur10 : samples == 8 ? g.motionBlur8 : g.motionBlur6;
+
+  g.Bind({smearT->fbo, 0, 0, sw, sh});
+  FullscreenState();
+  glUseProgram(p.id);
+  BindUnit(1, blurTex);
+  glUniform1i(p.U("uBlurTex"), 1);
+  BindUnit(3, src->depth ? src->depth : g.whiteTex);
+  glUniform1i(p.U("uDepth"), 3);
+  glUniform1i(p.U("uHasDepth"), src->depth ? 1 : 0);
+  Matrix4x4 toPrev = m.GetMatrix("_CurrentToPreviousViewProjectionMatrix");
+  glUniformMatrix4fv(p.U("uCurrentToPrevious"), 1, GL_FALSE, glm::value_ptr(toPrev));
+  Vector4 zoom = m.GetVector("_ZoomCenterOffset");
+  glUniform2f(p.U("uZoomCenterOffset"), zoom.x, zoom.y);
+  glUniform1f(p.U("uSpeedFactor"), m.GetFloat("_SpeedFactor"));
+  glUniform2f(p.U("uSourceSize"), static_cast<float>(src->width), static_cast<float>(src->height));
+  g.DrawFullscreen();
+
+  const GLuint sourceColor = src->color, smearColor = smearT->color;
+  bindDestination();
+  FullscreenState();
+  GLProgram& c = g.motionBlurComposite;
+  glUseProgram(c.id);
+  BindUnit(0, sourceColor);
+  glUniform1i(c.U("uSource"), 0);
+  BindUnit(1, smearColor);
+  glUniform1i(c.U("uSmear"), 1);
+  BindUnit(2, maskTex ? maskTex : g.whiteTex);
+  glUniform1i(c.U("uMaskTex"), 2);
+  glUniform1i(c.U("uHasMask"), maskTex ? 1 : 0);
+  g.DrawFullscreen();
+  RenderTexture::ReleaseTemporary(smear);
 }
 
 void GLBackend::Bloom(const CameraFrame& f, const std::shared_ptr<RenderTexture>& source,
                       const std::shared_ptr<RenderTexture>& destination) {
   Impl& g = *impl_;
+  ++g.frameStats.blooms;
   if (!g.ok || !source) return;
   const BloomSettings& s = f.bloomSettings;
   int ds = std::clamp(s.downsample, 1, 16);

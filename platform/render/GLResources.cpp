@@ -88,9 +88,18 @@ bool GLBackend::Impl::Init() {
       {&threshold, glsl::kFullscreenVS, glsl::kBloomThresholdFS, "bloom threshold"},
       {&blur, glsl::kFullscreenVS, glsl::kBlurFS, "blur"},
       {&composite, glsl::kFullscreenVS, glsl::kBloomCompositeFS, "bloom composite"},
-      {&motionBlur, glsl::kFullscreenVS, glsl::kMotionBlurFS, "motion blur"},
+      {&motionBlur6, glsl::kFullscreenVS, nullptr, "motion blur (6 samples)"},
+      {&motionBlur8, glsl::kFullscreenVS, nullptr, "motion blur (8 samples)"},
+      {&motionBlur10, glsl::kFullscreenVS, nullptr, "motion blur (10 samples)"},
+      {&motionBlurComposite, glsl::kFullscreenVS, glsl::kMotionBlurCompositeFS, "motion blur composite"},
       {&overlay, glsl::kOverlayVS, glsl::kOverlayFS, "overlay"},
   };
+  const std::string smear6 = std::string("#version 330 core\n#define SAMPLES 6\n") + glsl::kMotionBlurFS;
+  const std::string smear8 = std::string("#version 330 core\n#define SAMPLES 8\n") + glsl::kMotionBlurFS;
+  const std::string smear10 = std::string("#version 330 core\n#define SAMPLES 10\n") + glsl::kMotionBlurFS;
+  attribs[6].fs = smear6.c_str();
+  attribs[7].fs = smear8.c_str();
+  attribs[8].fs = smear10.c_str();
   for (auto& s : attribs) {
     std::string err;
     s.prog->id = BuildProgram(s.vs, s.fs, s.name, err);
@@ -147,7 +156,8 @@ void GLBackend::Impl::Shutdown() {
   if (frameColor) glDeleteTextures(1, &frameColor);
   if (frameDepth) glDeleteTextures(1, &frameDepth);
   frameFbo = frameColor = frameDepth = 0;
-  for (GLProgram* p : {&surface, &skybox, &copy, &threshold, &blur, &composite, &motionBlur, &overlay})
+  for (GLProgram* p : {&surface, &skybox, &copy, &threshold, &blur, &composite, &motionBlur6, &motionBlur8,
+                       &motionBlur10, &motionBlurComposite, &overlay})
     if (p->id) glDeleteProgram(p->id);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);

@@ -212,21 +212,19 @@ void main() {
 }
 )";
 
-const char* const kMotionBlurFS = R"(#version 330 core
+// The smear, drawn at the size of the blur copy it reads; SAMPLES is put in front of the
+// source (6, 8 or 10) so the loop is unrolled. Alpha carries how much of it shows.
+const char* const kMotionBlurFS = R"(
 in vec2 vUV;
-uniform sampler2D uSource;
 uniform sampler2D uBlurTex;
-uniform sampler2D uMaskTex;
 uniform sampler2D uDepth;
-uniform int uHasMask;
 uniform int uHasDepth;
 uniform mat4 uCurrentToPrevious;
 uniform vec2 uZoomCenterOffset;
 uniform float uSpeedFactor;
-uniform int uSamples;
+uniform vec2 uSourceSize;
 out vec4 fragColor;
 void main() {
-  vec4 sharp = texture(uSource, vUV);
   float d = uHasDepth == 1 ? texture(uDepth, vUV).r : 1.0;
   vec4 ndc = vec4(vUV * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
   vec4 prev = uCurrentToPrevious * ndc;
@@ -237,15 +235,29 @@ void main() {
   vec2 zoom = (vUV - (vec2(0.5) + uZoomCenterOffset)) * uSpeedFactor;
   vec2 v = clamp(motion + zoom, vec2(-0.1), vec2(0.1));
   vec3 acc = vec3(0.0);
-  for (int i = 0; i < uSamples; ++i) {
-    float t = float(i) / float(max(uSamples - 1, 1)) - 0.5;
+  for (int i = 0; i < SAMPLES; ++i) {
+    float t = float(i) / float(SAMPLES - 1) - 0.5;
     acc += texture(uBlurTex, vUV - v * t).rgb;
   }
-  vec3 blurred = acc / float(uSamples);
-  // Under a pixel of smear the picture stays as it is (the blur copy is smaller).
-  float amount = clamp(length(v * vec2(textureSize(uSource, 0))) - 0.5, 0.0, 1.0);
+  // Under a pixel of smear (in the full picture) the picture stays as it is.
+  float amount = clamp(length(v * uSourceSize) - 0.5, 0.0, 1.0);
+  fragColor = vec4(acc / float(SAMPLES), amount);
+}
+)";
+
+// The smear laid over the full picture, where the sharp mask does not keep it.
+const char* const kMotionBlurCompositeFS = R"(#version 330 core
+in vec2 vUV;
+uniform sampler2D uSource;
+uniform sampler2D uSmear;
+uniform sampler2D uMaskTex;
+uniform int uHasMask;
+out vec4 fragColor;
+void main() {
+  vec4 sharp = texture(uSource, vUV);
+  vec4 smear = texture(uSmear, vUV);
   float keep = uHasMask == 1 ? clamp(texture(uMaskTex, vUV).r, 0.0, 1.0) : 0.0;
-  fragColor = vec4(mix(sharp.rgb, blurred, amount * (1.0 - keep)), sharp.a);
+  fragColor = vec4(mix(sharp.rgb, smear.rgb, smear.a * (1.0 - keep)), sharp.a);
 }
 )";
 

@@ -12,7 +12,9 @@ extern const char* const kCopyFS;
 extern const char* const kBloomThresholdFS;
 extern const char* const kBlurFS;
 extern const char* const kBloomCompositeFS;
+// Without its #version line: the backend puts it and the SAMPLES count in front.
 extern const char* const kMotionBlurFS;
+extern const char* const kMotionBlurCompositeFS;
 // Screen-space UI quads.
 extern const char* const kOverlayVS;
 extern const char* const kOverlayFS;

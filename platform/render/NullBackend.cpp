@@ -69,6 +69,7 @@ void NullBackend::Blit(const CameraFrame&, const std::shared_ptr<RenderTexture>&
 
 void NullBackend::Bloom(const CameraFrame&, const std::shared_ptr<RenderTexture>&,
                         const std::shared_ptr<RenderTexture>& destination) {
+  ++frameStats_.blooms;
   opsBuilding_.push_back("bloom -> " + (destination ? destination->name : std::string("camera")));
 }
 

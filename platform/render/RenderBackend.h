@@ -23,6 +23,7 @@ struct RenderStats {
   int overlayQuads = 0;
   int overlayBatches = 0;
   int blits = 0;
+  int blooms = 0;  // last frame: cameras drawn with bloom
 };
 
 class RenderBackend {
@@ -31,6 +32,9 @@ class RenderBackend {
   virtual const char* name() const = 0;
   // False when the backend could not start (no GL context, say); it then draws nothing.
   virtual bool ok() const = 0;
+  // True when the pictures are drawn by the CPU (a software rasteriser such as Mesa's
+  // llvmpipe): effects that can pick their cost take their cheapest form there.
+  virtual bool softwareRasterizer() const { return false; }
 
   virtual void BeginFrame(int width, int height) = 0;
   // Binds the camera's target (`sceneTarget` when image effects or bloom follow, else the

@@ -149,12 +149,14 @@ std::shared_ptr<Mesh> MeshRenderer::mesh() {
   if (meshDirty_) {
     meshDirty_ = false;
     mesh_ = desc_.shape.empty() ? nullptr : MeshShapes::Shared(desc_, meshWhere_);
+    boundsValid_ = false;
   }
   return mesh_;
 }
 
 void MeshRenderer::set_mesh(std::shared_ptr<Mesh> m) {
   mesh_ = std::move(m);
+  boundsValid_ = false;
   meshDirty_ = false;
   meshFromCode_ = true;
 }
@@ -189,10 +191,23 @@ json MeshRenderer::MeshReference() {
   return fields::Write(desc_, ctx);
 }
 
+const Box3& MeshRenderer::WorldBounds(const Mesh& m, const Transform& t) {
+  const uint32_t version = t.worldVersion();
+  const Box3& local = m.bounds();
+  if (!boundsValid_ || boundsVersion_ != version || meshBounds_.valid != local.valid ||
+      meshBounds_.min != local.min || meshBounds_.max != local.max) {
+    worldBounds_ = local.Transformed(t.localToWorldMatrix());
+    boundsVersion_ = version;
+    meshBounds_ = local;
+    boundsValid_ = true;
+  }
+  return worldBounds_;
+}
+
 Box3 MeshRenderer::bounds() {
   auto m = mesh();
   if (!m || !transform()) return {};
-  return m->bounds().Transformed(transform()->localToWorldMatrix());
+  return WorldBounds(*m, *transform());
 }
 
 void MeshRenderer::Collect(RenderCollector& out) {
@@ -206,7 +221,7 @@ void MeshRenderer::Collect(RenderCollector& out) {
   item.layer = gameObject()->layer;
   item.worldPosition = Vector3(item.model[3]);
   item.kind = item.material->shader().skyDome ? DrawKind::Sky : DrawKind::Mesh;
-  Box3 b = m->bounds().Transformed(item.model);
+  const Box3& b = WorldBounds(*m, *transform());
   out.Add(std::move(item), b);
 }
 

@@ -129,6 +129,14 @@ class MeshRenderer : public Renderer {
   }
 
  private:
+  // The world bounds of the mesh's bounds at the transform's world version: a still
+  // renderer does not recompute them every frame.
+  const Box3& WorldBounds(const Mesh& m, const Transform& t);
+  Box3 worldBounds_;
+  Box3 meshBounds_;  // what they were worked out from
+  uint32_t boundsVersion_ = 0;
+  bool boundsValid_ = false;
+
   void ReadMesh(const json& j, FieldContext& ctx);
   json MeshReference();
   MeshDescriptor desc_ = NoMesh();

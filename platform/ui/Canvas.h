@@ -35,6 +35,7 @@ class CanvasScaler : public Behaviour {
 
 class Canvas : public Behaviour {
  public:
+  Canvas() { uiKind_ = UiKind::Canvas; }
   int sortingOrder() const { return sortingOrder_; }
   void set_sortingOrder(int o) { sortingOrder_ = o; }
   // Screen pixels per canvas unit (the scaler's, else the authored value).
@@ -65,6 +66,7 @@ class Canvas : public Behaviour {
 
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() { uiKind_ = UiKind::CanvasGroup; }
   float alpha() const { return alpha_; }
   void set_alpha(float a);
   bool interactable = true;

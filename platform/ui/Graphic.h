@@ -56,10 +56,14 @@ struct GraphicDrawState {
   bool hasClip = false;
   Rect clip;  // top-left pixels
   float screenHeight = 0;
+  // The object's rectangle as the walk worked it out (null: ask the object).
+  RectTransform* rectTransform = nullptr;
+  Rect rect;
 };
 
 class Graphic : public Behaviour {
  public:
+  Graphic() { uiKind_ = UiKind::Graphic; }
   const Color& color() const { return color_; }
   void set_color(const Color& c) { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }

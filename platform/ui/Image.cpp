@@ -38,11 +38,11 @@ void Image::SetNativeSize() {
 }
 
 void Image::Draw(DrawList2D& out, const GraphicDrawState& st) {
-  RectTransform* rt = rectTransform();
+  RectTransform* rt = st.rectTransform ? st.rectTransform : rectTransform();
   if (!rt) return;
   Color col = DrawColor(st.alpha);
   if (col.a <= 0) return;
-  Rect r = rt->rect();
+  Rect r = st.rectTransform ? st.rect : rt->rect();
   if (r.width <= 0 || r.height <= 0) return;
 
   std::shared_ptr<Texture2D> tex;

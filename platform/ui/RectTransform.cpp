@@ -86,7 +86,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 RectTransform* RectTransform::parentRect() const {
   Transform* t = transform();
   Transform* p = t ? t->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == parentSeen_)
+    if (RectTransform* r = parentRect_.get(); r && !r->destroyRequested()) return r;
+  RectTransform* r = p->GetComponent<RectTransform>();
+  parentSeen_ = p;
+  parentRect_.Reset(r);
+  return r;
 }
 
 Rect RectTransform::ParentLocalRect() const {
@@ -96,14 +102,16 @@ Rect RectTransform::ParentLocalRect() const {
 
 Rect RectTransform::rect() const {
   if (driver_) driver_->Refresh();
-  Rect pr = ParentLocalRect();
+  return RectWithin(ParentLocalRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& pr) const {
   float w = pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return {-pivot_.x * w, -pivot_.y * h, w, h};
 }
 
-Vector2 RectTransform::AnchorReference() const {
-  Rect pr = ParentLocalRect();
+Vector2 RectTransform::AnchorReference(const Rect& pr) const {
   Vector2 pmin{pr.x, pr.y}, psize{pr.width, pr.height};
   Vector2 aMin = pmin + psize * anchorMin_;
   Vector2 aMax = pmin + psize * anchorMax_;
@@ -115,9 +123,17 @@ void RectTransform::Sync() const {
     driver_->Refresh();
     return;
   }
+  if (transform()) SyncWithin(ParentLocalRect());
+}
+
+void RectTransform::SyncWithin(const Rect& parent) const {
+  if (driver_) {
+    driver_->Refresh();
+    return;
+  }
   Transform* t = transform();
   if (!t) return;
-  Vector2 ref = AnchorReference();
+  Vector2 ref = AnchorReference(parent);
   Vector3 lp = t->localPosition();
   if (synced_) {
     // Someone moved the transform since we last placed it: that is the new position.

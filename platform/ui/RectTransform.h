@@ -25,6 +25,8 @@ class RectTransform : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
 
+  RectTransform() { uiKind_ = UiKind::RectTransform; }
+
   Vector2 anchorMin() const { return anchorMin_; }
   void set_anchorMin(const Vector2& v);
   Vector2 anchorMax() const { return anchorMax_; }
@@ -60,6 +62,12 @@ class RectTransform : public Component {
   // drawing call it; so does every query above.
   void SyncChain() const;
   void Sync() const;
+  // rect() and Sync() for a walk down the tree that knows the parent's rectangle already
+  // (`parent`: the parent's rect(), empty when the parent has no RectTransform).
+  Rect RectWithin(const Rect& parent) const;
+  void SyncWithin(const Rect& parent) const;
+  // True for the rectangle of a root canvas, which its canvas sizes.
+  bool drivenByCanvas() const { return driver_ != nullptr; }
 
   template <class V>
   void Fields(V& v) {
@@ -80,7 +88,7 @@ class RectTransform : public Component {
 
  private:
   friend class Canvas;
-  Vector2 AnchorReference() const;
+  Vector2 AnchorReference(const Rect& parent) const;
   Rect ParentLocalRect() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -93,6 +101,9 @@ class RectTransform : public Component {
   mutable bool synced_ = false;
   bool explicitPosition_ = false;  // set by a field or the setter before the first sync
   Canvas* driver_ = nullptr;       // a root canvas sizes and places this rectangle
+  // The parent's RectTransform as last found, for the parent transform it was found on.
+  mutable const Transform* parentSeen_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
 };
 
 // Screen-point helpers. Screen points are pixels with the origin at the bottom left.

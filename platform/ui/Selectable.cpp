@@ -23,13 +23,21 @@ Graphic* Selectable::targetGraphic() const {
 }
 
 Selectable::State Selectable::currentState() const {
-  if (!IsInteractable()) return State::Disabled;
+  return StateFor(IsInteractable());
+}
+
+Selectable::State Selectable::StateFor(bool interactable) const {
+  if (!interactable) return State::Disabled;
   if (pointerDown_ && pointerInside_) return State::Pressed;
   if (pointerInside_) return State::Highlighted;
   return State::Normal;
 }
 
 void Selectable::ApplyTint() {
+  ApplyTint(GroupsAllowInteraction(gameObject()));
+}
+
+void Selectable::ApplyTint(bool groupsAllowInteraction) {
   Graphic* g = targetGraphic();
   if (!g) return;
   if (transition != Transition::ColorTint) {
@@ -37,7 +45,7 @@ void Selectable::ApplyTint() {
     return;
   }
   Color c;
-  switch (currentState()) {
+  switch (StateFor(interactable_ && groupsAllowInteraction)) {
     case State::Normal:
       c = colors.normalColor;
       break;

@@ -35,6 +35,8 @@ class Selectable : public Behaviour,
   enum class Transition { None, ColorTint };
   enum class State { Normal, Highlighted, Pressed, Disabled };
 
+  Selectable() { uiKind_ = UiKind::Selectable; }
+
   bool interactable() const { return interactable_; }
   void set_interactable(bool i) { interactable_ = i; }
   // Interactable itself and allowed by every CanvasGroup above.
@@ -50,6 +52,8 @@ class Selectable : public Behaviour,
   bool isPointerDown() const { return pointerDown_; }
   // Puts the state's tint on the target graphic (the canvas walk calls it before drawing).
   void ApplyTint();
+  // The same, for a walk down the tree that knows what the CanvasGroups above allow.
+  void ApplyTint(bool groupsAllowInteraction);
 
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
@@ -66,6 +70,7 @@ class Selectable : public Behaviour,
 
  protected:
   void OnDeactivated() override;
+  State StateFor(bool interactable) const;
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
   bool pointerInside_ = false;

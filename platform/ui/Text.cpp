@@ -36,7 +36,10 @@ float Text::PixelScale() const {
 
 void Text::EnsureLayout(float scale) {
   RectTransform* rt = rectTransform();
-  Rect r = rt ? rt->rect() : Rect{};
+  EnsureLayout(scale, rt ? rt->rect() : Rect{});
+}
+
+void Text::EnsureLayout(float scale, const Rect& r) {
   const std::shared_ptr<Font>& f = font();
   LayoutKey k;
   k.font = f.get();
@@ -111,14 +114,14 @@ float Text::preferredHeight() {
 }
 
 void Text::Draw(DrawList2D& out, const GraphicDrawState& st) {
-  RectTransform* rt = rectTransform();
+  RectTransform* rt = st.rectTransform ? st.rectTransform : rectTransform();
   if (!rt || fontSize_ <= 0) return;
   Color col = DrawColor(st.alpha);
   if (col.a <= 0) return;
   float scale = PixelScale();
   if (scale <= 1e-6f) return;
-  EnsureLayout(scale);
-  Rect r = rt->rect();
+  const Rect r = st.rectTransform ? st.rect : rt->rect();
+  EnsureLayout(scale, r);
   Matrix4x4 m = transform()->localToWorldMatrix();
   float k = layoutScale_;
   float top = r.y + r.height;

@@ -72,6 +72,7 @@ class Text : public Graphic {
   float PixelScale() const;
   // Lays out again when anything that shapes the layout changed.
   void EnsureLayout(float pixelScale);
+  void EnsureLayout(float pixelScale, const Rect& rect);
 
   std::string text_;
   std::string fontName_;

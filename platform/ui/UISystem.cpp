@@ -22,10 +22,11 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-// The rectangle's corners in top-left screen pixels (BL, TL, TR, BR), its transform placed.
-void ScreenCorners(const RectTransform& rt, float screenH, Vector2 out[4]) {
-  Vector3 local[4];
-  rt.GetLocalCorners(local);
+// The corners of `rt`'s rectangle `r` in top-left screen pixels (BL, TL, TR, BR), its
+// transform placed.
+void ScreenCorners(const RectTransform& rt, const Rect& r, float screenH, Vector2 out[4]) {
+  const Vector3 local[4] = {
+      {r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
   Matrix4x4 m = rt.transform()->localToWorldMatrix();
   for (int i = 0; i < 4; ++i) {
     Vector4 w = m * Vector4(local[i], 1);
@@ -48,7 +49,9 @@ Rect Bounds(const Vector2 c[4]) {
 
 struct UISystem::WalkState {
   float alpha = 1;
-  bool blocks = true;  // pointer hits reach this subtree
+  bool blocks = true;        // pointer hits reach this subtree
+  bool interactable = true;  // what the CanvasGroups above allow selectables
+  Rect parentRect;           // the parent's rectangle (empty without one)
   bool hasClip = false;
   Rect clip;
   float screenH = 0;
@@ -103,10 +106,14 @@ void UISystem::FrameStart() {
 
 void UISystem::Render() {
   ownList_.Clear();
+  RenderSystem* rs = RenderSystem::Current();
+  // Nobody sees the quads of a run that draws nothing; pointer hits walk the canvases
+  // themselves.
+  if (rs && !rs->drawing()) return;
   BuildDrawList(ownList_);
   // The render system draws its overlay (and clears it) right after us; our own copy
   // stays readable until the next frame.
-  if (RenderSystem* rs = RenderSystem::Current()) {
+  if (rs) {
     DrawList2D& overlay = rs->overlay();
     for (const Quad2D& q : ownList_.quads()) overlay.Add(q);
   }
@@ -143,58 +150,88 @@ void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out,
   RectTransform* rt = nullptr;
   bool masks = false;
   bool hideOwnGraphic = false;
+  bool groupDecided = false;  // a group on this object settled what pointers may do here
   for (auto& comp : go->components()) {
     Component* c = comp.get();
     if (c->destroyRequested()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(c)) {
-      if (!rt) rt = r;
-    } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-      if (!g->enabled()) continue;
-      if (g->ignoreParentGroups) {
-        st.alpha = g->alpha();
-        st.blocks = g->blocksRaycasts;
-      } else {
-        st.alpha *= g->alpha();
-        st.blocks = st.blocks && g->blocksRaycasts;
+    switch (c->uiKind()) {
+      case Component::UiKind::RectTransform:
+        if (!rt) rt = static_cast<RectTransform*>(c);
+        break;
+      case Component::UiKind::CanvasGroup: {
+        auto* g = static_cast<CanvasGroup*>(c);
+        if (!g->enabled()) break;
+        if (g->ignoreParentGroups) {
+          st.alpha = g->alpha();
+          st.blocks = g->blocksRaycasts;
+        } else {
+          st.alpha *= g->alpha();
+          st.blocks = st.blocks && g->blocksRaycasts;
+        }
+        // The first group here that forbids or stops the climb decides, as
+        // GroupsAllowInteraction reads it from below.
+        if (!groupDecided && (!g->interactable || g->ignoreParentGroups)) {
+          st.interactable = g->interactable;
+          groupDecided = true;
+        }
+        break;
       }
-    } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-      if (!cv->enabled()) return;  // a switched-off nested canvas hides its subtree
-    } else if (auto* m = dynamic_cast<Mask*>(c)) {
-      if (m->enabled()) {
-        masks = true;
-        hideOwnGraphic = !m->showMaskGraphic;
-      }
-    } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
-      if (rm->enabled()) masks = true;
+      case Component::UiKind::Canvas:
+        if (!static_cast<Canvas*>(c)->enabled()) return;  // a switched-off nested canvas hides its subtree
+        break;
+      case Component::UiKind::Mask:
+        if (auto* m = static_cast<Mask*>(c); m->enabled()) {
+          masks = true;
+          hideOwnGraphic = !m->showMaskGraphic;
+        }
+        break;
+      case Component::UiKind::RectMask2D:
+        if (static_cast<RectMask2D*>(c)->enabled()) masks = true;
+        break;
+      default:
+        break;
     }
   }
-  if (rt) rt->Sync();
+  // The rectangle from the parent's, carried down the walk (a root canvas sizes its own).
+  Rect rect;
+  if (rt) {
+    if (rt->drivenByCanvas()) {
+      rt->Sync();
+      rect = rt->rect();
+    } else {
+      rt->SyncWithin(st.parentRect);
+      rect = rt->RectWithin(st.parentRect);
+    }
+  }
 
   Vector2 corners[4];
   bool haveCorners = false;
   auto cornersOf = [&]() -> const Vector2* {
     if (!haveCorners && rt) {
-      ScreenCorners(*rt, st.screenH, corners);
+      ScreenCorners(*rt, rect, st.screenH, corners);
       haveCorners = true;
     }
     return corners;
   };
 
+  if (out)
+    for (auto& comp : go->components()) {
+      Component* c = comp.get();
+      if (c->uiKind() != Component::UiKind::Selectable || c->destroyRequested()) continue;
+      if (auto* s = static_cast<Selectable*>(c); s->isActiveAndEnabled()) s->ApplyTint(st.interactable);
+    }
   for (auto& comp : go->components()) {
-    Component* c = comp.get();
-    if (c->destroyRequested()) continue;
-    if (out)
-      if (auto* s = dynamic_cast<Selectable*>(c); s && s->isActiveAndEnabled()) s->ApplyTint();
-  }
-  for (auto& comp : go->components()) {
-    auto* g = dynamic_cast<Graphic*>(comp.get());
-    if (!g || g->destroyRequested() || !g->isActiveAndEnabled()) continue;
+    if (comp->uiKind() != Component::UiKind::Graphic) continue;
+    auto* g = static_cast<Graphic*>(comp.get());
+    if (g->destroyRequested() || !g->isActiveAndEnabled()) continue;
     if (out && !hideOwnGraphic && st.alpha > 0) {
       GraphicDrawState ds;
       ds.alpha = st.alpha;
       ds.hasClip = st.hasClip;
       ds.clip = st.clip;
       ds.screenHeight = st.screenH;
+      ds.rectTransform = rt;
+      ds.rect = rect;
       g->Draw(*out, ds);
     }
     if (targets && g->raycastTarget() && st.blocks && rt) {
@@ -212,6 +249,7 @@ void UISystem::Walk(GameObject* go, WalkState& parentState, DrawList2D* out,
     st.clip = st.hasClip ? Intersect(st.clip, r) : r;
     st.hasClip = true;
   }
+  st.parentRect = rt ? rect : Rect{};
   const auto& children = go->children();
   for (size_t i = 0; i < children.size(); ++i) Walk(children[i].get(), st, out, targets);
 }

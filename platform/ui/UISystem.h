@@ -2,7 +2,8 @@
 // The UI system: keeps the canvases, runs the pointer event system at the start of each
 // frame and, at render time, lays the canvases out for the screen and turns them into
 // screen quads: its own list (what a null-backend test inspects), copied into the render
-// system's overlay when there is one.
+// system's overlay when there is one. While the render system draws nothing, neither
+// does the UI (its list stays empty).
 //
 // Draw order: root canvases by sortingOrder (equal orders in the order they appeared),
 // each in hierarchy pre-order. Inactive objects and disabled graphics are skipped;

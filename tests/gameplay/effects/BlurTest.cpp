@@ -4,12 +4,20 @@
 #include <string>
 
 #include "EffectsFixture.h"
+#include "foundation/utility/GameHooks.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
+#include "gameplay/run/HeadlessRun.h"
+#include "gameplay/world/RoadPackManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/runtime/StandardSystems.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "support/TempDir.h"
 
 namespace game::testing_effects {
 namespace {
@@ -134,6 +142,51 @@ TEST_F(BlurTest, DisablingEmptiesTheMaskList) {
   ASSERT_EQ(blur->maskObjects.size(), 1u);
   blur->set_enabled(false);
   EXPECT_TRUE(blur->maskObjects.empty());
+}
+
+// Road triggers and rivals join the mask as they start and are destroyed with their pieces:
+// on a ridden time trial with the mask on, the list keeps only renderers that still exist.
+TEST(BlurMaskListTest, RendersGoneWithTheRoadLeaveTheMaskList) {
+  testsupport::TempDir prefs;
+  GameHooks::Reset();
+  RoadPackManager::ResetCounters();
+  platform::Application::set_systemMemorySizeOverride(4096);
+  ASSERT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
+  platform::SeedRun(4);
+  {
+    platform::Engine engine(NL_RESOURCES_DIR);
+    platform::AddStandardSystems(engine);
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadScene(0));
+    HeadlessRunOptions options;
+    options.mode = "timetrial";
+    options.location = 2;
+    options.standInSpeed = 150.f;
+    ASSERT_TRUE(StartHeadlessRun(options));
+    size_t most = 0;
+    auto removed = [] { return RoadPackManager::piecesRemoved; };
+    engine.RunUntil(
+        [&] {
+          if (VelocitySmear* blur = VelocitySmear::Instance())
+            most = std::max(most, blur->maskObjects.size());
+          return HeadlessRunOver() || removed() >= 12;
+        },
+        60 * 120);
+    EXPECT_GE(removed(), 12) << "the road moved on";
+    VelocitySmear* blur = VelocitySmear::Instance();
+    ASSERT_NE(blur, nullptr);
+    ASSERT_TRUE(blur->maskObjectRender);
+    EXPECT_GT(most, 0u);
+    // Whatever joined since the last pieces went may be gone by now; one more joins and the
+    // list is swept.
+    platform::GameObject* go = platform::GameObject::Create("Late");
+    blur->AddMaskObject(go->AddComponent<platform::MeshRenderer>());
+    for (const auto& r : blur->maskObjects) EXPECT_TRUE(r) << "a destroyed renderer stays in the mask list";
+  }
+  platform::Resources::ClearCache();
+  platform::PlayerPrefs::Close();
+  platform::Application::set_systemMemorySizeOverride(0);
+  GameHooks::Reset();
 }
 
 }  // namespace

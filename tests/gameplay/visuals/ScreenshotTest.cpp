@@ -4,6 +4,9 @@
 #include <string>
 
 #include "VisualsFixture.h"
+#include "gameplay/camera/VelocitySmear.h"
+#include "gameplay/run/HeadlessRun.h"
+#include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -58,6 +61,55 @@ TEST_F(ChaseCameraPicture, ShowsTheBikeAndRiderFromBehind) {
     EXPECT_GT(p.y, 0.f);
   }
   EXPECT_GT(head.y, wheel.y + 10.f);
+}
+
+// The game as it starts (boot scene, menu, then a time trial from it) drawn by the GL
+// backend: on a device that is not high quality the frame has no bloom pass, and on a
+// software rasteriser the motion blur takes its cheapest tier whatever the memory.
+TEST(TimeTrialFramePicture, NoBloomWithoutHighQualityAndTheCheapestBlurInSoftware) {
+  std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Offscreen(180, 320);
+  NL_REQUIRE_GL_WINDOW(window);
+  testsupport::TempDir prefs;
+  GameHooks::Reset();
+  RoadPackManager::ResetCounters();
+  platform::Application::set_systemMemorySizeOverride(8192);  // the top blur tier by memory
+  ASSERT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
+  {
+    platform::Engine engine(NL_RESOURCES_DIR);
+    platform::StandardSystemsOptions o;
+    o.renderer = std::make_unique<platform::GLBackend>(*window);
+    platform::StandardSystems sys = platform::AddStandardSystems(engine, std::move(o));
+    sys.render->set_drawing(false);  // the boot and the menu are not looked at
+    ASSERT_TRUE(engine.scenes().LoadBuildList());
+    ASSERT_TRUE(engine.scenes().LoadScene(0));
+    HeadlessRunOptions options;
+    options.mode = "timetrial";
+    options.location = 0;
+    options.standInSpeed = 120.f;
+    ASSERT_TRUE(StartHeadlessRun(options));
+    ASSERT_TRUE(engine.RunUntil([] { return GetHeadlessRunState() == HeadlessRunState::Running; }, 1200));
+    sys.render->set_drawing(true);
+    engine.RunFrames(30);
+    Manager* manager = Manager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->highQualityDevice);
+    EXPECT_EQ(sys.render->stats().blooms, 0) << "a bloom pass was drawn";
+    EXPECT_GT(sys.render->stats().drawCalls, 10) << "the road was drawn";
+    VelocitySmear* blur = VelocitySmear::Instance();
+    ASSERT_NE(blur, nullptr);
+    if (sys.render->backend().softwareRasterizer()) {
+      EXPECT_EQ(blur->FastFilter, 4);
+      EXPECT_EQ(blur->SampleCount, VelocitySmear::SampleType::Six);
+      EXPECT_FALSE(blur->maskObjectRender);
+    } else {
+      EXPECT_EQ(blur->FastFilter, 2);
+    }
+    if (const char* out = std::getenv("NL_VISUALS_PNG")) sys.render->SaveScreenshot(out);
+  }
+  platform::Resources::ClearCache();
+  platform::PlayerPrefs::Close();
+  platform::Application::set_systemMemorySizeOverride(0);
+  GameHooks::Reset();
 }
 
 }  // namespace

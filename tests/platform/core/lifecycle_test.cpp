@@ -1,11 +1,14 @@
 // Hook order, activation, destruction and handles on the real runtime.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "support/TempDir.h"
@@ -208,4 +211,66 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeFieldsAndInnerReferences) {
   ASSERT_NE(rc, nullptr);
   EXPECT_EQ(rc->label, "orig");
   EXPECT_EQ(log, (std::vector<std::string>{"orig.Awake", "orig.OnEnable"}));
+}
+
+namespace {
+
+class OnlyUpdate : public Behaviour {
+ public:
+  void Update() override { Note(gameObject()->name + ".Update"); }
+};
+class InheritsUpdate : public OnlyUpdate {};
+class HiddenLateUpdate : public Behaviour {
+ private:
+  void LateUpdate() override { Note(gameObject()->name + ".LateUpdate"); }
+};
+class FixedAndLate : public Behaviour {
+ public:
+  void FixedUpdate() override { Note(gameObject()->name + ".FixedUpdate"); }
+  void LateUpdate() override { Note(gameObject()->name + ".LateUpdate"); }
+};
+
+class Thrower : public Behaviour {
+ public:
+  bool destroySelf = false;
+  void Update() override {
+    if (destroySelf) Engine::Current()->DestroyImmediate(this);
+    throw std::runtime_error("boom");
+  }
+};
+
+}  // namespace
+
+// The engine calls only the per-frame hooks a class overrides; that must reach every class
+// that overrides one, however it is declared or made.
+TEST_F(LifecycleTest, PerFrameHooksReachEveryClassThatOverridesThem) {
+  engine.SetClock(std::make_unique<FixedClock>(1.0 / 50));  // one fixed step per frame
+  GameObject::Create("U")->AddComponent<OnlyUpdate>();
+  GameObject::Create("I")->AddComponent<InheritsUpdate>();
+  GameObject::Create("H")->AddComponent<HiddenLateUpdate>();
+  GameObject::Create("F")->AddComponent<FixedAndLate>();
+  // Made elsewhere and handed over: every hook is called.
+  GameObject::Create("M")->AddComponent(std::make_unique<InheritsUpdate>());
+  // Made by name, as templates make them.
+  Resources::Build(
+      json::parse(R"({"name": "N", "components": [{"type": "LifecycleRecorder", "label": "N"}]})"), "N",
+      nullptr, nullptr);
+  engine.RunFrames(1);
+  const std::vector<std::string> frame = Filter(Filter(Filter(log, "Awake"), "OnEnable"), "Start");
+  EXPECT_EQ(frame,
+            (std::vector<std::string>{"F.FixedUpdate", "N.FixedUpdate", "U.Update", "I.Update", "M.Update",
+                                      "N.Update", "H.LateUpdate", "F.LateUpdate", "N.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AHookThatThrowsCostsThatCallAndIsNamedUnlessItDestroyedItself) {
+  GameObject::Create("Named")->AddComponent<Thrower>();
+  GameObject::Create("Gone")->AddComponent<Thrower>()->destroySelf = true;
+  GameObject::Create("After")->AddComponent<OnlyUpdate>();
+  LogCapture cap;
+  engine.RunFrames(1);
+  EXPECT_TRUE(cap.Contains("Update of Component on 'Named' failed with an exception: boom", LogLevel::Error));
+  EXPECT_TRUE(
+      cap.Contains("Update of a behaviour whose call destroyed objects at once failed", LogLevel::Error));
+  EXPECT_EQ(log, std::vector<std::string>{"After.Update"}) << "the frame goes on";
+  EXPECT_EQ(engine.Find("Gone")->GetComponent<Thrower>(), nullptr);
 }

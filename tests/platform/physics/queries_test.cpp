@@ -1,9 +1,12 @@
 // Raycasts, overlap tests, bounds and the layer table.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 
 using namespace platform;
 using namespace physics_test;
@@ -275,6 +278,66 @@ TEST_F(PhysicsTest, TemplatesAuthorCollidersAndBodies) {
                        nullptr, nullptr);
   EXPECT_TRUE(cap.Contains("direction 5", LogLevel::Error));
   EXPECT_EQ(bad->GetComponent<CapsuleCollider>()->direction(), 1);
+}
+
+// Casts within one frame skip the push into the world when nothing changed since the last
+// one; every change a script makes between two casts of a frame is still seen by the next.
+TEST_F(QueryTest, ACastSeesEveryChangeSinceTheLastCastOfTheSameFrame) {
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* wall = Box("Wall", {0, 0, 20}, {2, 2, 1}, false, holder->transform());
+  auto* box = wall->GetComponent<BoxCollider>();
+  GameObject* moving = Box("Moving", {0, 0, 30}, {2, 2, 1});
+  Body(moving, true);
+  const int onlyDefault = LayerMask::GetMask({"Default"});
+  auto distance = [&] {
+    RaycastHit hit;
+    // From behind the first three walls (they stand at z <= 15).
+    return Physics::Raycast({0, 0, 16}, {0, 0, 1}, hit, 100.f, onlyDefault, QueryTriggerInteraction::Ignore)
+               ? hit.distance
+               : -1.f;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    float distance;
+  };
+  const Step steps[] = {
+      {"nothing yet", [] {}, 3.5f},
+      {"the wall moved",
+       [&] {
+         wall->transform()->set_position({0, 0, 22});
+       },
+       5.5f},
+      {"its parent moved",
+       [&] {
+         holder->transform()->Translate({0, 0, 2}, Space::World);
+       },
+       7.5f},
+      {"the box grew",
+       [&] {
+         box->set_size({2, 2, 3});
+       },
+       6.5f},
+      {"the box's centre moved",
+       [&] {
+         box->set_center({0, 0, -1});
+       },
+       5.5f},
+      {"the wall went", [&] { wall->SetActive(false); }, 13.5f},
+      {"the body moved",
+       [&] {
+         moving->transform()->set_position({0, 0, 26});
+       },
+       9.5f},
+      {"the body became a trigger", [&] { moving->GetComponent<BoxCollider>()->set_isTrigger(true); }, -1.f},
+      {"the wall came back", [&] { wall->SetActive(true); }, 5.5f},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    EXPECT_NEAR(distance(), step.distance, 1e-3f) << step.change;
+    EXPECT_NEAR(distance(), step.distance, 1e-3f) << step.change << ", cast again";
+  }
+  EXPECT_EQ(Time::frameCount(), 0) << "all of it inside one frame";
 }
 
 }  // namespace

@@ -266,6 +266,49 @@ TEST_F(ComponentTest, BendMovesOnlyWhatLiesAheadOfThePivotAndBias) {
   EXPECT_FALSE(WorldBendController::Current().enabled);
 }
 
+// The world bounds are kept between frames; each way they can change shows at once, in the
+// bounds and in what the camera culls.
+TEST_F(ComponentTest, RendererBoundsFollowTheTransformAndTheMesh) {
+  MakeCamera({0, 0, -10});
+  GameObject* parent = GameObject::Create("Parent");
+  GameObject* box = MakeBox("Box", {0, 0, 0}, Color::white());
+  box->transform()->SetParent(parent->transform(), true);
+  auto* r = box->GetComponent<MeshRenderer>();
+  auto centre = [&] { return r->bounds().center(); };
+  auto drawn = [&] {
+    engine->RunFrames(1);
+    return !null->RecordsOf("Box").empty();
+  };
+  EXPECT_EQ(centre(), Vector3(0, 0, 0));
+  EXPECT_TRUE(drawn());
+  EXPECT_EQ(centre(), Vector3(0, 0, 0)) << "read again, unchanged";
+
+  box->transform()->set_localPosition({1, 0, 0});
+  EXPECT_EQ(centre(), Vector3(1, 0, 0));
+  parent->transform()->set_position({0, 2, 0});
+  EXPECT_EQ(centre(), Vector3(1, 2, 0));
+  parent->transform()->set_position({0, 0, -20});  // behind the camera
+  EXPECT_FALSE(drawn());
+  parent->transform()->set_position({0, 0, 0});
+  EXPECT_TRUE(drawn());
+
+  MeshDescriptor d;
+  d.shape = "box";
+  d.size = {4, 1, 1};
+  r->set_meshDescriptor(d);
+  EXPECT_EQ(r->bounds().size(), Vector3(4, 1, 1));
+  // A mesh of its own, reshaped in place.
+  auto mesh = std::make_shared<Mesh>("Own");
+  mesh->vertices = {{0, 0, 0}, {1, 1, 1}, {0, 1, 0}};
+  mesh->triangles = {0, 1, 2};
+  mesh->RecalculateBounds();
+  r->set_mesh(mesh);
+  EXPECT_EQ(r->bounds().size(), Vector3(1, 1, 1));
+  mesh->vertices[1] = {3, 1, 1};
+  mesh->RecalculateBounds();
+  EXPECT_EQ(r->bounds().size(), Vector3(3, 1, 1));
+}
+
 TEST_F(ComponentTest, TemporaryRenderTexturesAreReusedAndReleasedOnce) {
   RenderTexture::CollectTemporaries(Time::frameCount() + 1000);  // start from an empty pool
   auto a = RenderTexture::GetTemporary(64, 32, 0);

@@ -275,5 +275,48 @@ TEST_F(UiTest, ButtonsTintTheirGraphicByState) {
   EXPECT_EQ(drawn(), (Color{0.5f * d.r, d.g, d.b, d.a}));
 }
 
+// The walk tells each button what the CanvasGroups above allow, as the button reads it for
+// itself: the nearest group that forbids or stops the climb decides.
+TEST_F(UiTest, CanvasGroupsAboveAButtonDecideWhetherItDrawsDisabled) {
+  struct Group {
+    bool interactable, ignoreParents, enabled;
+  };
+  struct Case {
+    const char* what;
+    Group outer, inner;
+    bool disabled;
+  };
+  const Case cases[] = {
+      {"both allow", {true, false, true}, {true, false, true}, false},
+      {"outer forbids", {false, false, true}, {true, false, true}, true},
+      {"inner forbids", {true, false, true}, {false, false, true}, true},
+      {"inner stops the climb", {false, false, true}, {true, true, true}, false},
+      {"inner off", {false, false, true}, {true, true, false}, true},
+      {"outer forbids, stopping", {false, true, true}, {true, false, true}, true},
+  };
+  for (const Case& c : cases) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* outer = MakeImage("Outer", canvas, {0, 0}, {400, 400}, Color::clear());
+    GameObject* inner = GameObject::Create("Inner", outer->transform());
+    Place(inner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* go = MakeImage("B", inner, {0, 0}, {200, 200}, Color::white());
+    auto* button = go->AddComponent<Button>();
+    button->colors.colorMultiplier = 1;
+    for (auto [obj, g] : {std::pair{outer, c.outer}, std::pair{inner, c.inner}}) {
+      auto* group = obj->AddComponent<CanvasGroup>();
+      group->interactable = g.interactable;
+      group->ignoreParentGroups = g.ignoreParents;
+      group->set_enabled(g.enabled);
+    }
+    engine.RunFrames(1);
+    EXPECT_EQ(button->IsInteractable(), !c.disabled) << c.what;
+    const auto& quads = ui->drawList().quads();
+    ASSERT_FALSE(quads.empty()) << c.what;
+    EXPECT_EQ(quads.back().color, c.disabled ? button->colors.disabledColor : button->colors.normalColor)
+        << c.what;
+    Engine::Current()->DestroyImmediate(canvas);
+  }
+}
+
 }  // namespace
 }  // namespace uitest
