@@ -46,7 +46,7 @@ struct RoadScene {
     box->set_size({10, 4, 0.2f});
     box->set_isTrigger(true);
     finish->AddComponent<Rigidbody>()->set_isKinematic(true);
-    for (int i = 0; i < 50; ++i) Step();  // settle the cars
+    for (int i = 0; i < bench::Count(50, 5); ++i) Step();  // settle the cars
   }
 
   // What a game frame does to physics: scroll the world, then one step.

@@ -4,20 +4,14 @@
 #include <string>
 
 #include "EffectsFixture.h"
-#include "foundation/utility/GameHooks.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
-#include "gameplay/run/HeadlessRun.h"
 #include "gameplay/world/RoadPackManager.h"
-#include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
-#include "platform/runtime/StandardSystems.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/ShippedGame.h"
 
 namespace game::testing_effects {
 namespace {
@@ -147,22 +141,15 @@ TEST_F(BlurTest, DisablingEmptiesTheMaskList) {
 // Road triggers and rivals join the mask as they start and are destroyed with their pieces:
 // on a ridden time trial with the mask on, the list keeps only renderers that still exist.
 TEST(BlurMaskListTest, RendersGoneWithTheRoadLeaveTheMaskList) {
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  RoadPackManager::ResetCounters();
   platform::Application::set_systemMemorySizeOverride(4096);
-  ASSERT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(4);
   {
-    platform::Engine engine(NL_RESOURCES_DIR);
-    platform::AddStandardSystems(engine);
-    ASSERT_TRUE(engine.scenes().LoadBuildList());
-    ASSERT_TRUE(engine.scenes().LoadScene(0));
+    testsupport::ShippedGame game(4);
+    platform::Engine& engine = *game.engine;
     HeadlessRunOptions options;
     options.mode = "timetrial";
     options.location = 2;
     options.standInSpeed = 150.f;
-    ASSERT_TRUE(StartHeadlessRun(options));
+    ASSERT_TRUE(game.Start(options));
     size_t most = 0;
     auto removed = [] { return RoadPackManager::piecesRemoved; };
     engine.RunUntil(
@@ -183,10 +170,7 @@ TEST(BlurMaskListTest, RendersGoneWithTheRoadLeaveTheMaskList) {
     blur->AddMaskObject(go->AddComponent<platform::MeshRenderer>());
     for (const auto& r : blur->maskObjects) EXPECT_TRUE(r) << "a destroyed renderer stays in the mask list";
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
   platform::Application::set_systemMemorySizeOverride(0);
-  GameHooks::Reset();
 }
 
 }  // namespace

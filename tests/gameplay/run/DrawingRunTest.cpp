@@ -4,27 +4,18 @@
 // race.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "foundation/utility/GameHooks.h"
-#include "foundation/utility/TimeManager.h"
 #include "gameplay/run/HeadlessRun.h"
-#include "gameplay/run/Manager.h"
-#include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
-#include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/RenderBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/runtime/StandardSystems.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UISystem.h"
-#include "support/TempDir.h"
+#include "support/ShippedGame.h"
 
 namespace game {
 namespace {
@@ -46,16 +37,10 @@ constexpr int kFrames = 40 * 60;
 
 RideRecord RideOnce(const Ride& ride, bool drawing) {
   RideRecord rec;
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  Manager::slowValue = 1.f;
-  TimeManager::pauseGame = false;
-  RoadPackManager::ResetCounters();
-  EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(5);
   {
-    platform::Engine engine(NL_RESOURCES_DIR);
-    platform::StandardSystems sys = platform::AddStandardSystems(engine);
+    testsupport::ShippedGame game(5);
+    platform::Engine& engine = *game.engine;
+    platform::StandardSystems& sys = game.systems;
     sys.render->set_drawing(drawing);
     // Throttle held; a short steer left, then right, every 90 frames.
     auto* script = sys.input->AddSource<platform::ScriptedInput>();
@@ -64,8 +49,7 @@ RideRecord RideOnce(const Ride& ride, bool drawing) {
       const platform::KeyCode key = i % 2 ? platform::KeyCode::RightArrow : platform::KeyCode::LeftArrow;
       script->KeyDown(f, key).KeyUp(f + 15, key);
     }
-    EXPECT_TRUE(engine.scenes().LoadBuildList());
-    EXPECT_TRUE(engine.scenes().LoadScene(0));
+    EXPECT_TRUE(game.Boot());
     InstallStateHash();
     HeadlessRunOptions options;
     options.mode = ride.mode;
@@ -83,9 +67,6 @@ RideRecord RideOnce(const Ride& ride, bool drawing) {
     AppendStateHash(rec.summary);
     AppendRunSummary(rec.summary);
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
-  GameHooks::Reset();
   return rec;
 }
 

@@ -8,22 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/utility/GameHooks.h"
-#include "foundation/utility/TimeManager.h"
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/HeadlessRun.h"
 #include "gameplay/run/Manager.h"
-#include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
-#include "platform/core/SceneManager.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/render/RenderBackend.h"
-#include "platform/runtime/StandardSystems.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/ShippedGame.h"
 
 namespace game {
 namespace {
@@ -39,16 +30,10 @@ struct RunRecord {
 // for at most `maxFrames` frames.
 RunRecord RideOnce(int seed, int maxFrames) {
   RunRecord rec;
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  Manager::slowValue = 1.f;
-  TimeManager::pauseGame = false;
-  RoadPackManager::ResetCounters();
-  EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(seed);
   {
-    platform::Engine engine(NL_RESOURCES_DIR);
-    platform::StandardSystems sys = platform::AddStandardSystems(engine);
+    testsupport::ShippedGame game(seed);
+    platform::Engine& engine = *game.engine;
+    platform::StandardSystems& sys = game.systems;
     // Throttle held from the first frame; a short steer left, then right, every 70 frames.
     auto* script = sys.input->AddSource<platform::ScriptedInput>();
     script->KeyDown(1, platform::KeyCode::UpArrow);
@@ -56,8 +41,7 @@ RunRecord RideOnce(int seed, int maxFrames) {
       const platform::KeyCode key = i % 2 ? platform::KeyCode::RightArrow : platform::KeyCode::LeftArrow;
       script->KeyDown(f, key).KeyUp(f + 20, key);
     }
-    EXPECT_TRUE(engine.scenes().LoadBuildList());
-    EXPECT_TRUE(engine.scenes().LoadScene(0));
+    EXPECT_TRUE(game.Boot());
     InstallStateHash();
     HeadlessRunOptions options;
     options.mode = "timetrial";
@@ -75,9 +59,6 @@ RunRecord RideOnce(int seed, int maxFrames) {
     if (PlayerManager* bike = PlayerManager::Instance()) rec.died = bike->isDead();
     rec.state = GetHeadlessRunState();
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
-  GameHooks::Reset();
   return rec;
 }
 

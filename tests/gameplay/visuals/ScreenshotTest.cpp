@@ -12,6 +12,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "support/OffscreenGL.h"
+#include "support/ShippedGame.h"
 
 namespace game::testing_visuals {
 namespace {
@@ -69,24 +70,19 @@ TEST_F(ChaseCameraPicture, ShowsTheBikeAndRiderFromBehind) {
 TEST(TimeTrialFramePicture, NoBloomWithoutHighQualityAndTheCheapestBlurInSoftware) {
   std::unique_ptr<platform::GameWindow> window = platform::GameWindow::Offscreen(180, 320);
   NL_REQUIRE_GL_WINDOW(window);
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  RoadPackManager::ResetCounters();
   platform::Application::set_systemMemorySizeOverride(8192);  // the top blur tier by memory
-  ASSERT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
   {
-    platform::Engine engine(NL_RESOURCES_DIR);
     platform::StandardSystemsOptions o;
     o.renderer = std::make_unique<platform::GLBackend>(*window);
-    platform::StandardSystems sys = platform::AddStandardSystems(engine, std::move(o));
+    testsupport::ShippedGame game(1, std::move(o));
+    platform::Engine& engine = *game.engine;
+    platform::StandardSystems& sys = game.systems;
     sys.render->set_drawing(false);  // the boot and the menu are not looked at
-    ASSERT_TRUE(engine.scenes().LoadBuildList());
-    ASSERT_TRUE(engine.scenes().LoadScene(0));
     HeadlessRunOptions options;
     options.mode = "timetrial";
     options.location = 0;
     options.standInSpeed = 120.f;
-    ASSERT_TRUE(StartHeadlessRun(options));
+    ASSERT_TRUE(game.Start(options));
     ASSERT_TRUE(engine.RunUntil([] { return GetHeadlessRunState() == HeadlessRunState::Running; }, 1200));
     sys.render->set_drawing(true);
     engine.RunFrames(30);
@@ -106,10 +102,7 @@ TEST(TimeTrialFramePicture, NoBloomWithoutHighQualityAndTheCheapestBlurInSoftwar
     }
     if (const char* out = std::getenv("NL_VISUALS_PNG")) sys.render->SaveScreenshot(out);
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
   platform::Application::set_systemMemorySizeOverride(0);
-  GameHooks::Reset();
 }
 
 }  // namespace
