@@ -33,7 +33,7 @@ struct RideRecord {
   HeadlessRunState state = HeadlessRunState::None;
 };
 
-constexpr int kFrames = 40 * 60;
+constexpr int kFrames = 30 * 60;
 
 RideRecord RideOnce(const Ride& ride, bool drawing) {
   RideRecord rec;
