@@ -30,6 +30,11 @@ class MatchServerTest : public TransportFixture {
   void Join(std::initializer_list<MatchTestClient*> riders) {
     for (auto* r : riders) r->Send(EventsKey::JoinGame, "");
   }
+  // Lets the time pass that the match's route takes at top speed: no finish comes sooner.
+  void RideTheRoute() {
+    ASSERT_TRUE(server->lastMap());
+    engine->RunFor(server->rules().MinFinishSeconds(*server->lastMap()) + 0.1);
+  }
 };
 
 TEST_F(MatchServerTest, LoginAnswersWithIdSettingsAndOnlineCount) {
@@ -149,6 +154,7 @@ TEST_F(MatchServerTest, RelaysStatesActionsAndDamageThenRanksTheFinish) {
   EXPECT_EQ(a.Count(EventsKey::UpdatePosition), 0);  // nothing comes back to the sender
 
   // Finish: b first, then a; e15 once both are in.
+  RideTheRoute();
   b.Send(EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
   ASSERT_TRUE(RunUntil([&] { return b.Count(EventsKey::MyRank); }));
   EXPECT_EQ(b.Last(EventsKey::MyRank), "0");
@@ -168,6 +174,7 @@ TEST_F(MatchServerTest, ADeathEndsTheRaceUnlessTheRiderContinues) {
   LogIn({&a, &b});
   Join({&a, &b});
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady) && b.Count(EventsKey::GameReady); }));
+  RideTheRoute();
   b.Send(EventsKey::EndRace, "");
   a.Send(EventsKey::Dead, "");
   engine->RunFor(1.0);
@@ -195,6 +202,7 @@ TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
   std::vector<int64_t> order;
   ASSERT_TRUE(ParseIdList(a.Last(EventsKey::PlayerPosition), order));
   EXPECT_EQ(order, (std::vector<int64_t>{a.playerId, others[0].Id}));
+  RideTheRoute();
   a.Send(EventsKey::EndRace, "");
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameEnd); }));
   EXPECT_EQ(a.Last(EventsKey::MyRank), "0");
