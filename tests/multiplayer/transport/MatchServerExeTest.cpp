@@ -36,10 +36,15 @@ TEST(MatchServerExe, RefusesBadFlags) {
                                                          {"--port", "70000"},
                                                          {"--port", "9050", "--room-size", "1"},
                                                          {"--port", "9050", "--wait", "x"},
+                                                         {"--port", "9050", "--max-per-address", "0"},
+                                                         {"--port", "9050", "--max-per-address", "65"},
                                                          {"--bogus"}}) {
     EXPECT_EQ(Wait(Spawn(args, err)), 2) << (args.empty() ? "(none)" : args.back());
   }
   EXPECT_EQ(Wait(Spawn({"--help"}, err)), 0);
+  // Without the game's content it has no rules to hold riders to: it says so and stops.
+  EXPECT_EQ(Wait(Spawn({"--port", std::to_string(FreePort()), "--resources", dir.path() + "/none"}, err)), 1);
+  EXPECT_NE(Read(err).find("cannot read the race rules"), std::string::npos) << Read(err);
 }
 
 TEST(MatchServerExe, AClientLogsInThroughItAndEachConnectionIsLogged) {
