@@ -368,8 +368,8 @@ void MatchServer::HandleDamage(Client& c, Match& m, Rider& r, std::string_view p
     d = game::Damage{c.id, std::min(v, kBikeHitPoints)};
   } else if (!payload.empty() && payload.front() == '{' && game::FromJson(payload, d)) {
     // A weapon's hit on another rider of this match.
-    const Rider* target = RiderOf(m, d.UniqueId);
-    if (!target || d.UniqueId == c.id) return Warn(c, "e20 for a rider outside the match");
+    if (d.UniqueId == c.id) return Warn(c, "e20 with a hit on the sender's own bike");
+    if (!RiderOf(m, d.UniqueId)) return Warn(c, "e20 for a rider outside the match");
     if (!std::isfinite(d.DamageValue) || d.DamageValue <= 0 || d.DamageValue > rules_.topWeaponDamage)
       return Warn(c, "e20 with a hit out of bounds (" + game::FloatText(d.DamageValue) + ")");
     if (!r.strikes.Take(Now(), rules_.strikeSeconds))

@@ -96,6 +96,7 @@ TEST_F(ServerTrustTest, OnlyHitsARiderCouldDealReachTheOthers) {
   EXPECT_EQ(got, (std::vector<Damage>{{b.playerId, top}, {a.playerId, 100.f}, {a.playerId, 25.f}}));
   EXPECT_TRUE(Hits(c).empty() && Hits(d).empty() && Hits(a).empty());
   EXPECT_TRUE(log.Contains("e20 for a rider outside the match", platform::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("e20 with a hit on the sender's own bike", platform::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("e20 with a hit out of bounds", platform::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("e20 with a damage value out of bounds", platform::LogLevel::Warning));
 }
