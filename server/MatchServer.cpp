@@ -22,6 +22,8 @@ namespace {
 constexpr double kLateStateSeconds = 5.0;
 // A bike's hit points: no report of damage taken can take more.
 constexpr float kBikeHitPoints = 100.f;
+// No connection that passes the client's ping check has a round trip anywhere near this.
+constexpr float kLongestDelaySeconds = 60.f;
 
 std::string DefaultKey() {
   const char* k = std::getenv("NITROLANE_MATCH_KEY");
@@ -279,7 +281,8 @@ void MatchServer::Handle(PeerId peer, std::string_view event, std::string_view p
     Send(c, EventsKey::Pong, "");
   } else if (event == EventsKey::UpdateUserDelay) {
     float v;
-    if (!game::ParseFloatText(payload, v) || !(v >= 0)) return Warn(c, "e24 is not a delay");
+    if (!game::ParseFloatText(payload, v) || !(v >= 0) || v > kLongestDelaySeconds)
+      return Warn(c, "e24 is not a delay");
     c.delay = v;
   } else if (event == EventsKey::JoinGame) {
     if (c.where == Client::Where::Room) return Warn(c, "e03 while already in the room");

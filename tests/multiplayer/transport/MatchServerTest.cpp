@@ -208,6 +208,23 @@ TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
   EXPECT_EQ(a.Last(EventsKey::MyRank), "0");
 }
 
+TEST_F(MatchServerTest, ARiderWhoJoinsAgainLeavesTheRaceUnderWay) {
+  matchserver::MatchServerOptions o;
+  o.matchMakingSeconds = 1;
+  StartServer(o);
+  MatchTestClient a("A");
+  LogIn({&a});
+  Join({&a});
+  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  ASSERT_TRUE(server->InMatch(a.playerId));
+  // A race against a bot sends no finish of its own: nothing else would ever free the rider.
+  Join({&a});
+  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::JoinGame) == 2; }));
+  EXPECT_TRUE(server->InRoom(a.playerId));
+  EXPECT_FALSE(server->InMatch(a.playerId));
+  EXPECT_EQ(server->matchesEnded(), 1);
+}
+
 TEST_F(MatchServerTest, WithoutBotsAWaitTimesOutAndACancelIsConfirmed) {
   matchserver::MatchServerOptions o;
   o.matchMakingSeconds = 1;
@@ -246,6 +263,7 @@ TEST_F(MatchServerTest, BadMessagesAreWarnedAboutAndChangeNothing) {
   b.Send(EventsKey::JoinGame, "");
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady) && b.Count(EventsKey::GameReady); }));
   a.Send(EventsKey::UpdatePosition, "{\"Id\":1,\"D\":\"far\"}");
+  a.Send(EventsKey::UpdateUserDelay, "1e30");
   a.Send(EventsKey::Action, "{\"Id\":1,\"A\":9}");
   a.Send(EventsKey::Damage, "{\"UI\":123456,\"DV\":3}");
   a.Send(EventsKey::Damage, "lots");
@@ -255,6 +273,7 @@ TEST_F(MatchServerTest, BadMessagesAreWarnedAboutAndChangeNothing) {
   EXPECT_EQ(b.Count(EventsKey::UpdatePosition) + b.Count(EventsKey::Action) + b.Count(EventsKey::Damage), 0);
   EXPECT_TRUE(log.Contains("unknown action 9", platform::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("rider outside the match", platform::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("e24 is not a delay", platform::LogLevel::Warning));
 }
 
 TEST_F(MatchServerTest, ScriptedFaults) {
