@@ -30,6 +30,15 @@ class MatchServerTest : public TransportFixture {
   void Join(std::initializer_list<MatchTestClient*> riders) {
     for (auto* r : riders) r->Send(EventsKey::JoinGame, "");
   }
+  // A lone rider whose short wait runs out, racing a bot.
+  void RaceABot(MatchTestClient& a) {
+    matchserver::MatchServerOptions o;
+    o.matchMakingSeconds = 1;
+    StartServer(o);
+    LogIn({&a});
+    Join({&a});
+    ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  }
   // Lets the time pass that the match's route takes at top speed: no finish comes sooner.
   void RideTheRoute() {
     ASSERT_TRUE(server->lastMap());
@@ -188,13 +197,9 @@ TEST_F(MatchServerTest, ADeathEndsTheRaceUnlessTheRiderContinues) {
 }
 
 TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
-  matchserver::MatchServerOptions o;
-  o.matchMakingSeconds = 1;
-  StartServer(o);
   MatchTestClient a("A");
-  LogIn({&a});
-  Join({&a});
-  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  RaceABot(a);
+  ASSERT_FALSE(HasFatalFailure());
   std::vector<MultiPlayerData> others;
   ASSERT_TRUE(ParsePlayerDataList(a.Last(EventsKey::MultiPlayersData), others));
   ASSERT_EQ(others.size(), 1u);
@@ -209,13 +214,9 @@ TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
 }
 
 TEST_F(MatchServerTest, ARiderWhoJoinsAgainLeavesTheRaceUnderWay) {
-  matchserver::MatchServerOptions o;
-  o.matchMakingSeconds = 1;
-  StartServer(o);
   MatchTestClient a("A");
-  LogIn({&a});
-  Join({&a});
-  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  RaceABot(a);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(server->InMatch(a.playerId));
   // A race against a bot sends no finish of its own: nothing else would ever free the rider.
   Join({&a});
