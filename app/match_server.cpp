@@ -1,17 +1,20 @@
-// nitrolane-match-server: the match server for players on one network.
+// nitrolane-match-server: the match server that hosts online races.
 //
 //   nitrolane-match-server --port P [--bind ADDRESS] [--room-size N] [--wait SECONDS] [--no-bots]
+//                          [--max-per-address N] [--resources DIR]
 //
 // Logs one line per connection and per match to stderr. The connection key is the game's
 // default unless NITROLANE_MATCH_KEY is set (the game reads the same variable).
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <thread>
 
-#include "tests/servers/match/MatchServer.h"
+#include "platform/core/AppPaths.h"
+#include "server/MatchServer.h"
 
 namespace {
 volatile std::sig_atomic_t stop = 0;
@@ -26,16 +29,20 @@ bool ToInt(std::string_view s, int& v) {
 
 const char* kUsage =
     "usage: nitrolane-match-server --port P [options]\n"
-    "  --port P           UDP port to listen on (1-65535)\n"
-    "  --bind ADDRESS     address to listen on (default 0.0.0.0: every interface)\n"
-    "  --room-size N      riders that start a match at once (2-8, default 2)\n"
-    "  --wait SECONDS     matchmaking wait before a match starts anyway or a lone rider\n"
-    "                     gets a bot (1-600, default 20)\n"
-    "  --no-bots          a lone rider's matchmaking times out instead\n";
+    "  --port P             UDP port to listen on (1-65535)\n"
+    "  --bind ADDRESS       address to listen on (default 0.0.0.0: every interface)\n"
+    "  --room-size N        riders that start a match at once (2-8, default 2)\n"
+    "  --wait SECONDS       matchmaking wait before a match starts anyway or a lone rider\n"
+    "                       gets a bot (1-600, default 20)\n"
+    "  --no-bots            a lone rider's matchmaking times out instead\n"
+    "  --max-per-address N  connections one address may hold at once (1-64, default 16:\n"
+    "                       the largest room and some more, for games sharing one address)\n"
+    "  --resources DIR      the game's content, for the race rules (default: the built-in\n"
+    "                       folder, or NITROLANE_RESOURCES)\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-  matchserver::MatchServerOptions o;
+  matchhost::MatchServerOptions o;
   o.bindAddress = "0.0.0.0";
   o.matchMakingSeconds = 20;
   bool havePort = false;
@@ -69,8 +76,16 @@ int main(int argc, char** argv) {
         return 2;
       }
       o.matchMakingSeconds = v;
+    } else if (a == "--max-per-address") {
+      if (!next(v, 1, 64)) {
+        std::fputs("nitrolane-match-server: --max-per-address takes 1 to 64\n", stderr);
+        return 2;
+      }
+      o.limits.maxPerAddress = static_cast<size_t>(v);
     } else if (a == "--bind" && i + 1 < argc) {
       o.bindAddress = argv[++i];
+    } else if (a == "--resources" && i + 1 < argc) {
+      platform::AppPaths::SetResourcesDirOverride(argv[++i]);
     } else if (a == "--no-bots") {
       o.botWhenAlone = false;
     } else {
@@ -84,7 +99,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  matchserver::MatchServer server(o);
+  matchhost::MatchServer server(o);
   if (!server.Start()) return 1;
   while (!stop) {
     server.Poll();

@@ -318,6 +318,8 @@ bool UdpServerHost::Listen(const std::string& bindAddress, int port, size_t maxP
     return false;
   }
   ApplyLimits(host_, limits_);
+  // The library itself ignores a connect packet from an address that holds this many slots.
+  host_->duplicatePeers = std::max<size_t>(1, limits_.maxPerAddress);
   ENetAddress bound{};
   port_ = enet_socket_get_address(host_->socket, &bound) == 0 ? bound.port : port;
   return true;
@@ -330,8 +332,84 @@ void UdpServerHost::Refuse(PeerId id, PeerInfo& info, DisconnectReason reason, c
   if (info.peer) {
     enet_peer_disconnect(info.peer, static_cast<enet_uint32>(reason));
     info.peer->data = nullptr;
+    MarkClosing(info.peer);
   }
   peers_.erase(id);
+}
+
+void UdpServerHost::MarkClosing(ENetPeer* peer) {
+  Slot& s = slots_[peer];
+  s.connectID = peer->connectID;
+  if (!s.closing) {
+    s.closing = true;
+    s.closingSinceMs = enet_time_get();
+  }
+}
+
+void UdpServerHost::ReapSlots() {
+  const uint32_t now = enet_time_get();
+  struct Held {
+    ENetPeer* peer;
+    uint32_t since;
+    bool closing;
+  };
+  std::vector<Held> held;
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* p = &host_->peers[i];
+    const PeerId id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(p->data));
+    auto info = id ? peers_.find(id) : peers_.end();
+    if (p->state == ENET_PEER_STATE_DISCONNECTED || (info != peers_.end() && info->second.accepted)) {
+      slots_.erase(p);
+      continue;
+    }
+    auto [it, fresh] = slots_.try_emplace(p, Slot{p->connectID, now, 0, false});
+    if (!fresh && it->second.connectID != p->connectID) it->second = Slot{p->connectID, now, 0, false};
+    Slot& slot = it->second;
+    if (!slot.closing && p->state >= ENET_PEER_STATE_DISCONNECT_LATER) {
+      slot.closing = true;
+      slot.closingSinceMs = now;
+    }
+    held.push_back({p, slot.closing ? slot.closingSinceMs : slot.sinceMs, slot.closing});
+  }
+  // Frees a slot at once: a peer that never finished its handshake has nobody to tell; one
+  // that did is told why, and its slot goes once it answers or its grace is over.
+  auto drop = [&](const Held& h) {
+    const PeerId id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(h.peer->data));
+    auto info = id ? peers_.find(id) : peers_.end();
+    if (!h.closing && info != peers_.end()) {
+      Refuse(id, info->second, DisconnectReason::KeyTimeout, "no connection key");
+      return;
+    }
+    if (info != peers_.end()) peers_.erase(info);
+    if (!h.closing) ++refused_;
+    h.peer->data = nullptr;
+    enet_peer_reset(h.peer);
+    slots_.erase(h.peer);
+  };
+  // Closing first, then the longest waiting: a real client presents its key within a round
+  // trip, so the newest peers are the last to go.
+  std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+    return a.closing != b.closing ? a.closing : static_cast<int32_t>(a.since - b.since) < 0;
+  });
+  const size_t cap = std::max<size_t>(1, limits_.maxWaiting);
+  const size_t half = cap / 2;
+  // The key wait shrinks from keyWaitMs to keyWaitMinMs as the second half of the waiting
+  // slots fills up.
+  double fill =
+      held.size() <= half ? 0.0 : static_cast<double>(held.size() - half) / static_cast<double>(cap - half);
+  fill = std::min(fill, 1.0);
+  const uint32_t minWait = std::min(limits_.keyWaitMinMs, limits_.keyWaitMs);
+  const auto keyWait = static_cast<uint32_t>(limits_.keyWaitMs - (limits_.keyWaitMs - minWait) * fill);
+  size_t over = held.size() > cap ? held.size() - cap : 0;
+  for (const Held& h : held) {
+    const uint32_t age = now - h.since;
+    if (over > 0) {
+      --over;
+      drop(h);
+    } else if (h.closing ? age > limits_.closeGraceMs : age > keyWait) {
+      drop(h);
+    }
+  }
 }
 
 void UdpServerHost::Poll() {
@@ -353,8 +431,7 @@ void UdpServerHost::Poll() {
         PeerId id = nextId_++;
         ev.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
         enet_peer_timeout(ev.peer, 0, limits_.timeoutMinimumMs, limits_.timeoutMaximumMs);
-        peers_[id] =
-            PeerInfo{ev.peer, false, enet_time_get(), AddressText(ev.peer->address), ev.peer->address.port};
+        peers_[id] = PeerInfo{ev.peer, false, AddressText(ev.peer->address), ev.peer->address.port};
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
@@ -403,12 +480,7 @@ void UdpServerHost::Poll() {
     }
   }
   if (r < 0) Log::Warning("UDP: the server socket reported an error");
-  // Peers that never present a key are not kept waiting for ever.
-  uint32_t now = enet_time_get();
-  std::vector<PeerId> late;
-  for (auto& [id, info] : peers_)
-    if (!info.accepted && now - info.connectedAtMs > limits_.keyWaitMs) late.push_back(id);
-  for (PeerId id : late) Refuse(id, peers_[id], DisconnectReason::KeyTimeout, "no connection key");
+  ReapSlots();
 
   std::shared_ptr<bool> alive = alive_;
   for (auto& e : evs) {
@@ -439,6 +511,7 @@ void UdpServerHost::Disconnect(PeerId peer, DisconnectReason reason) {
   if (it->second.peer) {
     enet_peer_disconnect(it->second.peer, static_cast<enet_uint32>(reason));
     it->second.peer->data = nullptr;
+    MarkClosing(it->second.peer);
   }
   peers_.erase(it);
   if (host_) enet_host_flush(host_);

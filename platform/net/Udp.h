@@ -4,6 +4,9 @@
 // A connection presents a key: the client's first reliable message after the handshake is
 // the key, and the server accepts a peer only when that message matches its own key; any
 // other first message, or none within the key wait, disconnects the peer with a reason.
+// A flood of connection attempts cannot shut players out: one address holds only a few
+// slots, peers without a key hold only some of them and lose them sooner the fuller they get
+// (UdpLimits), and a slot that is being closed is freed within a second.
 //
 // Nothing runs on threads: a host does its work and raises its events only inside Poll().
 // Hosts made while an engine is current are polled by it once per frame in the network-poll
@@ -52,8 +55,19 @@ struct UdpLimits {
   // A peer that has not acknowledged for this long is dropped (ENet's time-out bounds).
   uint32_t timeoutMinimumMs = 5000;
   uint32_t timeoutMaximumMs = 10000;
-  // The server drops a peer that presents no key within this time.
+  // The server drops a peer that presents no key within this time, counted from its first
+  // packet, while the slots for such peers are plentiful; as they fill up the wait shrinks
+  // towards keyWaitMinMs (a real client sends its key one round trip after connecting).
   uint32_t keyWaitMs = 5000;
+  uint32_t keyWaitMinMs = 1000;
+  // Of the server's slots, at most this many hold peers that have not presented the key (the
+  // longest waiting is dropped first); the others are kept for players who have.
+  size_t maxWaiting = 16;
+  // Connections one address may hold at once, in any state. Games that share an address (a
+  // LAN behind one router, tests on 127.0.0.1) need the largest room and some more.
+  size_t maxPerAddress = 16;
+  // A refused or closed peer's slot is freed after this long even when it never answers.
+  uint32_t closeGraceMs = 1000;
 };
 
 // What a host can be asked to do once per frame.
@@ -133,7 +147,8 @@ class UdpServerHost : public UdpPollable {
   UdpServerHost(std::string key, Events events, UdpLimits limits = {});
   ~UdpServerHost() override;
 
-  // Binds to `bindAddress` ("0.0.0.0" for every interface) and `port` (0: any free port).
+  // Binds to `bindAddress` ("0.0.0.0" for every interface) and `port` (0: any free port),
+  // with room for `maxPeers` connections in any state.
   bool Listen(const std::string& bindAddress, int port, size_t maxPeers = 64);
   int port() const { return port_; }
   void Poll() override;
@@ -152,11 +167,21 @@ class UdpServerHost : public UdpPollable {
   struct PeerInfo {
     _ENetPeer* peer = nullptr;
     bool accepted = false;
-    uint32_t connectedAtMs = 0;
     std::string address;
     int port = 0;
   };
+  // A slot of the library's that holds no accepted player: a handshake under way, a peer
+  // waiting to present its key, or one being closed.
+  struct Slot {
+    uint32_t connectID = 0;
+    uint32_t sinceMs = 0;
+    uint32_t closingSinceMs = 0;
+    bool closing = false;
+  };
   void Refuse(PeerId id, PeerInfo& info, DisconnectReason reason, const char* why);
+  // Frees the slots of peers that are too slow with their key or too slow to close.
+  void ReapSlots();
+  void MarkClosing(_ENetPeer* peer);
   std::string key_;
   Events events_;
   UdpLimits limits_;
@@ -165,6 +190,7 @@ class UdpServerHost : public UdpPollable {
   PeerId nextId_ = 1;
   int refused_ = 0;
   std::unordered_map<PeerId, PeerInfo> peers_;
+  std::unordered_map<_ENetPeer*, Slot> slots_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

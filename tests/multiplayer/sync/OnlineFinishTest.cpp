@@ -38,6 +38,9 @@ TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
     testsupport::ResultsRecorder::Install(results);
     GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
     ASSERT_NE(race, nullptr);
+    // The server takes no finish before the route could be ridden at top speed.
+    ASSERT_TRUE(peer.server->lastMap());
+    peer.engine->RunFor(peer.server->rules().MinFinishSeconds(*peer.server->lastMap()));
     if (c.rivalFirst) {
       peer.rival->Send(MultiPlayer::EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
       ASSERT_TRUE(

@@ -30,6 +30,20 @@ class MatchServerTest : public TransportFixture {
   void Join(std::initializer_list<MatchTestClient*> riders) {
     for (auto* r : riders) r->Send(EventsKey::JoinGame, "");
   }
+  // A lone rider whose short wait runs out, racing a bot.
+  void RaceABot(MatchTestClient& a) {
+    matchserver::MatchServerOptions o;
+    o.matchMakingSeconds = 1;
+    StartServer(o);
+    LogIn({&a});
+    Join({&a});
+    ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  }
+  // Lets the time pass that the match's route takes at top speed: no finish comes sooner.
+  void RideTheRoute() {
+    ASSERT_TRUE(server->lastMap());
+    engine->RunFor(server->rules().MinFinishSeconds(*server->lastMap()) + 0.1);
+  }
 };
 
 TEST_F(MatchServerTest, LoginAnswersWithIdSettingsAndOnlineCount) {
@@ -149,6 +163,7 @@ TEST_F(MatchServerTest, RelaysStatesActionsAndDamageThenRanksTheFinish) {
   EXPECT_EQ(a.Count(EventsKey::UpdatePosition), 0);  // nothing comes back to the sender
 
   // Finish: b first, then a; e15 once both are in.
+  RideTheRoute();
   b.Send(EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
   ASSERT_TRUE(RunUntil([&] { return b.Count(EventsKey::MyRank); }));
   EXPECT_EQ(b.Last(EventsKey::MyRank), "0");
@@ -168,6 +183,7 @@ TEST_F(MatchServerTest, ADeathEndsTheRaceUnlessTheRiderContinues) {
   LogIn({&a, &b});
   Join({&a, &b});
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady) && b.Count(EventsKey::GameReady); }));
+  RideTheRoute();
   b.Send(EventsKey::EndRace, "");
   a.Send(EventsKey::Dead, "");
   engine->RunFor(1.0);
@@ -181,13 +197,9 @@ TEST_F(MatchServerTest, ADeathEndsTheRaceUnlessTheRiderContinues) {
 }
 
 TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
-  matchserver::MatchServerOptions o;
-  o.matchMakingSeconds = 1;
-  StartServer(o);
   MatchTestClient a("A");
-  LogIn({&a});
-  Join({&a});
-  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady); }, 120));
+  RaceABot(a);
+  ASSERT_FALSE(HasFatalFailure());
   std::vector<MultiPlayerData> others;
   ASSERT_TRUE(ParsePlayerDataList(a.Last(EventsKey::MultiPlayersData), others));
   ASSERT_EQ(others.size(), 1u);
@@ -195,9 +207,23 @@ TEST_F(MatchServerTest, ALoneRiderGetsABotOrATimeOut) {
   std::vector<int64_t> order;
   ASSERT_TRUE(ParseIdList(a.Last(EventsKey::PlayerPosition), order));
   EXPECT_EQ(order, (std::vector<int64_t>{a.playerId, others[0].Id}));
+  RideTheRoute();
   a.Send(EventsKey::EndRace, "");
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameEnd); }));
   EXPECT_EQ(a.Last(EventsKey::MyRank), "0");
+}
+
+TEST_F(MatchServerTest, ARiderWhoJoinsAgainLeavesTheRaceUnderWay) {
+  MatchTestClient a("A");
+  RaceABot(a);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(server->InMatch(a.playerId));
+  // A race against a bot sends no finish of its own: nothing else would ever free the rider.
+  Join({&a});
+  ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::JoinGame) == 2; }));
+  EXPECT_TRUE(server->InRoom(a.playerId));
+  EXPECT_FALSE(server->InMatch(a.playerId));
+  EXPECT_EQ(server->matchesEnded(), 1);
 }
 
 TEST_F(MatchServerTest, WithoutBotsAWaitTimesOutAndACancelIsConfirmed) {
@@ -238,6 +264,7 @@ TEST_F(MatchServerTest, BadMessagesAreWarnedAboutAndChangeNothing) {
   b.Send(EventsKey::JoinGame, "");
   ASSERT_TRUE(RunUntil([&] { return a.Count(EventsKey::GameReady) && b.Count(EventsKey::GameReady); }));
   a.Send(EventsKey::UpdatePosition, "{\"Id\":1,\"D\":\"far\"}");
+  a.Send(EventsKey::UpdateUserDelay, "1e30");
   a.Send(EventsKey::Action, "{\"Id\":1,\"A\":9}");
   a.Send(EventsKey::Damage, "{\"UI\":123456,\"DV\":3}");
   a.Send(EventsKey::Damage, "lots");
@@ -247,6 +274,7 @@ TEST_F(MatchServerTest, BadMessagesAreWarnedAboutAndChangeNothing) {
   EXPECT_EQ(b.Count(EventsKey::UpdatePosition) + b.Count(EventsKey::Action) + b.Count(EventsKey::Damage), 0);
   EXPECT_TRUE(log.Contains("unknown action 9", platform::LogLevel::Warning));
   EXPECT_TRUE(log.Contains("rider outside the match", platform::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("e24 is not a delay", platform::LogLevel::Warning));
 }
 
 TEST_F(MatchServerTest, ScriptedFaults) {

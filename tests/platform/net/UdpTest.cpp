@@ -238,3 +238,38 @@ TEST(Udp, BadEndpointsAreRefusedAtOnce) {
   EXPECT_FALSE(c.Send("e25:", Delivery::ReliableOrdered));
   EXPECT_FALSE(c.connected());
 }
+
+TEST(Udp, TheKeyWaitShrinksAsPeersWithoutAKeyFillTheirSlots) {
+  UdpLimits l;
+  l.maxWaiting = 4;
+  l.keyWaitMs = 4000;
+  l.keyWaitMinMs = 200;
+  for (int waiting : {1, 4}) {
+    SCOPED_TRACE(std::to_string(waiting) + " peers without a key");
+    Pair p(l);
+    // Keys over the packet limit never leave their clients.
+    std::vector<std::unique_ptr<UdpClientConnection>> keyless;
+    std::vector<DisconnectReason> down;
+    for (int i = 0; i < waiting; ++i) {
+      UdpClientConnection::Events ev;
+      ev.disconnected = [&](DisconnectReason r) { down.push_back(r); };
+      keyless.push_back(std::make_unique<UdpClientConnection>(std::move(ev), l));
+      ASSERT_TRUE(keyless.back()->Connect("127.0.0.1", p.server->port(), std::string(l.maxPacketBytes, 'k')));
+    }
+    auto pumpAll = [&] {
+      for (auto& k : keyless) k->Poll();
+      return down.size() == keyless.size();
+    };
+    if (waiting == 1) {
+      // Plenty of waiting slots: the whole wait.
+      EXPECT_FALSE(p.PumpUntil(pumpAll, 1500));
+      EXPECT_TRUE(down.empty());
+    } else {
+      // Every waiting slot taken: they go long before the full wait, told why.
+      ASSERT_TRUE(p.PumpUntil(pumpAll, 3500));
+      for (DisconnectReason r : down) EXPECT_EQ(r, DisconnectReason::KeyTimeout);
+    }
+    // A client with the key gets in either way.
+    EXPECT_TRUE(p.Connect());
+  }
+}
