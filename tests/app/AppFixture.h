@@ -72,6 +72,20 @@ inline Result RunGame(const std::vector<std::string>& args, const std::vector<st
   return r;
 }
 
+// Throttle held from the first frame; a short steer left, then right, every 70 frames. On
+// location 1 with seed 7 the ride collects coins and ends in traffic well inside a minute.
+inline std::string RideScript() {
+  std::string s = R"({"events": [{"frame": 1, "keyDown": "UpArrow"})";
+  const char* keys[] = {"LeftArrow", "RightArrow"};
+  int i = 0;
+  for (int f = 60; f < 3600; f += 70, ++i) {
+    const std::string key = keys[i % 2];
+    s += ", {\"frame\": " + std::to_string(f) + ", \"keyDown\": \"" + key + "\"}";
+    s += ", {\"frame\": " + std::to_string(f + 20) + ", \"keyUp\": \"" + key + "\"}";
+  }
+  return s + "]}";
+}
+
 // A resources folder that links every shipped entry but those under the folders named in
 // `split`, whose files are linked one by one so a test can replace some of them.
 inline void MirrorResources(const testsupport::TempDir& dir, std::initializer_list<const char*> split) {
