@@ -18,13 +18,17 @@ std::string FieldContext::Where(const std::string& field) const {
 }
 
 void FieldContext::Error(const std::string& field, const std::string& what) {
-  ++errors;
-  Log::Error(Where(field) + ": " + what + "; keeping the default");
+  Fault(field, what + "; keeping the default");
 }
 
 void FieldContext::Omit(const std::string& field, const std::string& what) {
+  Fault(field, what + "; left out");
+}
+
+void FieldContext::Fault(const std::string& field, const std::string& what) {
   ++errors;
-  Log::Error(Where(field) + ": " + what + "; left out");
+  lines.push_back(Where(field) + ": " + what);
+  Log::Error(lines.back());
 }
 
 GameObject* FindByPath(GameObject* root, std::string_view path) {
