@@ -2,9 +2,7 @@
 // turned away without touching the first's run; content that lost chapters or prices does not
 // rewrite stored progress; a full disk keeps the profile readable and the summary says that
 // nothing was saved.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +17,6 @@
 
 #include "AppFixture.h"
 #include "platform/storage/PreferenceStore.h"
-
-extern char** environ;
 
 namespace app_test {
 namespace {
@@ -63,18 +59,8 @@ TEST(ProfileSafety, ASecondGameOnTheSameDataDirIsRefusedAndTheFirstKeepsItsCoins
   const std::vector<std::string> run = {"--headless", "--mode",     "timetrial", "--location", "1",
                                         "--seconds",  "60",         "--seed",    "7",          "--input",
                                         ride,         "--data-dir", data.path()};
-  std::vector<std::string> args = {Binary()};
-  args.insert(args.end(), run.begin(), run.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  pid_t first = 0;
-  ASSERT_EQ(posix_spawn(&first, argv[0], &files, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&files);
+  const pid_t first = SpawnGame(run, out, "/dev/null");
+  ASSERT_GT(first, 0);
   // The store is opened once the folder is locked; the first game is then held still, so the
   // second one meets it however fast or slow the machine is.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
