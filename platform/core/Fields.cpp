@@ -243,6 +243,11 @@ void Read(const json& j, Prefab& v, FieldContext& c, const std::string& f) {
     path = j.get<std::string>();
   } else if (j.is_object() && j.contains("$res") && j["$res"].is_string()) {
     path = j["$res"].get<std::string>();
+    // A reference written out but naming nothing is a slip, not a choice: none is null.
+    if (path.empty()) {
+      c.Error(f, "{\"$res\": \"\"} names no template (write null for none)");
+      return;
+    }
   } else if (j.is_null()) {
     v.path.clear();
     return;
