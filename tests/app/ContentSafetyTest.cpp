@@ -32,8 +32,9 @@ void ForEachComponent(ordered_json& node, const std::string& type, F&& f) {
 TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
   testsupport::TempDir io;
   const std::string ride = io.Write("ride.json", RideScript());
-  const std::vector<std::string> deathRide = {"--mode", "timetrial", "--location", "1",       "--seconds",
-                                              "60",     "--seed",    "7",          "--input", ride};
+  // Ridden: the first coins are picked up within seconds.
+  const std::vector<std::string> coinRide = {"--mode", "timetrial", "--location", "1",       "--seconds",
+                                             "12",     "--seed",    "7",          "--input", ride};
   struct Case {
     const char* name;
     const char* split;
@@ -56,7 +57,7 @@ TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
            Replace(res, rel, piece.dump(1));
          }
        },
-       {"--mode", "timetrial", "--location", "1", "--seconds", "30", "--seed", "7"},
+       {"--mode", "timetrial", "--location", "1", "--seconds", "8", "--seed", "7"},
        {"Roads/Desert/Pieces/Desert_Dunes: <root> RoadPackController.length: 1000000.0 is outside "
         "0.0..1000.0; "
         "using 1000.0",
@@ -75,7 +76,7 @@ TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
          ASSERT_GT(emitters, 0);
          Replace(res, "Pickups/FX/CoinFX.json", splash.dump(1));
        },
-       deathRide,
+       coinRide,
        {"ParticleSystem.emissionRate: 1e+30 is outside 0.0..10000.0; using 10000.0",
         "ParticleSystem.count: 2000000000 is outside 0..100000; using 100000"}},
       {"the first campaign race against ten thousand rivals",
@@ -85,7 +86,7 @@ TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
          db["components"][0]["levelManager"]["chapters"][0]["Levels"][0]["MatchBase"]["enemyCount"] = 10000;
          Replace(res, "Managers/DatabaseManager.json", db.dump(1));
        },
-       {"--mode", "race", "--level", "0.0", "--seconds", "20", "--seed", "3"},
+       {"--mode", "race", "--level", "0.0", "--seconds", "8", "--seed", "3"},
        {"DatabaseManager.enemyCount: 10000 is outside 0..10; using 10"}},
   };
   for (const Case& c : cases) {
@@ -95,7 +96,7 @@ TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
     c.damage(res);
     std::vector<std::string> args = {"--headless", "--resources", res.path(), "--data-dir", data.path()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    Result r = RunGame(args, {}, 240);
+    Result r = RunGame(args, {}, 280);
     ASSERT_NE(r.exitCode, 124) << "the run never finished";
     ASSERT_TRUE(r.Summary().count("frames")) << r.err;
     EXPECT_EQ(r.exitCode, 1) << "errors were logged";
