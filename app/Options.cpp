@@ -124,6 +124,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                a == "--mode" || a == "--level" || a == "--resources" || a == "--backend") {
       if (!value(v)) return false;
       std::string s(v);
+      // An empty path would quietly fall back to the default folder or file.
+      if (s.empty() && a != "--backend") {
+        error = std::string(a) + " takes a non-empty value";
+        return false;
+      }
       if (a == "--input") o.inputFile = s;
       if (a == "--data-dir") o.dataDir = s;
       if (a == "--screenshot") o.screenshot = s;

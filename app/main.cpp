@@ -27,6 +27,7 @@
 #include "platform/render/Window.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "platform/storage/DataDirLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/UISystem.h"
 #include "services/backend/ServerManager.h"
@@ -110,6 +111,19 @@ int Run(const app::Options& o, RunKind kind) {
     if (lines.empty()) std::printf("no notifications scheduled\n");
     for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     return 0;
+  }
+  // Held until the process ends: a second game on this folder would write back stale totals.
+  DataDirLock dataLock;
+  std::string lockWhy;
+  switch (dataLock.Acquire(AppPaths::DataDir(), lockWhy)) {
+    case DataDirLock::Result::Taken:
+      std::fprintf(stderr, "nitrolane: %s; only one game can use it at a time\n", lockWhy.c_str());
+      return 2;
+    case DataDirLock::Result::Unlocked:
+      Log::Warning("nitrolane: cannot lock the data directory (" + lockWhy + ")");
+      break;
+    case DataDirLock::Result::Held:
+      break;
   }
   PlayerPrefs::Open(AppPaths::DataDir());
   if (!o.matchServerHost.empty())

@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "foundation/data/ContentFileCheck.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
@@ -127,6 +128,11 @@ void CheckWeapons(Report& r, const WeaponClass& w) {
   if (!usable) r.Error("no weapon is usable at level 1 (free or bought with neededLevel at most 1)");
 }
 
+void CheckFiles(Report& r) {
+  for (const std::string& line : ContentFileCheck::CheckTemplate(DatabaseManager::ResourceAddress))
+    r.Error(line);
+}
+
 void CheckExperience(Report& r, const CurrencyProfileClass& c) {
   for (size_t i = 1; i < c.levelsStep.size(); ++i)
     if (c.levelsStep[i] <= c.levelsStep[i - 1])
@@ -211,6 +217,7 @@ void CheckModeTemplate(Report& r, const DatabaseManager& db, const std::string& 
   if (name.empty() || !platform::Resources::Exists(path)) return CheckTemplate(r, kGamesFolder, name, owner);
   const platform::json* comp = platform::Resources::FindComponentJson(path, controllerType);
   if (!comp) return r.Error(owner, ": the template \"", path, "\" has no ", controllerType);
+  for (const std::string& line : ContentFileCheck::CheckTemplate(path)) r.Error(line);
   Controller probe;
   if (!platform::Resources::ReadFields(path, controllerType, probe))
     r.Error(owner, ": the ", controllerType, " of \"", path, "\" does not read cleanly");
@@ -255,6 +262,7 @@ void CheckModes(Report& r, const DatabaseManager& db) {
 
 std::vector<std::string> DatabaseContentCheck::Run(const DatabaseManager& db) {
   Report r;
+  CheckFiles(r);
   CheckExperience(r, db.CurrencyProfile);
   CheckMotorbikes(r, db.VehiclesProfile);
   CheckRiders(r, db.CharactersProfile);

@@ -20,7 +20,8 @@ class DatabaseContentCheck {
   // Checks non-empty catalogues and variant lists, distinct orders and keys, an item a new
   // player can use in each catalogue (riders: in each edition), distinct star keys, the
   // campaign's references into the catalogues and locations, a preset for every weather,
-  // and that every template the content names exists (with its mode controller).
+  // that every template the content names exists (with its mode controller), and that every
+  // file the database and the mode templates name is there (ContentFileCheck).
   // Sound clip names are left to the audio tables.
   static std::vector<std::string> Run(const DatabaseManager& db);
 };

@@ -72,6 +72,7 @@ void DatabaseManager::Init() {
   initialised_ = true;
 
   contentErrors = DatabaseContentCheck::Run(*this);
+
   if (contentErrors.empty()) platform::Log::Info("DatabaseManager: content check passed");
 
   if (!platform::PlayerPrefs::HasKey(ProfileClass::DayOfInstallKey)) {

@@ -153,8 +153,12 @@ void LevelManager::SetRecord(int32_t rank) {
 
 void LevelManager::Save() {
   ClampCurrent();
+  // The stored record is the player's; content that lost chapters or levels repairs it only
+  // for the run. It is written when the player gets past it, never moved back.
+  if (stored_ && std::pair(recordChapterIndex, recordLevelIndex) <= *stored_) return;
   PlayerPrefs::SetInt(ChapterKey, recordChapterIndex);
   PlayerPrefs::SetInt(LevelKey, recordLevelIndex);
+  stored_ = std::pair(recordChapterIndex, recordLevelIndex);
 }
 
 void LevelManager::RepairRecord() {
@@ -165,16 +169,15 @@ void LevelManager::RepairRecord() {
   };
   int32_t c = recordChapterIndex, l = recordLevelIndex;
   if (c < 0) c = 0, l = 0;
-  if (l < 0) l = 0;
   if (c > last) c = last, l = length(last) - 1;
-  // SetRecord advances only from the record level itself, so a record no level can reach
-  // would lock the campaign for good: past a chapter's end is the next chapter's start.
-  while (c < last && l >= length(c)) ++c, l = 0;
+  // A level past its chapter's end plays the chapter's last level: never a level the player
+  // has not reached. SetRecord advances from there, so the campaign never locks.
   l = std::clamp<int32_t>(l, 0, std::max<int32_t>(length(c) - 1, 0));
   if (c == recordChapterIndex && l == recordLevelIndex) return;
   platform::LogLine(platform::LogLevel::Warning, "LevelManager: the stored campaign record (chapter ",
                     recordChapterIndex, ", level ", recordLevelIndex,
-                    ") lies outside the campaign; repaired to (", c, ", ", l, ")");
+                    ") lies outside the campaign; repaired to (", c, ", ", l,
+                    ") for this run, the stored record is kept");
   chapterIndex = recordChapterIndex = c;
   levelIndex = recordLevelIndex = l;
 }
@@ -182,7 +185,10 @@ void LevelManager::RepairRecord() {
 void LevelManager::Load() {
   if (PlayerPrefs::HasKey(ChapterKey)) recordChapterIndex = chapterIndex = PlayerPrefs::GetInt(ChapterKey, 0);
   if (PlayerPrefs::HasKey(LevelKey)) recordLevelIndex = levelIndex = PlayerPrefs::GetInt(LevelKey, 0);
-  RepairRecord();  // written back by the Save below
+  stored_.reset();
+  if (PlayerPrefs::HasKey(ChapterKey) || PlayerPrefs::HasKey(LevelKey))
+    stored_ = std::pair(recordChapterIndex, recordLevelIndex);
+  RepairRecord();
   ClampCurrent();
   for (size_t i = 0; i < chapters.size(); ++i) {
     std::vector<Level>& levels = chapters[i].Levels;
@@ -192,7 +198,8 @@ void LevelManager::Load() {
       levels[j].levelIndex = static_cast<int32_t>(j);
     }
   }
-  Save();
+  // A first start writes the record it begins at; a stored one is never rewritten by a load.
+  if (!stored_) Save();
 }
 
 }  // namespace game

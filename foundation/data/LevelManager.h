@@ -2,7 +2,9 @@
 // The campaign: chapters of levels, the level the next campaign run plays, the furthest
 // level unlocked and the stars won per level.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/data/IDBItem.h"
@@ -149,10 +151,11 @@ class LevelManager : public IDBItem {
 
  private:
   void ClampCurrent();
-  // A stored record outside the campaign: negative is the first level, a level past its
-  // chapter's end the next chapter's first level, past the last chapter its last level.
+  // A stored record outside the campaign, for this run only: negative is the first level, a
+  // level past its chapter's end the chapter's last level, past the last chapter its last level.
   void RepairRecord();
-  const Chapter* ChapterAt(int32_t index) const;  // clamped; null without chapters
+  std::optional<std::pair<int32_t, int32_t>> stored_;  // the record as the store holds it
+  const Chapter* ChapterAt(int32_t index) const;       // clamped; null without chapters
 };
 
 }  // namespace game

@@ -12,6 +12,8 @@ namespace game {
 enum class matchType { Race = 0, Boss = 1, Bonuss = 2, Collect = 3, Tutorial = 4 };
 
 struct MatchBase {
+  // Rivals of one race: each is a rider with its own physics and AI.
+  static constexpr int kMaxEnemyCount = 10;
   matchType type = matchType::Race;
   int matchReward = 0;  // coins; 0 or less: the reward follows the level index
   int startGameDifficulity = 10;
@@ -53,38 +55,39 @@ struct MatchBase {
   static int MatchPrice(int index) { return std::max(50, std::min(index * 50, 1000)); }
   void SetDoneRank(int value) { rankDoneFactor = value; }
 
+  // Counts, lengths, times and rates carry the range a playable race needs.
   template <class V>
   void Fields(V& v) {
     v("type", type);
     v("matchReward", matchReward);
-    v("startGameDifficulity", startGameDifficulity);
-    v("bendMaxPercent", bendMaxPercent);
-    v("bendXMaxPercent", bendXMaxPercent);
-    v("enemySpeed", enemySpeed);
+    v("startGameDifficulity", startGameDifficulity, 0, 1000);
+    v("bendMaxPercent", bendMaxPercent, 0.f, 100.f);
+    v("bendXMaxPercent", bendXMaxPercent, 0.f, 100.f);
+    v("enemySpeed", enemySpeed, 0, 1000);
     v("enemyPower", enemyPower);
-    v("rankWin", rankWin);
-    v("enemyCount", enemyCount);
-    v("enemiesDistancePercent", enemiesDistancePercent);
-    v("racePathLenght", racePathLenght);
+    v("rankWin", rankWin, 0, kMaxEnemyCount + 1);
+    v("enemyCount", enemyCount, 0, kMaxEnemyCount);
+    v("enemiesDistancePercent", enemiesDistancePercent, 0.f, 1.f);
+    v("racePathLenght", racePathLenght, 0.f, 100.f);
     v("boss", boss);
     v("bossPower", bossPower);
-    v("levelTime", levelTime);
-    v("CollectItemTarget", CollectItemTarget);
-    v("CollectItemMax", CollectItemMax);
+    v("levelTime", levelTime, 0, 3600);
+    v("CollectItemTarget", CollectItemTarget, 0, 1000);
+    v("CollectItemMax", CollectItemMax, 0, 1000);
     v("CollectItemTemplate", CollectItemTemplate);
-    v("BonusItemCount", BonusItemCount);
-    v("heliEntranceTime", heliEntranceTime);
-    v("heliInsceneDuration", heliInsceneDuration);
-    v("heliGapTimeBetween", heliGapTimeBetween);
-    v("heliBombingTime", heliBombingTime);
-    v("heliBombingRate", heliBombingRate);
+    v("BonusItemCount", BonusItemCount, 0, 1000);
+    v("heliEntranceTime", heliEntranceTime, 0.f, 3600.f);
+    v("heliInsceneDuration", heliInsceneDuration, 0, 3600);
+    v("heliGapTimeBetween", heliGapTimeBetween, 0, 3600);
+    v("heliBombingTime", heliBombingTime, 0, 3600);
+    v("heliBombingRate", heliBombingRate, 0.1f, 60.f);
     v("CustomSetting", CustomSetting);
     v("NoRamp", NoRamp);
     v("NoSegment", NoSegment);
     v("NoPowerup", NoPowerup);
     v("NoTruck", NoTruck);
-    v("SeqmentGap", SeqmentGap);
-    v("trafficDensity", trafficDensity);
+    v("SeqmentGap", SeqmentGap, 0, 100);
+    v("trafficDensity", trafficDensity, 0, 10);
     v("rankDoneFactor", rankDoneFactor);
   }
 };

@@ -128,6 +128,7 @@ bool MotorItem::UpgradePurchase() {
   // The sink is the price of the level being bought, which is what the garage charged.
   DataHooks::ResourceCoinSink(NextUpgradePrice(), ResourceItems::MotorUpgrade, GetAnalyticsMotorType(name));
   ++upgradeIndex;
+  keepStoredUpgrade_ = false;  // a level the player bought
   Save();
   return true;
 }
@@ -179,7 +180,7 @@ std::string MotorItem::BoughtKey(const Type& type) const {
 void MotorItem::Save() {
   for (const Type& t : types) PrefsHelper::SetBool(BoughtKey(t), t.bought);
   PlayerPrefs::SetInt(TypeIndexKey(), typeIndex);
-  PlayerPrefs::SetInt(UpgradeIndexKey(), upgradeIndex);
+  if (!keepStoredUpgrade_) PlayerPrefs::SetInt(UpgradeIndexKey(), upgradeIndex);
   PlayerPrefs::SetInt(AdSeenKey(), adSeen);
 }
 
@@ -189,13 +190,15 @@ void MotorItem::Load() {
   PrefsHelper::GetInt(UpgradeIndexKey(), &upgradeIndex);
   adSeen = PlayerPrefs::GetInt(AdSeenKey(), 0);
   // Past the price table the statistics grow without end; below it upgrades cost nothing.
+  // The stored level stays as it is: a shortened price table must not take a bought level.
   const int32_t top = std::max(LastUpgradeLevel(), 0);
-  if (upgradeIndex < 0 || upgradeIndex > top) {
+  keepStoredUpgrade_ = upgradeIndex < 0 || upgradeIndex > top;
+  if (keepStoredUpgrade_) {
     const int32_t repaired = std::clamp(upgradeIndex, 0, top);
     platform::LogLine(platform::LogLevel::Warning, "Motorbike '", name, "': the stored upgrade level ",
-                      upgradeIndex, " lies outside its levels 0..", top, "; repaired to ", repaired);
+                      upgradeIndex, " lies outside its levels 0..", top, "; repaired to ", repaired,
+                      " for this run, the stored level is kept");
     upgradeIndex = repaired;
-    PlayerPrefs::SetInt(UpgradeIndexKey(), upgradeIndex);
   }
 }
 

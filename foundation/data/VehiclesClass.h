@@ -171,6 +171,7 @@ class VehiclesClass : public IDBItem {
     friend class VehiclesClass;
     int ClampType(int index) const;
     VehiclesClass* catalogue_ = nullptr;
+    bool keepStoredUpgrade_ = false;  // the stored level lies outside the content: not rewritten
   };
 
   std::vector<ItemClass> Items;  // sorted by `order` at initialisation

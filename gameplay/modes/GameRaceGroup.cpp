@@ -229,7 +229,7 @@ bool GameRaceGroup::InitRace(int index) {
   }
 
   // 3 - 8. counts, length, bend, difficulty, intro texts, start slots, speed range
-  enemyCount = currentMatch.enemyCount;
+  enemyCount = std::clamp(currentMatch.enemyCount, 0, MatchBase::kMaxEnemyCount);
   allEnemeisSourceList = RivalPool(currentLevelindex, enemyCount);
   raceDistanceConst = currentMatch.racePathLenght;
   currentBendYPercent = currentMatch.bendMaxPercent;

@@ -143,7 +143,7 @@ class GameRaceGroup : public platform::Behaviour {
     v("multiplayerBotPoints", multiplayerBotPoints);
     v("icon", icon);
     v("weather", weather);
-    v("enemyCount", enemyCount);
+    v("enemyCount", enemyCount, 0, MatchBase::kMaxEnemyCount);
     v("baseTimeForHelicoopter", baseTimeForHelicoopter);
     v("weaponLevelSelectRange", weaponLevelSelectRange);
   }

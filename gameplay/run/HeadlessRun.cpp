@@ -23,6 +23,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Collider.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIManager.h"
@@ -553,6 +554,9 @@ void AppendRunSummary(std::string& line) {
   line += " experience=" + std::to_string(g_endedRun.ended ? g_endedRun.score : 0);
   line += " coins_total=" + std::to_string(db ? db->CurrencyProfile.Coin.Value() : 0);
   line += " overtakes=" + std::to_string(RoadPackManager::overtakes);
+  // 0 when the run's progress did not reach the disk (a read-only or full data folder, a store
+  // kept in memory, a write that failed): the store said why in the log.
+  line += " saved=" + std::to_string(platform::PlayerPrefs::store().saving() ? 1 : 0);
   if (g_raceRun.active) {
     const int stars = db ? db->levelManager.GetLevel(g_raceRun.chapter, g_raceRun.level).rank : 0;
     line += " rank=" + std::to_string(g_raceRun.ended ? g_raceRun.rank : -1);

@@ -336,7 +336,14 @@ std::vector<std::string> RoadContentCheck::CheckPiece(const Prefab& piece) {
     return errors;
   }
   RoadPackController probe;
-  platform::Resources::ReadFields(piece.path, "RoadPackController", probe);
+  if (const json* comp = platform::Resources::FindComponentJson(piece.path, "RoadPackController")) {
+    platform::FieldContext ctx;
+    ctx.file = piece.path;
+    ctx.component = "RoadPackController";
+    platform::FieldReader reader(*comp, ctx);
+    probe.Fields(reader);
+    errors = std::move(ctx.lines);  // numbers out of range, named by field
+  }
   const std::string at = "\"" + piece.path + "\"";
   if (probe.length <= 0.f) errors.push_back(at + ": no length");
   if (probe.width <= 0.f) errors.push_back(at + ": no width");

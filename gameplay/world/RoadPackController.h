@@ -23,6 +23,12 @@ namespace game {
 struct MatchBase;
 struct ObstacleTemplateInfo;
 
+// The sizes a road piece may have: pieces of a few hundred metres and a few lanes are what
+// the road is made of; far larger ones would lay coins and traffic without end.
+inline constexpr float kMaxLength = 1000.f;  // metres
+inline constexpr float kMaxWidth = 60.f;     // metres, 20 lanes
+inline constexpr int kMaxCount = 100;        // obstacles, power-ups, fuel, coins of one piece
+
 class RoadPackController : public platform::Behaviour {
  public:
   enum class RoadPackType : int { Start = 0, Middle = 1, End = 2 };
@@ -134,21 +140,21 @@ class RoadPackController : public platform::Behaviour {
     v("fourWayJunction", fourWayJunction);
     v("deflectionFromBase", deflectionFromBase);
     v("heightFromFloor", heightFromFloor);
-    v("length", length);
-    v("width", width);
+    v("length", length, 0.f, kMaxLength);
+    v("width", width, 0.f, kMaxWidth);
     v("offset", offset);
-    v("boundryMin", boundryMin);
-    v("boundryMax", boundryMax);
+    v("boundryMin", boundryMin, 0.f, 1.f);
+    v("boundryMax", boundryMax, 0.f, 1.f);
     v("obstacleTemplates", obstacleTemplates);
-    v("maxObstacleInRoad", maxObstacleInRoad);
+    v("maxObstacleInRoad", maxObstacleInRoad, 0, kMaxCount);
     v("powerUpPrefbas", powerUpPrefbas);
-    v("maxPowerUpCount", maxPowerUpCount);
+    v("maxPowerUpCount", maxPowerUpCount, 0, kMaxCount);
     v("fuelPrefbas", fuelPrefbas);
-    v("maxFuelCount", maxFuelCount);
+    v("maxFuelCount", maxFuelCount, 0, kMaxCount);
     v("coinGemTemplates", coinGemTemplates);
-    v("maxCoinCount", maxCoinCount);
-    v("maxCollectItemCount", maxCollectItemCount);
-    v("chanceToSpawn", chanceToSpawn);
+    v("maxCoinCount", maxCoinCount, 0, kMaxCount);
+    v("maxCollectItemCount", maxCollectItemCount, 0, kMaxCount);
+    v("chanceToSpawn", chanceToSpawn, 0.f, 100.f);
   }
 
  private:
@@ -174,8 +180,8 @@ struct RoadPackTemplateInfo {
   void Fields(V& v) {
     v("packType", type);
     v("fourWayJunction", fourWayJunction);
-    v("length", length);
-    v("width", width);
+    v("length", length, 0.f, kMaxLength);
+    v("width", width, 0.f, kMaxWidth);
     v("offset", offset);
     v("heightFromFloor", heightFromFloor);
   }
@@ -195,8 +201,8 @@ struct ObstacleTemplateInfo {
     v("segment", segment);
     v("ramp", ramp);
     v("directional", directional);
-    v("lenght", lenght);
-    v("weight", weight);
+    v("lenght", lenght, 0, 1000);
+    v("weight", weight, 0, 100);
     v("moveSpeed", moveSpeed);
   }
 };
@@ -208,7 +214,7 @@ struct PickupTemplateInfo {
   bool shield = false;
   template <class V>
   void Fields(V& v) {
-    v("weight", weight);
+    v("weight", weight, 0, 100);
     v("nitro", nitro);
     v("shield", shield);
   }

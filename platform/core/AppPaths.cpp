@@ -1,10 +1,12 @@
 #include "platform/core/AppPaths.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -133,6 +135,35 @@ void AppPaths::SetDataDirOverride(const std::string& path) {
 
 void AppPaths::SetResourcesDirOverride(const std::string& path) {
   overrides().resourcesDir = StripTrailingSlashes(path);
+}
+
+bool AppPaths::ReplaceFile(const std::string& path, const std::string& data, std::string& error) {
+  std::string tmp = path + "." + std::to_string(getpid()) + ".XXXXXX";
+  const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a temporary copy of " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const int writeErrno = errno;
+  const bool written = done == data.size();
+  if (close(fd) != 0 || !written) {
+    error = "cannot write " + tmp + ": " + std::strerror(written ? errno : writeErrno);
+    unlink(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    error = "cannot replace " + path + ": " + std::strerror(errno);
+    unlink(tmp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -23,6 +23,11 @@ class AppPaths {
   // The same for any directory.
   static bool CreatePrivateDirectories(const std::string& path, std::string& error);
 
+  // Replaces `path` with `data` through a temporary copy beside it, so a crash never leaves
+  // half a file. The copy's name is unique to this call ("<path>.<pid>.XXXXXX"), so two writers
+  // never share or remove each other's copy. False, with the reason in `error`, on failure.
+  static bool ReplaceFile(const std::string& path, const std::string& data, std::string& error);
+
   // Set from the command line; an empty path clears the override.
   static void SetDataDirOverride(const std::string& path);
   static void SetResourcesDirOverride(const std::string& path);

@@ -116,15 +116,10 @@ std::string PersistedInstallId() {
   std::string id = RandomHex(16);
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  const std::string tmp = path + ".tmp";
-  std::ofstream out(tmp, std::ios::trunc);
-  out << id << '\n';
-  out.close();
-  if (!out || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    LogLine(LogLevel::Warning, "application: cannot keep the device id in ", dir,
-            "; it will change on the next start");
-  }
+  std::string why;
+  if (!AppPaths::ReplaceFile(path, id + "\n", why))
+    LogLine(LogLevel::Warning, "application: cannot keep the device id in ", dir, " (", why,
+            "); it will change on the next start");
   return id;
 }
 

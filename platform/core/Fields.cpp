@@ -18,13 +18,17 @@ std::string FieldContext::Where(const std::string& field) const {
 }
 
 void FieldContext::Error(const std::string& field, const std::string& what) {
-  ++errors;
-  Log::Error(Where(field) + ": " + what + "; keeping the default");
+  Fault(field, what + "; keeping the default");
 }
 
 void FieldContext::Omit(const std::string& field, const std::string& what) {
+  Fault(field, what + "; left out");
+}
+
+void FieldContext::Fault(const std::string& field, const std::string& what) {
   ++errors;
-  Log::Error(Where(field) + ": " + what + "; left out");
+  lines.push_back(Where(field) + ": " + what);
+  Log::Error(lines.back());
 }
 
 GameObject* FindByPath(GameObject* root, std::string_view path) {
@@ -239,6 +243,11 @@ void Read(const json& j, Prefab& v, FieldContext& c, const std::string& f) {
     path = j.get<std::string>();
   } else if (j.is_object() && j.contains("$res") && j["$res"].is_string()) {
     path = j["$res"].get<std::string>();
+    // A reference written out but naming nothing is a slip, not a choice: none is null.
+    if (path.empty()) {
+      c.Error(f, "{\"$res\": \"\"} names no template (write null for none)");
+      return;
+    }
   } else if (j.is_null()) {
     v.path.clear();
     return;

@@ -12,7 +12,8 @@
 // Ref<T> to objects or components of the same tree ({"$ref": "Child/Path"}, "" for the
 // root), Prefab ({"$res": "Folder/Name"}) and AnimationCurve.
 // Bad content logs one error naming the file, the object, the component and the field, and
-// the field keeps its default.
+// the field keeps its default. A number declared with a range, v("length", length, 1.f, 1000.f),
+// is brought into it, with an error naming the field.
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -54,7 +55,9 @@ struct FieldContext {
   std::vector<std::function<void()>> deferred;  // reference resolution after the tree is built
   std::vector<Ref<Object>> externals;           // cloning: references that leave the tree
   int errors = 0;
+  std::vector<std::string> lines;  // every error line logged, for content checks to report
   void Error(const std::string& field, const std::string& what);  // "...; keeping the default"
+  void Fault(const std::string& field, const std::string& what);  // "...: what", logged as given
   void Omit(const std::string& field, const std::string& what);   // "...; left out"
   std::string Where(const std::string& field) const;
 };
@@ -196,6 +199,24 @@ class FieldReader {
     if (it == j_.end()) return;
     fields::Read(*it, field, ctx_, name);
   }
+  // A number that sets a count, a length, a size or a rate, with the range a playable game
+  // needs: a value outside it is an error naming the field, and the nearest end is used.
+  template <class T>
+  void operator()(const char* name, T& field, T lo, T hi) {
+    if (!j_.is_object()) return;
+    auto it = j_.find(name);
+    if (it == j_.end()) return;
+    T value = field;
+    const int before = ctx_.errors;
+    fields::Read(*it, value, ctx_, name);
+    if (ctx_.errors != before) return;
+    if (value < lo || value > hi) {
+      value = value < lo ? lo : hi;
+      ctx_.Fault(name, it->dump() + " is outside " + json(lo).dump() + ".." + json(hi).dump() + "; using " +
+                           json(value).dump());
+    }
+    field = value;
+  }
   FieldContext& context() { return ctx_; }
   const json& source() const { return j_; }
   static constexpr bool reading = true;
@@ -212,6 +233,10 @@ class FieldWriter {
   void operator()(const char* name, const T& field) {
     out_[name] = fields::Write(field, ctx_);
   }
+  template <class T>
+  void operator()(const char* name, const T& field, T, T) {
+    (*this)(name, field);
+  }
   FieldContext& context() { return ctx_; }
   static constexpr bool reading = false;
 
@@ -225,6 +250,10 @@ class FieldLister {
  public:
   template <class T>
   void operator()(const char* name, const T&) {
+    names.emplace_back(name);
+  }
+  template <class T>
+  void operator()(const char* name, const T&, T, T) {
     names.emplace_back(name);
   }
   std::vector<std::string> names;

@@ -1,6 +1,8 @@
 #include "platform/render/Font.h"
 
 #include <ft2build.h>
+
+#include <filesystem>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -150,19 +152,33 @@ Font::~Font() {
   if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
 }
 
+namespace {
+// A font name comes from content; it must stay a plain file name.
+bool SafeFontName(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+std::string FontFile(const std::string& name, bool bold) {
+  return std::string(kFontDir) + name + (bold ? "-Bold" : "") + ".ttf";
+}
+}  // namespace
+
+bool Font::Exists(const std::string& name, bool bold) {
+  const std::string n = name.empty() ? "DejaVuSans" : name;
+  std::error_code ec;
+  return SafeFontName(n) && std::filesystem::is_regular_file(FontFile(n, bold), ec);
+}
+
 std::shared_ptr<Font> Font::Get(const std::string& name, bool bold) {
   auto& cache = FontCache();
   FontKey key{name.empty() ? "DejaVuSans" : name, bold};
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   std::shared_ptr<Font> font(new Font(Library::Shared(), key.name, bold));
-  // A font name comes from content; it must stay a plain file name.
-  bool safe = key.name.find('/') == std::string::npos && key.name.find('\\') == std::string::npos &&
-              key.name.find("..") == std::string::npos;
-  if (!safe) {
+  if (!SafeFontName(key.name)) {
     Log::Error("Font: '" + key.name + "' is not a font name; texts in it draw as boxes");
   } else {
-    font->Open(std::string(kFontDir) + key.name + (bold ? "-Bold" : "") + ".ttf");
+    font->Open(FontFile(key.name, bold));
   }
   cache.emplace(key, font);
   return font;

@@ -116,6 +116,8 @@ class Font {
 
   // The shared font object for a name (see the header comment). Never null.
   static std::shared_ptr<Font> Get(const std::string& name = "", bool bold = false);
+  // Whether Get finds a font file for the name (the content check asks, without loading it).
+  static bool Exists(const std::string& name, bool bold = false);
   // The font read from a file path (tests, tools). Never null; a bad file gives the box
   // fallback with a logged error.
   static std::shared_ptr<Font> FromFile(const std::string& path, const std::string& name, bool bold);

@@ -194,6 +194,9 @@ bool Material::ResolveFloat(int id, float& out) const {
 std::shared_ptr<Material> Material::FromJson(const json& j, const std::string& where) {
   FieldContext ctx;
   ctx.file = where;
+  if (!j.is_object())
+    ctx.Fault("", std::string("a material is a JSON object, not ") + j.type_name() +
+                      "; using the default material");
   std::string shader = "Standard";
   FieldReader r(j, ctx);
   r("shader", shader);

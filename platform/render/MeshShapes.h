@@ -49,9 +49,9 @@ struct MeshDescriptor {
     v("center", center);
     v("radius", radius);
     v("height", height);
-    v("segments", segments);
-    v("rings", rings);
-    v("subdivisions", subdivisions);
+    v("segments", segments, 3, 256);
+    v("rings", rings, 2, 128);
+    v("subdivisions", subdivisions, 1, 512);
     v("profile", profile);
     v("length", length);
     v("inward", inward);

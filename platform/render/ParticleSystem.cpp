@@ -47,10 +47,10 @@ void ParticleSystem::set_startSize(float v) {
   startSize_ = NonNegative(v);
 }
 void ParticleSystem::set_emissionRate(float v) {
-  emissionRate_ = NonNegative(v);
+  emissionRate_ = std::min(NonNegative(v), kMaxEmissionRate);
 }
 void ParticleSystem::set_maxParticles(int n) {
-  maxParticles_ = std::clamp(n, 0, 100000);
+  maxParticles_ = std::clamp(n, 0, kMaxParticles);
 }
 void ParticleSystem::set_shapeAngle(float d) {
   shapeAngle_ = std::clamp(std::isfinite(d) ? d : 0.f, 0.f, 90.f);
@@ -63,7 +63,7 @@ void ParticleSystem::set_bursts(std::vector<ParticleBurst> b) {
   bursts_ = std::move(b);
   for (auto& x : bursts_) {
     x.time = NonNegative(x.time);
-    x.count = std::max(0, x.count);
+    x.count = std::clamp(x.count, 0, kMaxParticles);
   }
   burstDone_.assign(bursts_.size(), false);
   for (size_t i = 0; i < bursts_.size(); ++i) burstDone_[i] = bursts_[i].time < time_;
@@ -186,6 +186,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::Emit(int count) {
   SeedIfNeeded();
+  // A full pool takes no more: stop there rather than try each one.
+  count = std::min(count, maxParticles_ - static_cast<int>(particles_.size()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

@@ -40,13 +40,18 @@ struct EnumNames<ParticleShape> {
   }
 };
 
+// What one emitter may hold and emit: far above any effect of the game, far below what would
+// stall a frame.
+inline constexpr int kMaxParticles = 100000;
+inline constexpr float kMaxEmissionRate = 10000.f;  // particles per second
+
 struct ParticleBurst {
   float time = 0;
   int count = 10;
   template <class V>
   void Fields(V& v) {
-    v("time", time);
-    v("count", count);
+    v("time", time, 0.f, 3600.f);
+    v("count", count, 0, kMaxParticles);
   }
 };
 
@@ -115,21 +120,21 @@ class ParticleSystem : public Renderer {
   template <class V>
   void Fields(V& v) {
     RendererFields(v);
-    v("duration", duration_);
+    v("duration", duration_, 0.f, 3600.f);
     v("loop", loop_);
-    v("startDelay", startDelay_);
-    v("startLifetime", startLifetime_);
+    v("startDelay", startDelay_, 0.f, 3600.f);
+    v("startLifetime", startLifetime_, 0.f, 3600.f);
     v("startSpeed", startSpeed_);
-    v("startSize", startSize_);
+    v("startSize", startSize_, 0.f, 1000.f);
     v("startColor", startColor_);
-    v("emissionRate", emissionRate_);
+    v("emissionRate", emissionRate_, 0.f, kMaxEmissionRate);
     v("bursts", bursts_);
     v("simulationSpace", space_);
     v("playOnAwake", playOnAwake_);
-    v("maxParticles", maxParticles_);
+    v("maxParticles", maxParticles_, 0, kMaxParticles);
     v("shape", shape_);
     v("shapeAngle", shapeAngle_);
-    v("shapeRadius", shapeRadius_);
+    v("shapeRadius", shapeRadius_, 0.f, 1000.f);
     v("randomSeed", randomSeed_);
     if constexpr (V::reading) Sanitize();
   }

@@ -1,7 +1,9 @@
 #include "platform/render/Png.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,12 @@
 namespace platform {
 namespace {
 constexpr int kMaxSide = 16384;
+// The largest image read: the game's textures are icons and UI art far below this, and a
+// header may claim anything.
+constexpr png_uint_32 kMaxReadSide = 4096;
+// Deflate shrinks data at most about 1032 to 1: a file smaller than that share of the pixels
+// its header claims cannot hold them.
+constexpr double kMaxDeflateRatio = 1032.0;
 
 struct File {
   FILE* f = nullptr;
@@ -84,6 +92,8 @@ bool ReadPng(const std::string& file, int& width, int& height, std::vector<uint8
     SetError(error, "cannot open '" + file + "': " + std::strerror(errno));
     return false;
   }
+  struct stat st {};
+  const long long fileSize = fstat(fileno(in.f), &st) == 0 && S_ISREG(st.st_mode) ? st.st_size : -1;
   unsigned char sig[8];
   if (std::fread(sig, 1, 8, in.f) != 8 || png_sig_cmp(sig, 0, 8) != 0) {
     SetError(error, "'" + file + "' is not a PNG file");
@@ -107,12 +117,22 @@ bool ReadPng(const std::string& file, int& width, int& height, std::vector<uint8
   png_set_sig_bytes(png, 8);
   png_read_info(png, info);
   png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) {
+  png_byte type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+  // Checked before any memory is given to the pixels.
+  if (w == 0 || h == 0 || w > kMaxReadSide || h > kMaxReadSide) {
     png_destroy_read_struct(&png, &info, nullptr);
-    SetError(error, "'" + file + "' has a bad image size");
+    SetError(error, "'" + file + "' claims " + std::to_string(w) + "x" + std::to_string(h) +
+                        " pixels; images are read up to " + std::to_string(kMaxReadSide) + "x" +
+                        std::to_string(kMaxReadSide));
     return false;
   }
-  png_byte type = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+  const double rowBytes = std::ceil(static_cast<double>(w) * png_get_channels(png, info) * depth / 8.0) + 1.0;
+  if (fileSize >= 0 && static_cast<double>(fileSize) * kMaxDeflateRatio < rowBytes * h) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    SetError(error, "'" + file + "' is " + std::to_string(fileSize) + " bytes, too little for the " +
+                        std::to_string(w) + "x" + std::to_string(h) + " pixels its header claims");
+    return false;
+  }
   if (depth == 16) png_set_strip_16(png);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);

@@ -2,7 +2,7 @@
 // The live rendering components: each registers here while it is active and enabled, so
 // the render system (and Camera::main) need not walk the scene. Handles read as null
 // once their component is gone, so a stale entry is skipped, never followed.
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -15,23 +15,33 @@ class Light;
 class Projector;
 class WorldBendController;
 
+// Adding and removing are constant time (a road of thousands of renderers registers them one
+// by one); the entries keep their registration order.
 template <class T>
 class LiveList {
  public:
   void Add(T* t) {
     if (!t || Contains(t)) return;
+    index_[t] = items_.size();
     items_.emplace_back(t);
   }
   void Remove(T* t) {
-    std::erase_if(items_, [t](const Ref<T>& r) { return !r || r.get() == t; });
+    auto it = index_.find(t);
+    if (it == index_.end()) return;
+    items_[it->second] = Ref<T>();
+    index_.erase(it);
+    if (++holes_ > 32 && holes_ * 2 > items_.size()) Compact();
   }
   bool Contains(const T* t) const {
-    return std::any_of(items_.begin(), items_.end(), [t](const Ref<T>& r) { return r.get() == t; });
+    auto it = index_.find(t);
+    // An entry whose component died without leaving counts as gone: a new one may sit at its
+    // address.
+    return it != index_.end() && items_[it->second].get() == t;
   }
   // Live entries in registration order.
   std::vector<T*> Items() const {
     std::vector<T*> out;
-    out.reserve(items_.size());
+    out.reserve(items_.size() - holes_);
     for (auto& r : items_)
       if (T* t = r.get()) out.push_back(t);
     return out;
@@ -41,10 +51,24 @@ class LiveList {
     for (auto& r : items_)
       if (T* t = r.get()) f(t);
   }
-  size_t size() const { return items_.size(); }
+  size_t size() const { return index_.size(); }
 
  private:
+  void Compact() {
+    std::vector<Ref<T>> live;
+    live.reserve(index_.size());
+    index_.clear();
+    for (auto& r : items_)
+      if (T* t = r.get(); t && !index_.count(t)) {
+        index_[t] = live.size();
+        live.push_back(r);
+      }
+    items_ = std::move(live);
+    holes_ = 0;
+  }
   std::vector<Ref<T>> items_;
+  std::unordered_map<const T*, size_t> index_;
+  size_t holes_ = 0;
 };
 
 class RenderWorld {

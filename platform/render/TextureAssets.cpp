@@ -21,22 +21,22 @@ std::map<std::string, std::weak_ptr<Texture2D>>& Cache() {
 std::shared_ptr<Texture2D> TextureAssets::Procedural(const json& j, const std::string& where) {
   FieldContext ctx;
   ctx.file = where;
+  if (!j.is_object())
+    ctx.Fault("", std::string("a procedural texture is a JSON object, not ") + j.type_name() +
+                      "; using a white 64x64 texture");
   std::string kind = "solid", filter = "bilinear";
   int width = 64, height = 64, cells = 8;
   Color a = Color::white(), b = Color::black();
   bool repeat = true;
   FieldReader r(j, ctx);
   r("procedural", kind);
-  r("width", width);
-  r("height", height);
-  r("cells", cells);
+  r("width", width, 1, 4096);
+  r("height", height, 1, 4096);
+  r("cells", cells, 1, 1024);
   r("colorA", a);
   r("colorB", b);
   r("repeat", repeat);
   r("filter", filter);
-  width = std::clamp(width, 1, 4096);
-  height = std::clamp(height, 1, 4096);
-  cells = std::clamp(cells, 1, 1024);
   auto t = std::make_shared<Texture2D>(width, height, where);
   t->repeat = repeat;
   t->filterLinear = filter != "point";

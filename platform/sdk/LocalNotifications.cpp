@@ -20,6 +20,7 @@ struct State {
   int nextId = 1;
   std::vector<NotificationChannel> channels;
   std::vector<ScheduledNotification> scheduled;
+  int failedSaves = 0;  // in a row; only the first is logged, the rest counted
 };
 
 State& S() {
@@ -150,20 +151,18 @@ void LocalNotifications::Save() {
   std::string error;
   AppPaths::CreateDataDir(error);
   // Written beside and renamed over, so a crash never leaves half a schedule.
-  const std::string path = FilePath();
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << j.dump(2) << '\n';
-    out.flush();
-    if (!out.good()) {
-      Log::Error("Notifications: cannot write " + temp + "; the schedule is kept in memory");
-      return;
-    }
+  // Every change saves the whole schedule: one line when saving starts failing, and the count
+  // once it works again, instead of the same error for every change.
+  if (!AppPaths::ReplaceFile(FilePath(), j.dump(2) + "\n", error)) {
+    if (s.failedSaves++ == 0)
+      Log::Error("Notifications: " + error +
+                 "; the schedule is kept in memory (further failures are counted, not logged)");
+    return;
   }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) Log::Error("Notifications: cannot replace " + path + ": " + ec.message());
+  if (s.failedSaves > 1)
+    LogLine(LogLevel::Warning, "Notifications: the schedule is saved again after ", s.failedSaves,
+            " failed saves");
+  s.failedSaves = 0;
 }
 
 void LocalNotifications::RegisterNotificationChannel(const NotificationChannel& channel) {

@@ -1,6 +1,7 @@
 #include "platform/storage/CredentialStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,8 +83,33 @@ std::string MovedName(const std::string& file) {
   return name;
 }
 
-// A save killed between creating its temporary copy and renaming it leaves "<file>.XXXXXX"
-// behind: a full copy of the secrets that nothing would ever remove.
+// A save killed between creating its temporary copy and renaming it leaves
+// "<file>.<pid>.XXXXXX" behind: a full copy of the secrets that nothing would ever remove.
+// A copy whose process still runs is that process's save in flight and is left to it; a copy
+// in the older form without a pid is taken for a leftover once it is a minute old.
+bool AllAlnum(const std::string& s) {
+  bool ok = !s.empty();
+  for (char ch : s) ok = ok && std::isalnum(static_cast<unsigned char>(ch));
+  return ok;
+}
+
+bool IsLeftoverCopy(const std::string& name, const std::string& prefix, const fs::path& path) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dot = rest.find('.');
+  if (dot == std::string::npos) {
+    if (rest.size() != 6 || !AllAlnum(rest)) return false;
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime >= 60;
+  }
+  const std::string pid = rest.substr(0, dot), suffix = rest.substr(dot + 1);
+  if (suffix.size() != 6 || !AllAlnum(suffix) || pid.empty() || pid.size() > 9) return false;
+  for (char ch : pid)
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+  const pid_t owner = static_cast<pid_t>(std::stol(pid));
+  return owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH;
+}
+
 void RemoveLeftoverCopies(const std::string& file) {
   const fs::path path(file);
   const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
@@ -94,11 +120,8 @@ void RemoveLeftoverCopies(const std::string& file) {
   int removed = 0;
   for (const fs::directory_entry& entry : it) {
     const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
-    bool temporary = true;
-    for (size_t i = prefix.size(); i < name.size(); ++i)
-      temporary = temporary && std::isalnum(static_cast<unsigned char>(name[i]));
-    if (!temporary || !entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    if (!IsLeftoverCopy(name, prefix, entry.path())) continue;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
     if (unlink(entry.path().c_str()) == 0)
       ++removed;
     else
@@ -184,7 +207,7 @@ bool CredentialStore::Save(const std::string& key) {
   // A missing folder is made private like the data directory; a failure shows at mkostemp.
   std::string folderError;
   if (file.has_parent_path()) AppPaths::CreatePrivateDirectories(file.parent_path().string(), folderError);
-  std::string tmp = path_ + ".XXXXXX";
+  std::string tmp = path_ + "." + std::to_string(getpid()) + ".XXXXXX";
   const int fd = mkostemp(tmp.data(), O_CLOEXEC);  // created 0600, whatever the umask
   bool ok = fd >= 0;
   const char* failedAt = "create a temporary file";

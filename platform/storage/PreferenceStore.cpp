@@ -107,6 +107,11 @@ bool PreferenceStore::readOnly() const {
   return db_ != nullptr && readOnly_;
 }
 
+bool PreferenceStore::saving() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return db_ != nullptr && persistent_ && !readOnly_ && failedWrites_ == 0;
+}
+
 std::string PreferenceStore::path() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return path_;
@@ -122,6 +127,7 @@ void PreferenceStore::Finalize() {
   persistent_ = false;
   readOnly_ = false;
   writeFailing_ = false;
+  failedWrites_ = 0;
 }
 
 void PreferenceStore::Close() {
@@ -315,12 +321,25 @@ bool PreferenceStore::Open(const std::string& filePath) {
   }
 
   Attempt attempt = TryOpen(filePath, !writable, why);
-  if (attempt == Attempt::NotWritable) attempt = TryOpen(filePath, true, why);
+  std::string writeWhy;
+  // A full disk (or any other failure to open for writing) must not hide a healthy profile:
+  // it is read as it stands and the run is not saved.
+  if (attempt == Attempt::NotWritable || (attempt == Attempt::Failed && existed && writable)) {
+    writeWhy = why;
+    attempt = TryOpen(filePath, true, why);
+  }
+  // Read-only still needs the log's index file; on a full disk it cannot be made. With no
+  // committed log beside it, the file alone is the whole store.
+  if (attempt == Attempt::Failed && !writeWhy.empty() && !Exists(filePath + "-wal"))
+    attempt = Attempt::Immutable;
+  if (attempt == Attempt::Failed && !writeWhy.empty() && fs::file_size(filePath + "-wal", ec) == 0 && !ec)
+    attempt = Attempt::Immutable;
   if (attempt == Attempt::Immutable) attempt = OpenImmutable(filePath, why) ? Attempt::Ok : Attempt::Failed;
   if (attempt == Attempt::Ok) {
     if (readOnly_)
-      LogLine(LogLevel::Warning, "preferences: ", filePath,
-              " cannot be written; the profile is kept, but progress will not be saved this run");
+      LogLine(LogLevel::Warning, "preferences: ", filePath, " cannot be written",
+              writeWhy.empty() ? std::string() : " (" + writeWhy + ")",
+              "; the profile is kept, but progress will not be saved this run");
     return true;
   }
   if (attempt == Attempt::Damaged) {
@@ -427,6 +446,7 @@ bool PreferenceStore::RunWrite(sqlite3_stmt* stmt, const std::string& key, const
     LogLine(LogLevel::Error, "preferences: cannot ", what, " key \"", key, "\": ", sqlite3_errmsg(db_),
             " (further failures are not logged until a write succeeds)");
   writeFailing_ = !ok;
+  if (!ok) ++failedWrites_;
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   return ok;

@@ -11,9 +11,9 @@
 // - a file SQLite reports as corrupt or as no database is moved aside to
 //   "<file>.damaged-<yyyyMMdd-HHmmss>" with its -wal/-shm files, an error naming both paths is
 //   logged, and a fresh store starts in its place;
-// - a healthy file that cannot be written (read-only file or folder) is opened read-only: the
-//   stored values read as usual, writes return false, and one warning says progress will not
-//   be saved;
+// - a healthy file that cannot be written (read-only file or folder, a full disk) is opened
+//   read-only: the stored values read as usual, writes return false, and one warning says
+//   progress will not be saved;
 // - an empty file becomes a fresh store (logged);
 // - anything else (not a regular file, a database of another shape, a folder that cannot be
 //   created) is left alone and the store keeps working in memory for this run; Open returns
@@ -43,6 +43,9 @@ class PreferenceStore {
   bool isOpen() const;
   bool persistent() const;  // false when running in memory after a failed Open
   bool readOnly() const;    // backed by a file that cannot be written: writes return false
+  // True while everything written since Open reached the file: false in memory, read-only,
+  // or once a write has failed (a disk that filled up during the run).
+  bool saving() const;
   std::string path() const;
 
   int GetInt(const std::string& key, int defaultValue = 0);
@@ -76,6 +79,7 @@ class PreferenceStore {
   bool persistent_ = false;
   bool readOnly_ = false;
   bool writeFailing_ = false;  // the last write failed and was logged
+  int failedWrites_ = 0;
   std::string path_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

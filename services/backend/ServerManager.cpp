@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpUrl.h"
 #include "platform/storage/CredentialStore.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "ui/framework/UIManager.h"
@@ -54,16 +55,6 @@ struct ServerManager::Exchange {
 // ---- settings
 
 bool ServerManager::ValidBaseAddress(const std::string& address, std::string& why) {
-  const bool http = address.rfind("http://", 0) == 0;
-  const bool https = address.rfind("https://", 0) == 0;
-  if (!http && !https) {
-    why = "the backend address must start with http:// or https://";
-    return false;
-  }
-  if (address.size() <= (http ? 7u : 8u)) {
-    why = "the backend address names no host";
-    return false;
-  }
   for (char c : address) {
     const auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7f) {
@@ -71,8 +62,9 @@ bool ServerManager::ValidBaseAddress(const std::string& address, std::string& wh
       return false;
     }
   }
-  if (address.find_first_of("?#") != std::string::npos) {
-    why = "the backend address takes no query or fragment";
+  // Read as the HTTP client reads it: an address it refuses would only be retried for ever.
+  if (!platform::CheckServerAddress(address, why)) {
+    why = "the backend address: " + why;
     return false;
   }
   return true;

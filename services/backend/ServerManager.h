@@ -125,11 +125,11 @@ class ServerManager : public platform::Behaviour {
 
   template <class V>
   void Fields(V& v) {
-    v("testConnectionDelay", testConnectionDelay);
+    v("testConnectionDelay", testConnectionDelay, 0.5f, 600.f);  // a retry every frame would flood
     v("checkConnection", checkConnection);
-    v("failedConnectionNotifyDelay", failedConnectionNotifyDelay);
-    v("requestTimeout", requestTimeout);
-    v("maxForcedRefreshes", maxForcedRefreshes);
+    v("failedConnectionNotifyDelay", failedConnectionNotifyDelay, 0.f, 600.f);
+    v("requestTimeout", requestTimeout, 1.f, 600.f);
+    v("maxForcedRefreshes", maxForcedRefreshes, 0, 10);
   }
 
  private:

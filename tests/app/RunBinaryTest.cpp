@@ -9,19 +9,6 @@
 namespace app_test {
 namespace {
 
-// Throttle held from the first frame; a short steer left, then right, every 70 frames.
-std::string RideScript() {
-  std::string s = R"({"events": [{"frame": 1, "keyDown": "UpArrow"})";
-  const char* keys[] = {"LeftArrow", "RightArrow"};
-  int i = 0;
-  for (int f = 60; f < 3600; f += 70, ++i) {
-    const std::string key = keys[i % 2];
-    s += ", {\"frame\": " + std::to_string(f) + ", \"keyDown\": \"" + key + "\"}";
-    s += ", {\"frame\": " + std::to_string(f + 20) + ", \"keyUp\": \"" + key + "\"}";
-  }
-  return s + "]}";
-}
-
 TEST(RunBinaryTest, ASeededScriptedTimeTrialIsTheSameRunOnEveryFreshDataDir) {
   testsupport::TempDir dir;
   const std::string ride = dir.Write("ride.json", RideScript());
@@ -72,13 +59,25 @@ TEST(RunBinaryTest, BadFlagsAndBadScriptsAreRefusedWithExitTwo) {
       {{"--input", broken}, "not valid JSON"},
       {{"--input", overflowTilt}, "event 0: \"tilt\" 1e+39 is out of range for a float"},
       {{"--input", overflowTouch}, "event 1: touch \"x\" 1e+39 is out of range for a float"},
+      {{"--data-dir", ""}, "--data-dir takes a non-empty value"},
+      {{"--input", ""}, "--input takes a non-empty value"},
+      {{"--screenshot", ""}, "--screenshot takes a non-empty value"},
+      {{"--resources", ""}, "--resources takes a non-empty value"},
+      {{"--scene", ""}, "--scene takes a non-empty value"},
+      {{"--backend", ""}, "--backend: the backend address: not a usable URL"},
+      {{"--backend", "http://127.0.0.1:65536"}, "--backend: the backend address: not a usable URL"},
+      {{"--backend", "http://127.0.0.1:-1"}, "--backend: the backend address: not a usable URL"},
+      {{"--backend", "http://127.0.0.1:0"}, "port must be from 1 to 65535"},
+      {{"--backend", "http://[::1"}, "--backend: the backend address: not a usable URL"},
+      {{"--backend", "http://127.0.0.1:8080/game"}, "the address takes no path"},
+      {{"--backend", "http://user:pw@127.0.0.1:8080"}, "the address takes no user or password"},
   };
   for (const Case& c : cases) {
     testsupport::TempDir data;
     std::vector<std::string> args = {"--headless", "--frames", "5", "--data-dir", data.path()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     Result r = RunGame(args, {}, 60);
-    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    SCOPED_TRACE(c.args[0] + " '" + c.args[1] + "'");
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("frames="), std::string::npos) << "no run was meant to start";

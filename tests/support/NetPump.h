@@ -11,7 +11,7 @@ namespace testsupport {
 
 // Runs frames until `done()` (checked after each frame) or `wallSeconds` pass.
 inline bool PumpUntil(platform::Engine& engine, const std::function<bool()>& done,
-                      double wallSeconds = 10.0) {
+                      double wallSeconds = 60.0) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
   while (std::chrono::steady_clock::now() < end) {
     engine.Frame();

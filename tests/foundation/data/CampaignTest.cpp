@@ -84,7 +84,7 @@ TEST_F(DbTest, CampaignLoadClampsTheCurrentLevelAndRepairsTheRecord) {
   EXPECT_EQ(lm.levelIndex, 1);
   EXPECT_EQ(lm.GetRecordChapterIndex(), 1);  // past the last chapter: its last level
   EXPECT_EQ(lm.GetRecordLevelIndex(), 1);
-  EXPECT_EQ(Int("chapter"), 1);
+  EXPECT_EQ(Int("chapter"), 9);  // repaired for the run only: the stored record stays
   const game::Level l = lm.CurrentLevel();
   EXPECT_EQ(l.rank, 2);
   EXPECT_EQ(l.chapterIndex, 1);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "DbFixture.h"
+#include "foundation/data/ContentFileCheck.h"
 #include "foundation/data/DatabaseContentCheck.h"
 #include "gameplay/modes/GameMultiplayerGroup.h"
 #include "gameplay/modes/GameRaceGroup.h"
@@ -69,6 +70,33 @@ TEST_F(ShippedContent, BuildsWithoutErrorsAndPassesTheContentCheck) {
     EXPECT_GE(c.Levels.front().MatchBase.startGameDifficulity, lastDifficulty) << c.Name;
     lastDifficulty = c.Levels.front().MatchBase.startGameDifficulity;
   }
+}
+
+// Templates, animator controllers, materials, textures, sound clips and fonts: every name in
+// every shipped file resolves, the same files for both editions; a damaged copy is reported
+// name by name.
+TEST_F(ShippedContent, EveryFileTheContentNamesExists) {
+  EXPECT_EQ(ContentFileCheck::CheckAll(NL_RESOURCES_DIR), std::vector<std::string>());
+
+  testsupport::TempDir copy;
+  copy.Write("Pages/Panel.json", R"({"name": "Panel", "children": [{"$res": "UI/Nothing"}],
+    "components": [{"type": "Animator", "runtimeAnimatorController": "UI/Anim/Nothing"},
+                   {"type": "Image", "sprite": "UI/Icons/Nothing", "material": "render/Materials/Nothing"},
+                   {"type": "AudioSource", "clip": "No_Such_Clip"}, {"type": "Text", "font": "NoSuchFont"},
+                   {"type": "Animator", "runtimeAnimatorController": "", "clip": ""}]})");
+  copy.Write("anim/Own.json", R"({"layers": [{"states": [{"name": "Idle", "clip": "Idle_Loop"}]}]})");
+  engine.reset();
+  platform::Resources::ClearCache();
+  engine = std::make_unique<platform::Engine>(copy.path());
+  const std::vector<std::string> expected = {
+      R"("Pages/Panel" children[0].$res: the template "UI/Nothing" does not exist)",
+      R"("Pages/Panel" components[0].runtimeAnimatorController: the animator controller "UI/Anim/Nothing" does not exist)",
+      R"("Pages/Panel" components[1].material: the material "render/Materials/Nothing" does not exist)",
+      R"("Pages/Panel" components[1].sprite: the texture "UI/Icons/Nothing" does not exist)",
+      R"("Pages/Panel" components[2].clip: the sound clip "No_Such_Clip" does not exist)",
+      R"("Pages/Panel" components[3].font: the font "NoSuchFont" does not exist)",
+  };
+  EXPECT_EQ(ContentFileCheck::CheckAll(copy.path()), expected);
 }
 
 TEST_F(ShippedContent, BothEditionsHaveTheirRiders) {

@@ -1,5 +1,7 @@
-// Stored values no game path can produce are repaired when the database loads, logged, and
-// written back, so a damaged preference file never locks the player out or breaks a rule.
+// Stored values no game path can produce are repaired when the database loads and logged, so a
+// damaged preference file never locks the player out or breaks a rule. Values that depend on
+// the content (the campaign record, an upgrade level) are repaired for the run only and stay
+// stored as they are until the player earns a new one; the others are written back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +35,7 @@ TEST_F(DbTest, DamagedStoredValuesAreRepairedAtLoad) {
     const char* name;
     Stored stored;
     std::function<void(DatabaseManager&)> check;
+    bool writtenBack = false;  // repaired in the store as well
   };
   auto record = [](int chapter, int level) {
     return [=](DatabaseManager& db) {
@@ -40,8 +43,6 @@ TEST_F(DbTest, DamagedStoredValuesAreRepairedAtLoad) {
       EXPECT_EQ(db.levelManager.GetRecordLevelIndex(), level);
       EXPECT_EQ(db.levelManager.chapterIndex, chapter);  // the current level starts at the record
       EXPECT_EQ(db.levelManager.levelIndex, level);
-      EXPECT_EQ(Int("chapter"), chapter);
-      EXPECT_EQ(Int("level"), level);
     };
   };
   auto upgrade = [](int level, float speed, int nextPrice) {
@@ -51,7 +52,6 @@ TEST_F(DbTest, DamagedStoredValuesAreRepairedAtLoad) {
       EXPECT_EQ(bike->upgradeIndex, level);
       EXPECT_FLOAT_EQ(bike->Speed(), speed);
       EXPECT_EQ(bike->NextUpgradePrice(), nextPrice);
-      EXPECT_EQ(Int("Vehicle_BikeUpgradeIndex"), level);
     };
   };
   auto distance = [](float value) {
@@ -83,21 +83,25 @@ TEST_F(DbTest, DamagedStoredValuesAreRepairedAtLoad) {
       {"level past its chapter's end",
        {.chapter = 0, .level = 3},
        [&](DatabaseManager& db) {
-         record(1, 0)(db);
-         db.levelManager.SetRecord(0);  // the campaign goes on from there
-         EXPECT_EQ(db.levelManager.GetRecordLevelIndex(), 1);
-       }},
-      {"level far past its chapter's end", {.chapter = 0, .level = 70}, record(1, 0)},
+         record(0, 2)(db);              // the chapter's last level, not a level never reached
+         db.levelManager.SetRecord(0);  // the campaign goes on from there, and that is stored
+         EXPECT_EQ(db.levelManager.GetRecordChapterIndex(), 1);
+         EXPECT_EQ(db.levelManager.GetRecordLevelIndex(), 0);
+         EXPECT_EQ(Int("chapter"), 1);
+         EXPECT_EQ(Int("level"), 0);
+       },
+       true},
+      {"level far past its chapter's end", {.chapter = 0, .level = 70}, record(0, 2)},
       {"level past the last chapter's end", {.chapter = 1, .level = 5}, record(1, 1)},
       {"chapter past the last", {.chapter = 4, .level = 0}, record(1, 1)},
       {"upgrade past the price table", {.upgrade = 99}, upgrade(3, 16.f, 0)},
       {"negative upgrade", {.upgrade = -5}, upgrade(0, 10.f, 100)},
-      {"NaN distance", {.distance = kNaN}, distance(0.f)},
-      {"infinite distance", {.distance = kInf}, distance(0.f)},
-      {"negative infinite distance", {.distance = -kInf}, distance(0.f)},
-      {"install day 0", {.installDay = 0}, installDay(today, 0)},
-      {"install day 367", {.installDay = 367}, installDay(today, 0)},
-      {"negative install day", {.installDay = -40}, installDay(today, 0)},
+      {"NaN distance", {.distance = kNaN}, distance(0.f), true},
+      {"infinite distance", {.distance = kInf}, distance(0.f), true},
+      {"negative infinite distance", {.distance = -kInf}, distance(0.f), true},
+      {"install day 0", {.installDay = 0}, installDay(today, 0), true},
+      {"install day 367", {.installDay = 367}, installDay(today, 0), true},
+      {"negative install day", {.installDay = -40}, installDay(today, 0), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,15 +114,19 @@ TEST_F(DbTest, DamagedStoredValuesAreRepairedAtLoad) {
     platform::LogCapture log;
     DatabaseManager* db = Start();
     ASSERT_NE(db, nullptr);
+    // Starting rewrites none of the content-dependent values.
+    EXPECT_EQ(Int("chapter"), c.stored.chapter);
+    EXPECT_EQ(Int("level"), c.stored.level);
+    EXPECT_EQ(Int("Vehicle_BikeUpgradeIndex"), c.stored.upgrade);
     c.check(*db);
     const bool damaged = std::string(c.name) != "valid values stay";
     EXPECT_EQ(log.Contains("repaired", platform::LogLevel::Warning), damaged);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
     if (!damaged) continue;
-    // Written back: the next start finds nothing to repair.
+    // Written back, the next start finds nothing to repair; kept, it repairs it again.
     platform::LogCapture again;
     Start();
-    EXPECT_FALSE(again.Contains("repaired", platform::LogLevel::Warning));
+    EXPECT_EQ(again.Contains("repaired", platform::LogLevel::Warning), !c.writtenBack);
   }
 }
 

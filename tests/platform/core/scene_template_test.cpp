@@ -38,8 +38,12 @@ struct Marker : Behaviour {
   Ref<Marker> other;
   Prefab prefab;
   AnimationCurve curve;
+  int lanes = 3;  // a count with the range a game needs
+  float rate = 1.f;
   template <class V>
   void Fields(V& v) {
+    v("lanes", lanes, 1, 20);
+    v("rate", rate, 0.f, 100.f);
     v("number", number);
     v("speed", speed);
     v("flag", flag);
@@ -197,6 +201,11 @@ TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
       {marker + R"("number": 1.5}]})", "whole number"},
       {marker + R"("target": {"$ref": "Missing"}}]})", "dangling reference 'Missing'"},
       {marker + R"("prefab": {"$res": "Things/Nope"}}]})", "'Things/Nope' does not exist"},
+      {marker + R"("prefab": {"$res": ""}}]})", "SceneTestMarker.prefab: {\"$res\": \"\"} names no template"},
+      // Counts and rates outside the range a game needs: the nearest end, named.
+      {marker + R"("lanes": 10000}]})", "SceneTestMarker.lanes: 10000 is outside 1..20; using 20"},
+      {marker + R"("lanes": -4}]})", "SceneTestMarker.lanes: -4 is outside 1..20; using 1"},
+      {marker + R"("rate": 1e30}]})", "SceneTestMarker.rate: 1e+30 is outside 0.0..100.0; using 100.0"},
       {marker + R"("mood": "Sleepy"}]})", "unknown value 'Sleepy'"},
       {marker + R"("offset": [1, 2]}]})", "SceneTestMarker.offset"},
       {R"({"name": "R", "children": [{"$res": "../../etc/passwd"}]})", "not a valid resource path"},
@@ -223,14 +232,14 @@ TEST_F(SceneTemplateTest, BadContentLogsOneClearLineAndKeepsDefaults) {
       {marker + R"("curve": [[0, 1e39]]}]})", "SceneTestMarker.curve: a key must be"},
       // Too deep to copy safely, and templates that include themselves.
       {deep, "nested deeper than 256 levels", true},
-      {R"({"name": "Loop", "children": [{"$res": "Bad/Case26"}]})",
-       "template 'Bad/Case26' includes itself (Bad/Case26 -> Bad/Case26)"},
+      {R"({"name": "Loop", "children": [{"$res": "Bad/Case30"}]})",
+       "template 'Bad/Case30' includes itself (Bad/Case30 -> Bad/Case30)"},
       {R"({"name": "Outer", "children": [{"$res": "Bad/Inner"}]})",
-       "template 'Bad/Case27' includes itself (Bad/Case27 -> Bad/Inner -> Bad/Case27)"},
+       "template 'Bad/Case31' includes itself (Bad/Case31 -> Bad/Inner -> Bad/Case31)"},
       {R"({"name": "R", "rotation": [-1e3990, 0, 0]})", "not valid JSON ([json.exception.out_of_range.406]",
        true},
   };
-  dir.Write("Bad/Inner.json", R"({"name": "Inner", "children": [{"$res": "Bad/Case27"}]})");
+  dir.Write("Bad/Inner.json", R"({"name": "Inner", "children": [{"$res": "Bad/Case31"}]})");
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     const std::string path = "Bad/Case" + std::to_string(i);

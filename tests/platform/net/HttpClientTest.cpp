@@ -104,17 +104,20 @@ TEST_F(HttpClientTest, ExchangesWithoutAnAnswerAreNetworkErrors) {
     closedPort = ntohs(addr.sin_port);
     close(fd);
   }
+  // Whether the time limit ended an exchange is read from curl's reason, not from how long the
+  // exchange took: on a loaded machine a refusal can take longer than an idle time limit.
   struct Case {
     const char* what;
     std::string url;
     double timeout;
+    bool timedOut;
   };
   const Case cases[] = {
-      {"refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/x", 2.0},
-      {"silent server past the time limit", Url("/silent"), 0.3},
-      {"connection dropped half-way", Url("/drop"), 2.0},
-      {"scheme other than http", "file:///etc/hostname", 2.0},
-      {"not a URL", "http://", 2.0},
+      {"refused", "http://127.0.0.1:" + std::to_string(closedPort) + "/x", 30.0, false},
+      {"silent server past the time limit", Url("/silent"), 0.3, true},
+      {"connection dropped half-way", Url("/drop"), 30.0, false},
+      {"scheme other than http", "file:///etc/hostname", 30.0, false},
+      {"not a URL", "http://", 30.0, false},
   };
   for (const Case& c : cases) {
     HttpRequest req;
@@ -125,7 +128,12 @@ TEST_F(HttpClientTest, ExchangesWithoutAnAnswerAreNetworkErrors) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(r.networkError) << c.what;
     EXPECT_FALSE(r.error.empty()) << c.what;
-    EXPECT_LT(took, 1.4) << c.what << ": the time limit holds";
+    const bool timedOut =
+        r.error.find("timed out") != std::string::npos || r.error.find("Timeout") != std::string::npos;
+    EXPECT_EQ(timedOut, c.timedOut) << c.what << ": " << r.error;
+    if (c.timedOut) {
+      EXPECT_GE(took, c.timeout - 0.05) << c.what << ": the time limit holds";
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureAssets.h"
 #include "platform/render/WorldBendController.h"
 
 namespace rendertest {
@@ -132,6 +133,25 @@ TEST_F(ComponentTest, MaterialPropertiesKeywordsAndJson) {
   EXPECT_EQ(bad->shader().name, "Standard") << "an unknown shader draws as Standard";
   EXPECT_TRUE(cap.Contains("unknown shader 'Nope/Nothing'", LogLevel::Error));
   EXPECT_TRUE(cap.Contains("bad.json", LogLevel::Error));
+
+  // A file whose root is no object is an error, not a silent default.
+  for (const char* text : {"[1, 2]", "5", "\"Standard\""}) {
+    LogCapture each;
+    auto m = Material::FromJson(json::parse(text), "notobject.json");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->shader().name, "Standard");
+    EXPECT_TRUE(each.Contains("notobject.json", LogLevel::Error)) << text;
+    EXPECT_TRUE(each.Contains("a material is a JSON object", LogLevel::Error)) << text;
+    LogCapture tex;
+    auto t = TextureAssets::Procedural(json::parse(text), "notobject.json");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(tex.Contains("a procedural texture is a JSON object", LogLevel::Error)) << text;
+  }
+  LogCapture huge;
+  auto t = TextureAssets::Procedural(json::parse(R"({"width": 100000000, "height": 8})"), "huge.json");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->width(), 4096);
+  EXPECT_TRUE(huge.Contains("huge.json: <root> width: 100000000 is outside 1..4096", LogLevel::Error));
 }
 
 TEST_F(ComponentTest, TemplatesBuildRenderersAndCopiesShareTheirMaterials) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -138,14 +140,22 @@ TEST_F(CredentialStoreTest, SecureStoreUsesTheGivenDirectory) {
 TEST_F(CredentialStoreTest, TemporaryCopiesLeftByAKillAreRemovedAtTheNextOpen) {
   { CredentialStore(file_).Set("SERVER_KEY_REFRESHTOKEN", kSecret); }
   // What a save killed between writing its copy and renaming it leaves behind.
-  const std::string leftovers[] = {file_ + ".Ab3xY9", file_ + ".000000"};
+  // A pid no process can have, and the older form without a pid, an hour old.
+  const std::string leftovers[] = {file_ + ".999999999.Ab3xY9", file_ + ".Ab3xY9", file_ + ".000000"};
   for (const std::string& copy : leftovers) {
     std::ofstream(copy) << "{\"SERVER_KEY_REFRESHTOKEN\": \"" << kSecret << "\"}\n";
     chmod(copy.c_str(), 0600);
   }
-  // Names that only look alike are not ours to remove.
-  const std::string kept[] = {file_ + ".damaged-20260101-120000", file_ + ".tmp", file_ + ".Ab3xY9z",
-                              dir_ + "/data/other.json.Ab3xY9"};
+  const struct timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  for (const std::string& copy : {leftovers[1], leftovers[2]}) utimes(copy.c_str(), hourAgo);
+  // Names that only look alike are not ours to remove, nor the save in flight of another live
+  // game, nor a fresh copy of the older form.
+  const std::string kept[] = {file_ + ".damaged-20260101-120000",
+                              file_ + ".tmp",
+                              file_ + ".Ab3xY9z",
+                              dir_ + "/data/other.json.Ab3xY9",
+                              file_ + "." + std::to_string(getppid()) + ".Qw12Er",
+                              file_ + ".Zx98Cv"};
   for (const std::string& other : kept) std::ofstream(other) << "keep";
   fs::create_directories(file_ + ".dir123");
 

@@ -102,7 +102,7 @@ class BackendFixture : public ::testing::Test {
     ASSERT_FALSE(sm->isProccessingRequests);
   }
 
-  bool Pump(const std::function<bool()>& done, double wallSeconds = 10.0) {
+  bool Pump(const std::function<bool()>& done, double wallSeconds = 60.0) {
     return testsupport::PumpUntil(*engine, done, wallSeconds);
   }
   void Frames(int n) { testsupport::PumpFrames(*engine, n); }

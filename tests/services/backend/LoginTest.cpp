@@ -126,9 +126,12 @@ TEST(BackendAddress, OnlyHttpAddressesWithoutBlanksAreTaken) {
     const char* address;
     bool ok;
   };
-  for (const Case& c : {Case{"http://127.0.0.1:8080", true}, Case{"https://api.example.org", true},
-                        Case{"ftp://host", false}, Case{"http://", false}, Case{"host:80", false},
-                        Case{"http://a b", false}, Case{"http://a\n", false}, Case{"http://h/?x=1", false}}) {
+  for (const Case& c :
+       {Case{"http://127.0.0.1:8080", true}, Case{"https://api.example.org", true}, Case{"ftp://host", false},
+        Case{"http://", false}, Case{"host:80", false}, Case{"http://a b", false}, Case{"http://a\n", false},
+        Case{"http://h/?x=1", false}, Case{"http://h:65536", false}, Case{"http://h:-1", false},
+        Case{"http://[::1", false}, Case{"http://[::1]:8080/", true}, Case{"http://h:8080/api", false},
+        Case{"http://u@h", false}}) {
     std::string why;
     EXPECT_EQ(ServerManager::ValidBaseAddress(c.address, why), c.ok) << c.address;
     EXPECT_EQ(why.empty(), c.ok) << c.address;

@@ -180,33 +180,47 @@ TEST_F(BackendFixture, ErrorAnswersReachTheCallerAndTheQueueGoesOn) {
   }
 }
 
-// With the fixed step the 3 s of real time are 180 frames of the game's clock.
+// The wait is 3 s of the game's real-time clock counted from the moment the failure is seen.
+// When a dropped or refused connection is seen depends on the machine's speed (the socket
+// answers on the wall clock while the fixed step runs frames as fast as it can), so each retry
+// is timed from its failure, never from the send before it.
+struct RetryLog {
+  std::vector<double> lostAt, sentAt;  // the game's real-time clock
+  size_t pendingBefore = 0;
+  // Called after every frame.
+  void Frame(double now, size_t pending) {
+    if (pending == 1 && pendingBefore == 0) sentAt.push_back(now);
+    pendingBefore = pending;
+  }
+  // Every send after a failure came 3 s after it, within the frame that ends the wait.
+  void ExpectRetriesAfter(double delay, double step) const {
+    ASSERT_FALSE(lostAt.empty());
+    for (size_t i = 0; i < lostAt.size(); ++i) {
+      auto next = std::lower_bound(sentAt.begin(), sentAt.end(), lostAt[i]);
+      if (next == sentAt.end()) continue;  // the run ended inside this wait
+      EXPECT_GE(*next - lostAt[i], delay - 1e-6) << "retry " << i;
+      EXPECT_LE(*next - lostAt[i], delay + step + 1e-6) << "retry " << i;
+    }
+  }
+};
+
 TEST_F(BackendFixture, ALostNetworkIsRetriedEvery3SecondsUntilItAnswers) {
   LoggedIn();
   const size_t base = server.hitCount();
   const int drops = 4;
   server.Script("leaderboard/sendScore", Fault::Drop, drops);
-  int lost = 0;
-  sm->OnConnectionLost = [&] { ++lost; };
+  RetryLog log;
+  sm->OnConnectionLost = [&] { log.lostAt.push_back(engine->time().realtime); };
   Calls score;
-  std::vector<double> sentAt;  // realtime of each send
   sm->CommandSendScore("score", User(), "n", 5, score.Add());
-  sentAt.push_back(engine->time().realtime);
-  size_t pendingBefore = 1;
+  log.Frame(engine->time().realtime, http()->pending());
   ASSERT_TRUE(Pump([&] {
-    const size_t p = http()->pending();
-    if (p == 1 && pendingBefore == 0) sentAt.push_back(engine->time().realtime);
-    pendingBefore = p;
+    log.Frame(engine->time().realtime, http()->pending());
     return !score.replies.empty();
   }));
-  ASSERT_EQ(sentAt.size(), static_cast<size_t>(drops + 1));
-  for (size_t i = 1; i < sentAt.size(); ++i) {
-    // The wait is 3 s counted after the failure was seen (a frame or two after the send).
-    const double gap = sentAt[i] - sentAt[i - 1];
-    EXPECT_GE(gap, 3.0 - 1e-6) << i;
-    EXPECT_LT(gap, 3.5) << i;
-  }
-  EXPECT_EQ(lost, drops);
+  ASSERT_EQ(log.sentAt.size(), static_cast<size_t>(drops + 1));
+  ASSERT_EQ(log.lostAt.size(), static_cast<size_t>(drops));
+  log.ExpectRetriesAfter(3.0, 1.0 / 60);
   ASSERT_EQ(score.replies.size(), 1u) << "the caller hears only the final answer";
   EXPECT_TRUE(score.replies[0].successful);
   EXPECT_EQ(Count("leaderboard/sendScore"), static_cast<size_t>(drops + 1));
@@ -229,22 +243,27 @@ TEST_F(BackendFixture, ARefusedConnectionKeepsRetryingWithoutEnd) {
   LoggedIn();
   server.Stop();
   bool called = false;
-  int lost = 0;
-  sm->OnConnectionLost = [&] { ++lost; };
+  RetryLog log;
+  sm->OnConnectionLost = [&] { log.lostAt.push_back(engine->time().realtime); };
   sm->CommandSendScore("score", User(), "n", 5, [&](const Reply&) { called = true; });
-  // A minute of the game's clock (in larger steps): twenty attempts, the caller never told.
+  // Twenty attempts of the game's clock (in larger steps), each 3 s after the refusal before
+  // it, and the caller never told.
   static_cast<platform::FixedClock&>(engine->clock()).set_step(0.1);
-  const double start = engine->time().realtime;
-  ASSERT_TRUE(engine->RunUntil([&] { return engine->time().realtime - start >= 60.0; }, 10000));
-  EXPECT_GE(lost, 19);
-  EXPECT_LE(lost, 21);
+  ASSERT_TRUE(Pump(
+      [&] {
+        log.Frame(engine->time().realtime, http()->pending());
+        return log.lostAt.size() >= 20;
+      },
+      120.0));
+  log.ExpectRetriesAfter(3.0, 0.1);
+  EXPECT_GE(log.sentAt.size(), 19u);
   EXPECT_FALSE(called);
   EXPECT_EQ(sm->allrequests.size(), 1u);
   // checkConnection off silences the hook, not the retries.
   sm->checkConnection = false;
-  const int before = lost;
+  const size_t before = log.lostAt.size();
   engine->RunFrames(400);
-  EXPECT_EQ(lost, before);
+  EXPECT_EQ(log.lostAt.size(), before);
   EXPECT_EQ(sm->allrequests.size(), 1u);
 }
 

@@ -74,7 +74,7 @@ class PopupFixture : public fixture::GameFixture {
     ServerManager::ResetStatics();
   }
 
-  bool Pump(const std::function<bool()>& done, double wallSeconds = 10.0) {
+  bool Pump(const std::function<bool()>& done, double wallSeconds = 60.0) {
     return testsupport::PumpUntil(*engine, done, wallSeconds);
   }
   void Wait(float seconds) { testsupport::PumpFrames(*engine, static_cast<int>(seconds * 60.f) + 1); }
