@@ -186,8 +186,6 @@ bool PopUp::IsShowing() {
 void PopUp::Show() {
   // Whatever a replaced dialog's button left pending must never run.
   HideEndAction = nullptr;
-  // Over every page built before it.
-  if (!show) transform()->SetAsLastSibling();
   UIPageMinimal<PopUp>::Show();
   PageChanger::ChangePagePopUp(PagesEnum::Popup);
   SetButtonsInteractable(true);

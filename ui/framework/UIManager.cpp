@@ -49,20 +49,6 @@ bool QuickPlay() {
 
 }  // namespace
 
-void UIManager::OpenPanel(PagesEnum page) {
-  PageChanger::ChangePagePopUp(page);
-  UIPageCore* panel = PageRegistry::Get(page);
-  if (!panel) {
-    platform::Log::Error("UIManager: no panel for page " + std::to_string(static_cast<int>(page)));
-    return;
-  }
-  panel->Show();
-  if (BackManager* back = BackManager::Instance())
-    back->AddAction([panel = platform::Ref<UIPageCore>(panel)] {
-      if (panel) panel->Hide();
-    });
-}
-
 void UIManager::Awake() {
   SceneSingleton<UIManager>::Awake();
   platform::Application::set_targetFrameRate(60);
@@ -74,7 +60,7 @@ void UIManager::Awake() {
     if (UIHelper* helper = UIHelper::Instance()) helper->ShowPopExitGame(nullptr);
   };
 
-  if (settingsBtn) settingsBtn->onClick.AddListener([] { OpenPanel(PagesEnum::Settings); });
+  if (settingsBtn) settingsBtn->onClick.AddListener([] { PageChanger::OpenPopUp(PagesEnum::Settings); });
   if (storeBtn) {
     storeBtn->onClick.AddListener([this] { GoToShop(); });
     storeBtn->onClick.AddListener([] {
@@ -89,7 +75,7 @@ void UIManager::Awake() {
         if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
         return;
       }
-      OpenPanel(db->Profile.completedProfile() ? PagesEnum::Profile : PagesEnum::Register);
+      PageChanger::OpenPopUp(db->Profile.completedProfile() ? PagesEnum::Profile : PagesEnum::Register);
     });
   }
   if (UIHelper::English()) {
@@ -190,7 +176,7 @@ void UIManager::UpgradeCoinFX() {
 }
 
 void UIManager::GoToShop() {
-  OpenPanel(PagesEnum::Shop);
+  PageChanger::OpenPopUp(PagesEnum::Shop);
 }
 
 void UIManager::OpenRateUsCafeBazaar() {
