@@ -56,10 +56,11 @@ const char* PopUpAnalyticsName(PagesEnum p) {
 }  // namespace
 
 void PageChanger::Prune() {
-  std::erase_if(popUps_, [](PagesEnum p) {
+  const size_t removed = std::erase_if(popUps_, [](PagesEnum p) {
     UIPageCore* panel = PageRegistry::GetCached(p);
     return panel && !panel->show;
   });
+  if (removed) Sync();
 }
 
 void PageChanger::Sync() {
