@@ -99,7 +99,8 @@ void UIManager::Base(bool show) {
       manager->ClearGame();
     }
     // A run left while paused (the pause panel's exit, the continue offer) must not leave
-    // the menu frozen.
+    // the menu frozen, nor a race left while it waited for its start.
+    TimeManager::HoldStart(false);
     TimeManager::Resume();
     PageChanger::ChangePage(PagesEnum::MainMenu);
     if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();

@@ -90,6 +90,7 @@ void HUDPage::Awake() {
 }
 
 void HUDPage::OnDestroy() {
+  raceInfo.ReleaseStart();
   if (instance.get() == this || !instance) {
     GameHooks::hudShown = [] { return false; };
     GameHooks::hudPauseProcess = [] {};

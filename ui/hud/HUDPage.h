@@ -197,7 +197,11 @@ class HUDPage : public UIPage<HUDPage> {
     void SetInfo(int levelValue, const std::string& typeName, int prizeValue, const std::string& descript,
                  const std::string& icon, float sliderPercent, const std::string& chaptericon);
     void ShowTouchGuide();
+    // The panel hidden and the race let go (the HUD's hide).
     void Hide();
+    // The race waits, its time stopped, from SetInfo until the start count-down says "Start":
+    // the panel covers the road, so nothing may move or hit the bike under it.
+    void ReleaseStart();
 
     template <class V>
     void Fields(V& v) {

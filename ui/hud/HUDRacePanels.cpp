@@ -122,6 +122,7 @@ void HUDPage::RaceInfo::SetInfo(int levelValue, const std::string& typeName, int
   SliderPercent = sliderPercent;
   if (platform::GameObject* g = swipeGuide.get()) g->SetActive(false);
   if (!hud) return;
+  TimeManager::HoldStart(true);
   hud->StartCoroutine(ShowRoutine());
   hud->multiplayer.Reset();
   DatabaseManager* db = DatabaseManager::Instance();
@@ -176,7 +177,13 @@ platform::Routine HUDPage::RaceInfo::CloseRoutine() {
                                        chapterTitle, level);
     hud->ShowChapterTitle(text);
   }
-  Hide();
+  if (platform::GameObject* r = root.get()) r->SetActive(false);
+  // The count-down passes its numbers frame by frame; the race goes at its "Start".
+  co_await platform::WaitWhile([this] {
+    const Multiplayer& countDown = hud->multiplayer;
+    return countDown.counterStarted && countDown.lastCounter > 0;
+  });
+  ReleaseStart();
 }
 
 void HUDPage::RaceInfo::ShowTouchGuide() {
@@ -188,6 +195,11 @@ void HUDPage::RaceInfo::ShowTouchGuide() {
 
 void HUDPage::RaceInfo::Hide() {
   if (platform::GameObject* r = root.get()) r->SetActive(false);
+  ReleaseStart();
+}
+
+void HUDPage::RaceInfo::ReleaseStart() {
+  TimeManager::HoldStart(false);
 }
 
 void HUDPage::RaceInfo::OpenStore(int page) {
