@@ -23,6 +23,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIPage.h"
+#include "ui/framework/Widgets.h"
 #include "ui/menus/MainMenuPage.h"
 
 NL_REGISTER_COMPONENT(game::UIManager, "UIManager");
@@ -34,18 +35,9 @@ namespace {
 // The Myket store's comment page of an app, by the app's identifier.
 constexpr const char* kMyketCommentPrefix = "https://myket.ir/app/";
 
-void Play(const platform::Ref<platform::Animator>& animator, const std::string& state) {
-  if (animator && animator->isActiveAndEnabled()) animator->Play(state, -1, 0.f);
-}
-
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-bool QuickPlay() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.QuickPlay;
-}
+using widgets::Play;
+using widgets::QuickPlay;
+using widgets::SetActive;
 
 }  // namespace
 

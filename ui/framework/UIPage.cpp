@@ -16,6 +16,7 @@
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/ScreenStack.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/Widgets.h"
 
 namespace game {
 
@@ -107,7 +108,7 @@ bool UIPageCore::activated() const {
 }
 
 void UIPageCore::PlayState(const std::string& state) {
-  if (animator && animator->isActiveAndEnabled()) animator->Play(state, -1, 0.f);
+  widgets::Play(animator, state);
 }
 
 void UIPageCore::SetAnimatorObjectActive(bool active) {

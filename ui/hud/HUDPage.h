@@ -37,6 +37,8 @@
 
 namespace game {
 
+struct Chapter;
+
 class EnemyController;
 class GameRaceGroup;
 class Health;
@@ -297,7 +299,13 @@ class HUDPage : public UIPage<HUDPage> {
     }
 
    private:
+    // The chapter's reward and the level's new weapon, each on its store stage, or the panel.
     platform::Routine PrizeRoutine(bool win);
+    // Hand the chapter's rider or motorbike (bought, selected, its variant) or the level's
+    // weapon to the player and open its unlock dialog; false when the catalogue has none.
+    bool GiveChapterRider(const Chapter& chapter);
+    bool GiveChapterMotor(const Chapter& chapter);
+    void GiveWeapon(int weaponId);
     platform::Routine AutoNext();
   };
 
