@@ -20,9 +20,15 @@ out="$(cd "$out" && pwd)"
 s="$here/screens"
 "$here/make-edition.sh" english "$out/edition-en" > /dev/null
 
+# Preferences an earlier session left (SQL on the store's table), for the next shot only.
+prefs=""
 shot() { # name, then the game's arguments
   local name="$1"; shift
   local data; data="$(mktemp -d)"
+  if [[ -n "$prefs" ]]; then
+    command -v sqlite3 > /dev/null || { echo "screenshots: $name needs the sqlite3 tool" >&2; return; }
+    sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value); $prefs"
+  fi
   if "$game" --screenshot "$out/$name.png" --data-dir "$data" "$@" > "$out/$name.log" 2>&1; then
     echo "screenshots: $name.png"
   else
@@ -38,6 +44,21 @@ shot map_fa --frames 420 --input "$s/map.json" &
 shot picker_fa --frames 420 --input "$s/freeride.json" &
 shot dialog_fa --frames 330 --input "$s/profile.json" &
 shot quickrace_en --resources "$out/edition-en" --frames 720 --input "$s/quickride.json" &
+wait
+# The header's settings, the menu's shop; the registration form for a player the backend knows
+# without a nickname, the leaderboard for one with a nickname, and the daily gift for a player
+# who comes back on another day (two gifts taken). The English edition has none of these: its
+# header buttons do not answer, it shows no leaderboard and its menu starts races by itself.
+shot settings_fa --frames 300 --input "$s/settings.json" &
+shot shop_fa --frames 300 --input "$s/shop.json" &
+prefs="INSERT INTO prefs VALUES ('Profile_userName', 'string', 'rider-1');"
+shot register_fa --frames 300 --input "$s/register.json" &
+prefs="INSERT INTO prefs VALUES ('Profile_userName', 'string', 'rider-1'), ('Profile_name', 'string', 'Sara');"
+shot leaderboard_fa --frames 300 --input "$s/leaderboard.json" &
+today=$((10#$(date +%j)))
+prefs="INSERT INTO prefs VALUES ('DayOfInstallKey', 'int', 1), ('LastDayCame', 'int', $((today % 365 + 1))), ('DayGotReward', 'int', 2);"
+shot gift_fa --frames 300 &
+prefs=""
 wait
 shot intro_fa --frames 960 --input "$s/mapplay2.json" &
 shot results_fa --mode race --level 0.1 --seconds 300 --seed 3 &

@@ -19,10 +19,21 @@ void TimeManager::Pause() {
 
 void TimeManager::Resume() {
   pauseGame = false;
-  Time::set_timeScale(1.f);
+  Time::set_timeScale(startHold ? 0.f : 1.f);
+}
+
+void TimeManager::HoldStart(bool hold) {
+  if (hold == startHold) return;
+  startHold = hold;
+  if (hold) {
+    Time::set_timeScale(0.f);
+  } else if (!pauseGame) {
+    Time::set_timeScale(1.f);
+  }
 }
 
 void TimeManager::SlowMotion(float value) {
+  if (startHold) return;
   Time::set_timeScale(value);
 }
 

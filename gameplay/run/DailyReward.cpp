@@ -9,7 +9,7 @@
 #include "platform/core/TextCodec.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "ui/framework/UIHelper.h"
-#include "ui/garage/StoreCommon.h"
+#include "ui/framework/Widgets.h"
 
 NL_REGISTER_COMPONENT(game::DailyReward, "DailyReward");
 
@@ -21,16 +21,11 @@ using platform::PlayerPrefs;
 
 namespace {
 
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
-  if (text) text->set_text(value);
-}
+using widgets::SetActive;
+using widgets::SetText;
 
 void SetIcon(platform::Image* image, const std::string& icon) {
-  if (image) image->set_sprite(garage::IconSprite(icon));
+  if (image) image->set_sprite(widgets::IconSprite(icon));
 }
 
 void LanguageFont(const platform::Ref<platform::Text>& text) {

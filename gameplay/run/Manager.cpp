@@ -373,6 +373,8 @@ void Manager::Init() {
   CollectedItem = 0;
   // Built before the resume below: the continue offer pauses the game when it is built.
   HUDPage::Instance();
+  // A run starts free; a race holds again once its intro is set.
+  TimeManager::HoldStart(false);
   TimeManager::Resume();
   slowValue = 1.f;  // a slow motion cut short by the last run's end must not carry over
   // Init stops the slow motion below; it must not keep the pause button from the new run.

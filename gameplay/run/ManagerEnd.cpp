@@ -63,6 +63,8 @@ bool PausePanelShowing() {
 // ---------------------------------------------------------------- GameOver and continue
 
 void Manager::GameOver(int rank, int raceReward) {
+  // A run that ends waits for no start any more.
+  TimeManager::HoldStart(false);
   if (motorVisual) motorVisual->ActivateShadow(false);
 
   const bool race = gameMode == GameType::Race || gameMode == GameType::Multiplayer;
@@ -220,6 +222,7 @@ void Manager::ResetStatistics() {
 // ---------------------------------------------------------------- teardown
 
 void Manager::ClearGame() {
+  TimeManager::HoldStart(false);
   if (RoadPackManager* road = RoadPackManager::Instance()) road->GameOver();
 
   for (auto& piece : listOfRoadpack)

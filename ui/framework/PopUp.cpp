@@ -10,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/Widgets.h"
 
 NL_REGISTER_COMPONENT(game::PopUp, "PopUp");
 NL_REGISTER_PAGE(game::PopUp, game::PagesEnum::Popup);
@@ -28,13 +29,8 @@ platform::Text* FirstCaption(const platform::Ref<platform::Button>& button) {
   return button ? button->gameObject()->GetComponentInChildren<platform::Text>(true) : nullptr;
 }
 
-void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
-  if (text) text->set_text(value);
-}
-
-void SetActive(platform::GameObject* go, bool active) {
-  if (go) go->SetActive(active);
-}
+using widgets::SetActive;
+using widgets::SetText;
 
 }  // namespace
 
@@ -186,8 +182,6 @@ bool PopUp::IsShowing() {
 void PopUp::Show() {
   // Whatever a replaced dialog's button left pending must never run.
   HideEndAction = nullptr;
-  // Over every page built before it.
-  if (!show) transform()->SetAsLastSibling();
   UIPageMinimal<PopUp>::Show();
   PageChanger::ChangePagePopUp(PagesEnum::Popup);
   SetButtonsInteractable(true);

@@ -23,6 +23,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIPage.h"
+#include "ui/framework/Widgets.h"
 #include "ui/menus/MainMenuPage.h"
 
 NL_REGISTER_COMPONENT(game::UIManager, "UIManager");
@@ -34,34 +35,11 @@ namespace {
 // The Myket store's comment page of an app, by the app's identifier.
 constexpr const char* kMyketCommentPrefix = "https://myket.ir/app/";
 
-void Play(const platform::Ref<platform::Animator>& animator, const std::string& state) {
-  if (animator && animator->isActiveAndEnabled()) animator->Play(state, -1, 0.f);
-}
-
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-bool QuickPlay() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.QuickPlay;
-}
+using widgets::Play;
+using widgets::QuickPlay;
+using widgets::SetActive;
 
 }  // namespace
-
-void UIManager::OpenPanel(PagesEnum page) {
-  PageChanger::ChangePagePopUp(page);
-  UIPageCore* panel = PageRegistry::Get(page);
-  if (!panel) {
-    platform::Log::Error("UIManager: no panel for page " + std::to_string(static_cast<int>(page)));
-    return;
-  }
-  panel->Show();
-  if (BackManager* back = BackManager::Instance())
-    back->AddAction([panel = platform::Ref<UIPageCore>(panel)] {
-      if (panel) panel->Hide();
-    });
-}
 
 void UIManager::Awake() {
   SceneSingleton<UIManager>::Awake();
@@ -74,7 +52,7 @@ void UIManager::Awake() {
     if (UIHelper* helper = UIHelper::Instance()) helper->ShowPopExitGame(nullptr);
   };
 
-  if (settingsBtn) settingsBtn->onClick.AddListener([] { OpenPanel(PagesEnum::Settings); });
+  if (settingsBtn) settingsBtn->onClick.AddListener([] { PageChanger::OpenPopUp(PagesEnum::Settings); });
   if (storeBtn) {
     storeBtn->onClick.AddListener([this] { GoToShop(); });
     storeBtn->onClick.AddListener([] {
@@ -89,7 +67,7 @@ void UIManager::Awake() {
         if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
         return;
       }
-      OpenPanel(db->Profile.completedProfile() ? PagesEnum::Profile : PagesEnum::Register);
+      PageChanger::OpenPopUp(db->Profile.completedProfile() ? PagesEnum::Profile : PagesEnum::Register);
     });
   }
   if (UIHelper::English()) {
@@ -113,7 +91,8 @@ void UIManager::Base(bool show) {
       manager->ClearGame();
     }
     // A run left while paused (the pause panel's exit, the continue offer) must not leave
-    // the menu frozen.
+    // the menu frozen, nor a race left while it waited for its start.
+    TimeManager::HoldStart(false);
     TimeManager::Resume();
     PageChanger::ChangePage(PagesEnum::MainMenu);
     if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
@@ -190,7 +169,7 @@ void UIManager::UpgradeCoinFX() {
 }
 
 void UIManager::GoToShop() {
-  OpenPanel(PagesEnum::Shop);
+  PageChanger::OpenPopUp(PagesEnum::Shop);
 }
 
 void UIManager::OpenRateUsCafeBazaar() {

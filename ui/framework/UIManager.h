@@ -79,8 +79,6 @@ class UIManager : public SceneSingleton<UIManager> {
   }
 
  private:
-  // Opens a pop-up page's panel: marks it, shows it, pushes its Hide.
-  static void OpenPanel(PagesEnum page);
   platform::Ref<platform::GameObject> mainMenuRoom_;
 };
 

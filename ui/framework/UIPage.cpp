@@ -14,7 +14,9 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "ui/framework/PageChanger.h"
+#include "ui/framework/ScreenStack.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/Widgets.h"
 
 namespace game {
 
@@ -106,7 +108,7 @@ bool UIPageCore::activated() const {
 }
 
 void UIPageCore::PlayState(const std::string& state) {
-  if (animator && animator->isActiveAndEnabled()) animator->Play(state, -1, 0.f);
+  widgets::Play(animator, state);
 }
 
 void UIPageCore::SetAnimatorObjectActive(bool active) {
@@ -141,6 +143,7 @@ void UIPageBase::Awake() {
 void UIPageBase::Show() {
   if (show) return;
   show = true;
+  screens::Raise(*this);
   // A hide still running is left to finish; the show's end puts the page back.
   runningRoutine = StartCoroutine(ShowRoutine());
 }
@@ -164,6 +167,7 @@ void UIPageBase::ShowEndAnimation() {
 void UIPageBase::Hide() {
   if (!show) return;
   show = false;
+  screens::UpdateTouches();
   StopRunning();
   runningRoutine = StartCoroutine(HideRoutine());
 }
@@ -193,8 +197,11 @@ void UIPageMinimalBase::Awake() {
 }
 
 void UIPageMinimalBase::Show() {
-  if (show) return;
+  // Shown again while open (the dialog with a new message): back on top all the same.
+  const bool wasShown = show;
   show = true;
+  screens::Raise(*this);
+  if (wasShown) return;
   StopRunning();
   runningRoutine = StartCoroutine(ShowRoutine());
 }
@@ -210,9 +217,10 @@ platform::Routine UIPageMinimalBase::ShowRoutine() {
 void UIPageMinimalBase::Hide() {
   if (!show) return;
   show = false;
+  screens::UpdateTouches();
   StopRunning();
   runningRoutine = StartCoroutine(HideRoutine());
-  PageChanger::ClosePupup();
+  PageChanger::ClosePupup(this);
 }
 
 platform::Routine UIPageMinimalBase::HideRoutine() {

@@ -61,14 +61,6 @@ platform::GameObject* FindStageObject(const std::string& name) {
   return nullptr;
 }
 
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
-
-void SetActive(const platform::Ref<platform::Button>& b, bool active) {
-  if (b) b->gameObject()->SetActive(active);
-}
-
 std::string Text(const std::string& key, platform::Text* text, bool bold) {
   UIHelper* helper = UIHelper::Instance();
   return helper ? helper->Text(key, text, bold) : std::string();
@@ -79,25 +71,12 @@ std::string Format(const std::string& key, const std::string& value) {
 }
 
 bool English() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.English();
-}
-
-bool QuickPlay() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.QuickPlay;
+  return UIHelper::English();
 }
 
 int XPLevel() {
   DatabaseManager* db = DatabaseManager::Instance();
   return db ? db->CurrencyProfile.CurrentXPLevel() : 1;
-}
-
-platform::Sprite IconSprite(const std::string& name) {
-  platform::Sprite s;
-  s.name = name;
-  s.texture = name;
-  return s;
 }
 
 void RequestRewardedVideo(const std::string& purpose, std::function<void()> reward) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "ui/framework/Widgets.h"
 
 namespace platform {
 class GameObject;
@@ -53,18 +54,16 @@ platform::GameObject* BuildOnStand(platform::Ref<platform::GameObject>& model, c
 static inline const char* const kStandName = "Garage_SpawnPointShow";
 static inline const char* const kShadowName = "Garage_Shadow";
 platform::GameObject* FindStageObject(const std::string& name);
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active);
-void SetActive(const platform::Ref<platform::Button>& b, bool active);
+using widgets::SetActive;
 // A bilingual text of the text store (empty without the store).
 std::string Text(const std::string& key, platform::Text* text = nullptr, bool bold = false);
 // Fills `value` into the "{0}" of the text `key`.
 std::string Format(const std::string& key, const std::string& value);
 bool English();
-bool QuickPlay();
+using widgets::QuickPlay;
 int XPLevel();
-// The sprite of an item icon: icon names are texture paths ("Icons/Paint_Red"); an empty
-// name gives an empty sprite.
-platform::Sprite IconSprite(const std::string& name);
+// Item icon names are texture paths ("Icons/Paint_Red"); an empty name gives an empty sprite.
+using widgets::IconSprite;
 // Asks the ad manager for a rewarded video of the game manager's zone, reports the request
 // with its purpose, and plays the video once it is ready; `reward` runs when it was
 // watched to the end. A video that never becomes ready leaves the caller waiting.

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/framework/PopUp.h"
+#include "ui/framework/Widgets.h"
 #include "ui/hud/HudText.h"
 #include "ui/menus/PauseGamePopUp.h"
 #include "ui/popups/FeedbackPopUp.h"
@@ -40,9 +41,7 @@ using platform::Vector3;
 
 namespace {
 
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (platform::GameObject* g = go.get()) g->SetActive(active);
-}
+using widgets::SetActive;
 
 template <class C>
 void SetParentActive(const platform::Ref<C>& c, bool active) {
@@ -50,9 +49,7 @@ void SetParentActive(const platform::Ref<C>& c, bool active) {
     if (platform::Transform* parent = comp->transform()->parent()) parent->gameObject()->SetActive(active);
 }
 
-void SetText(const platform::Ref<platform::Text>& t, const std::string& value) {
-  if (platform::Text* text = t.get()) text->set_text(value);
-}
+using widgets::SetText;
 
 PlayerManager* LocalBike() {
   return PlayerManager::Instance();
@@ -90,6 +87,7 @@ void HUDPage::Awake() {
 }
 
 void HUDPage::OnDestroy() {
+  raceInfo.ReleaseStart();
   if (instance.get() == this || !instance) {
     GameHooks::hudShown = [] { return false; };
     GameHooks::hudPauseProcess = [] {};

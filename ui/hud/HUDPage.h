@@ -37,6 +37,8 @@
 
 namespace game {
 
+struct Chapter;
+
 class EnemyController;
 class GameRaceGroup;
 class Health;
@@ -197,7 +199,11 @@ class HUDPage : public UIPage<HUDPage> {
     void SetInfo(int levelValue, const std::string& typeName, int prizeValue, const std::string& descript,
                  const std::string& icon, float sliderPercent, const std::string& chaptericon);
     void ShowTouchGuide();
+    // The panel hidden and the race let go (the HUD's hide).
     void Hide();
+    // The race waits, its time stopped, from SetInfo until the start count-down says "Start":
+    // the panel covers the road, so nothing may move or hit the bike under it.
+    void ReleaseStart();
 
     template <class V>
     void Fields(V& v) {
@@ -293,7 +299,13 @@ class HUDPage : public UIPage<HUDPage> {
     }
 
    private:
+    // The chapter's reward and the level's new weapon, each on its store stage, or the panel.
     platform::Routine PrizeRoutine(bool win);
+    // Hand the chapter's rider or motorbike (bought, selected, its variant) or the level's
+    // weapon to the player and open its unlock dialog; false when the catalogue has none.
+    bool GiveChapterRider(const Chapter& chapter);
+    bool GiveChapterMotor(const Chapter& chapter);
+    void GiveWeapon(int weaponId);
     platform::Routine AutoNext();
   };
 

@@ -122,6 +122,7 @@ void HUDPage::RaceInfo::SetInfo(int levelValue, const std::string& typeName, int
   SliderPercent = sliderPercent;
   if (platform::GameObject* g = swipeGuide.get()) g->SetActive(false);
   if (!hud) return;
+  TimeManager::HoldStart(true);
   hud->StartCoroutine(ShowRoutine());
   hud->multiplayer.Reset();
   DatabaseManager* db = DatabaseManager::Instance();
@@ -176,7 +177,13 @@ platform::Routine HUDPage::RaceInfo::CloseRoutine() {
                                        chapterTitle, level);
     hud->ShowChapterTitle(text);
   }
-  Hide();
+  if (platform::GameObject* r = root.get()) r->SetActive(false);
+  // The count-down passes its numbers frame by frame; the race goes at its "Start".
+  co_await platform::WaitWhile([this] {
+    const Multiplayer& countDown = hud->multiplayer;
+    return countDown.counterStarted && countDown.lastCounter > 0;
+  });
+  ReleaseStart();
 }
 
 void HUDPage::RaceInfo::ShowTouchGuide() {
@@ -188,6 +195,11 @@ void HUDPage::RaceInfo::ShowTouchGuide() {
 
 void HUDPage::RaceInfo::Hide() {
   if (platform::GameObject* r = root.get()) r->SetActive(false);
+  ReleaseStart();
+}
+
+void HUDPage::RaceInfo::ReleaseStart() {
+  TimeManager::HoldStart(false);
 }
 
 void HUDPage::RaceInfo::OpenStore(int page) {
@@ -356,43 +368,17 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
       });
     co_await platform::WaitWhile(dialogOpen);
     co_await platform::WaitForSecondsRealtime(0.5f);
-    const bool english = db->settings.English();
-    const int riderId = english ? chapter->CharacterId : chapter->CharacterIdFarsi;
-    const int riderVariant = english ? chapter->CharacterCustom : chapter->CharacterCustomFarsi;
-    if (chapter->CharacterId >= 0) {
-      CharactersClass& riders = db->CharactersProfile;
-      if (riderId >= 0 && riderId < static_cast<int>(riders.Items.size())) {
-        CharactersClass::ItemClass& rider = riders.Items[static_cast<size_t>(riderId)];
-        rider.Purchase(0);
-        riders.Select(riderId);
-        rider.Purchase(riderVariant);
-        if (store)
-          store->UnlockCharacter(rider.GetName(), nullptr,
-                                 garage::IconSprite(rider.TypeNow() ? rider.TypeNow()->icon : std::string()));
-        co_await platform::WaitWhile(dialogOpen);
-        RewardStage(kCharacterStorePage);
-        co_await platform::WaitWhile([onScreen] { return onScreen(kCharacterStorePage); });
-        co_await platform::WaitForSecondsRealtime(0.5f);
-      } else {
-        platform::LogLine(platform::LogLevel::Error, "quick-play result: the chapter's rider ", riderId,
-                          " is not in the catalogue");
-      }
+    if (chapter->CharacterId >= 0 && GiveChapterRider(*chapter)) {
+      co_await platform::WaitWhile(dialogOpen);
+      RewardStage(kCharacterStorePage);
+      co_await platform::WaitWhile([onScreen] { return onScreen(kCharacterStorePage); });
+      co_await platform::WaitForSecondsRealtime(0.5f);
     }
-    if (chapter->MotorId >= 0) {
-      VehiclesClass& bikes = db->VehiclesProfile;
-      if (chapter->MotorId < static_cast<int>(bikes.Items.size())) {
-        VehiclesClass::ItemClass& bike = bikes.Items[static_cast<size_t>(chapter->MotorId)];
-        bike.Purchase(0);
-        bikes.Select(chapter->MotorId);
-        bike.Purchase(chapter->MotorCustom);
-        if (store)
-          store->UnlockMotor(bike.GetName(), nullptr,
-                             garage::IconSprite(bike.TypeNow() ? bike.TypeNow()->icon : std::string()));
-        co_await platform::WaitWhile(dialogOpen);
-        RewardStage(kGaragePage);
-        co_await platform::WaitWhile([onScreen] { return onScreen(kGaragePage); });
-        co_await platform::WaitForSecondsRealtime(0.5f);
-      }
+    if (chapter->MotorId >= 0 && GiveChapterMotor(*chapter)) {
+      co_await platform::WaitWhile(dialogOpen);
+      RewardStage(kGaragePage);
+      co_await platform::WaitWhile([onScreen] { return onScreen(kGaragePage); });
+      co_await platform::WaitForSecondsRealtime(0.5f);
     }
     co_return;
   }
@@ -402,22 +388,65 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
   if (weaponId >= 1 && weaponId < static_cast<int>(db->weaponProfile.Items.size())) {
     changeToMatchMakingMusic();
     if (platform::GameObject* r = root.get()) r->SetActive(false);
-    WeaponClass::ItemClass& weapon = db->weaponProfile.Items[static_cast<size_t>(weaponId)];
-    weapon.FreeBuy();
-    db->weaponProfile.Select(weaponId);
-    if (store) store->UnlockWeapon(weapon.GetName(), nullptr, garage::IconSprite(weapon.icon));
+    GiveWeapon(weaponId);
     co_await platform::WaitWhile(dialogOpen);
     RewardStage(kWeaponStorePage);
-    co_await platform::WaitWhile([onScreen] {
+    co_await platform::WaitWhile([] {
       UIPageCore* screen = PageRegistry::Get(static_cast<PagesEnum>(kWeaponStorePage));
       return screen && screen->show;
     });
-    (void)onScreen;
     co_return;
   }
   if (platform::GameObject* r = root.get()) r->SetActive(true);
   if (platform::GameObject* g = reward.get()) g->SetActive(win && rewardCurrentValue > 0);
   hud->autoNext = hud->StartCoroutine(AutoNext());
+}
+
+bool HUDPage::FastResultPopup::GiveChapterRider(const Chapter& chapter) {
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) return false;
+  const bool english = db->settings.English();
+  const int riderId = english ? chapter.CharacterId : chapter.CharacterIdFarsi;
+  const int riderVariant = english ? chapter.CharacterCustom : chapter.CharacterCustomFarsi;
+  CharactersClass& riders = db->CharactersProfile;
+  if (riderId < 0 || riderId >= static_cast<int>(riders.Items.size())) {
+    platform::LogLine(platform::LogLevel::Error, "quick-play result: the chapter's rider ", riderId,
+                      " is not in the catalogue");
+    return false;
+  }
+  CharactersClass::ItemClass& rider = riders.Items[static_cast<size_t>(riderId)];
+  rider.Purchase(0);
+  riders.Select(riderId);
+  rider.Purchase(riderVariant);
+  if (UIHelper* store = UIHelper::Instance())
+    store->UnlockCharacter(rider.GetName(), nullptr,
+                           garage::IconSprite(rider.TypeNow() ? rider.TypeNow()->icon : std::string()));
+  return true;
+}
+
+bool HUDPage::FastResultPopup::GiveChapterMotor(const Chapter& chapter) {
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) return false;
+  VehiclesClass& bikes = db->VehiclesProfile;
+  if (chapter.MotorId >= static_cast<int>(bikes.Items.size())) return false;
+  VehiclesClass::ItemClass& bike = bikes.Items[static_cast<size_t>(chapter.MotorId)];
+  bike.Purchase(0);
+  bikes.Select(chapter.MotorId);
+  bike.Purchase(chapter.MotorCustom);
+  if (UIHelper* store = UIHelper::Instance())
+    store->UnlockMotor(bike.GetName(), nullptr,
+                       garage::IconSprite(bike.TypeNow() ? bike.TypeNow()->icon : std::string()));
+  return true;
+}
+
+void HUDPage::FastResultPopup::GiveWeapon(int weaponId) {
+  DatabaseManager* db = DatabaseManager::Instance();
+  if (!db) return;
+  WeaponClass::ItemClass& weapon = db->weaponProfile.Items[static_cast<size_t>(weaponId)];
+  weapon.FreeBuy();
+  db->weaponProfile.Select(weaponId);
+  if (UIHelper* store = UIHelper::Instance())
+    store->UnlockWeapon(weapon.GetName(), nullptr, garage::IconSprite(weapon.icon));
 }
 
 platform::Routine HUDPage::FastResultPopup::AutoNext() {

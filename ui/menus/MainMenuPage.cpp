@@ -26,8 +26,6 @@
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/ProgressMap.h"
 #include "ui/menus/SettingsPopUp.h"
-#include "ui/popups/LeaderboardPopUp.h"
-#include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::MainMenuPage, "MainMenuPage");
 NL_REGISTER_PAGE(game::MainMenuPage, game::PagesEnum::MainMenu);
@@ -48,21 +46,6 @@ void Bind(const platform::Ref<Button>& button, std::function<void()> action) {
 
 void SetButtonActive(const platform::Ref<Button>& button, bool active) {
   if (button) menus::SetActive(button->gameObject(), active);
-}
-
-// Marks the pop-up page, shows the panel and pushes its Hide, so the back key closes it.
-template <class Panel>
-void OpenPopUp(PagesEnum page) {
-  PageChanger::ChangePagePopUp(page);
-  Panel* panel = Panel::Instance();
-  if (!panel) {
-    platform::Log::Error("MainMenuPage: no " + Panel::PageAddress + " panel to open");
-    return;
-  }
-  panel->Show();
-  AddBack([p = platform::Ref<Panel>(panel)] {
-    if (p) p->Hide();
-  });
 }
 
 }  // namespace
@@ -107,7 +90,7 @@ void MainMenuPage::Awake() {
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->EventOpenShop("Menu");
   });
   Bind(leaderBoardBtn, [this] {
-    OpenPopUp<LeaderboardPopUp>(PagesEnum::Leaderboard);
+    PageChanger::OpenPopUp(PagesEnum::Leaderboard);
     ClickSFX();
   });
   auto toEnvironment = [this](Manager::GameType type) {
@@ -139,7 +122,7 @@ void MainMenuPage::Awake() {
     if (!db || !db->Profile.registered()) {
       if (UIHelper* helper = UIHelper::Instance()) helper->ShowInternetConncetion(nullptr);
     } else if (!db->Profile.completedProfile()) {
-      OpenPopUp<LoginRegister>(PagesEnum::Register);
+      PageChanger::OpenPopUp(PagesEnum::Register);
     }
   });
   Bind(popupRegisterNo, [this] { HideRegisterPrompt(); });

@@ -25,21 +25,8 @@ void SetFont(platform::Text* txt, bool bold) {
   if (UIHelper* helper = UIHelper::Instance()) helper->SetLanguageFont(txt, bold);
 }
 
-platform::Sprite IconSprite(const std::string& name) {
-  platform::Sprite s;
-  s.name = name;
-  s.texture = name;
-  return s;
-}
-
 bool EnglishEdition() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.English();
-}
-
-bool QuickPlay() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  return db && db->settings.QuickPlay;
+  return UIHelper::English();
 }
 
 audiodata::SFXDataClass* Sfx() {
@@ -67,10 +54,6 @@ void LeaveMenuForRun() {
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   PageChanger::ChangePage(PagesEnum::HUD);
-}
-
-void SetActive(platform::GameObject* go, bool active) {
-  if (go) go->SetActive(active);
 }
 
 }  // namespace game::menus

@@ -5,6 +5,7 @@
 
 #include "foundation/audio/AudioTables.h"
 #include "platform/ui/Graphic.h"
+#include "ui/framework/Widgets.h"
 
 namespace platform {
 class Text;
@@ -23,10 +24,9 @@ std::string Text(const std::string& key);
 void SetText(platform::Text* txt, const std::string& key, bool bold);
 // Gives `txt` the edition's font (bold or regular).
 void SetFont(platform::Text* txt, bool bold);
-// The sprite of a catalogue or level icon name (a texture path; empty for no name).
-platform::Sprite IconSprite(const std::string& name);
+using widgets::IconSprite;
+using widgets::QuickPlay;
 bool EnglishEdition();
-bool QuickPlay();
 
 // A random clip of a list of the audio manager's effects, once.
 void PlayRandom(audiodata::ClipList& list);
@@ -40,7 +40,7 @@ audiodata::SFXDataClass* Sfx();
 // the HUD page up. The caller opens the run.
 void LeaveMenuForRun();
 
-void SetActive(platform::GameObject* go, bool active);
+using widgets::SetActive;
 
 }  // namespace menus
 }  // namespace game

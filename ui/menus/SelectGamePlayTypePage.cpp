@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "services/backend/ServerManager.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/Widgets.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/popups/LeaderboardPopUp.h"
 
@@ -22,9 +23,7 @@ namespace game {
 
 namespace {
 
-void Write(const platform::Ref<platform::Text>& txt, const std::string& value) {
-  if (txt) txt->set_text(value);
-}
+constexpr auto& Write = widgets::SetText;
 
 // Submits the player's value to board `key` and, when that reply arrives, successful or
 // not, asks for the board's top row; `show` hears success and that row's score (-1

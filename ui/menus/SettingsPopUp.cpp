@@ -16,6 +16,7 @@
 #include "ui/menus/MenuCommon.h"
 
 NL_REGISTER_COMPONENT(game::SettingsPopUp, "SettingsPopUp");
+NL_REGISTER_PAGE(game::SettingsPopUp, game::PagesEnum::Settings);
 
 namespace game {
 

@@ -21,6 +21,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/Widgets.h"
 #include "ui/menus/MainMenuPage.h"
 #include "ui/menus/MenuCommon.h"
 #include "ui/menus/ProgressMap.h"
@@ -45,9 +46,7 @@ namespace {
 
 constexpr float kBarStep = 0.01f;
 
-void Write(const Ref<Text>& txt, const std::string& value) {
-  if (txt) txt->set_text(value);
-}
+constexpr auto& Write = widgets::SetText;
 
 void WriteInt(const Ref<Text>& txt, int value) {
   Write(txt, std::to_string(value));
@@ -331,13 +330,8 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
   return prizes;
 }
 
-platform::Routine StatisticsPage::LoadData() {
-  DatabaseManager* db = DatabaseManager::Instance();
-  UIManager* ui = UIManager::Instance();
-  audiodata::SFXDataClass* sfx = menus::Sfx();
-
-  // 1. A clean sheet.
-  if (ui) ui->HeaderEnable();
+void StatisticsPage::ClearSheet() {
+  if (UIManager* ui = UIManager::Instance()) ui->HeaderEnable();
   for (Ref<Text>* t :
        {&distanceTxt, &earnedScoreTxt, &jumpCountTxt, &jumpRewardTxt, &acrobaticMovementsTxt,
         &acrobaticMovementRewardTxt, &comboMovementTxt, &comboMovementRewardTxt, &destroyedGameObjTxt,
@@ -347,29 +341,24 @@ platform::Routine StatisticsPage::LoadData() {
     menus::SetActive(go, false);
   for (auto* b : {retryBtn.get(), nextBtn.get()})
     if (b) menus::SetActive(b->gameObject(), false);
+  DatabaseManager* db = DatabaseManager::Instance();
   lastXPLevel = db ? db->CurrencyProfile.CurrentXPLevel() : 1;
-  const double distance = std::max(0.0, static_cast<double>(data.distance));
-  Write(distanceTxt, NumberText(Truncate(distance, 2)));
+}
 
-  // 2. A new time-trial record pays its reward, into the run's location record too.
-  if (data.newRecord) {
-    co_await platform::WaitForSecondsRealtime(0.5f);
-    menus::SetActive(newRecord.get(), true);
-    if (sfx) PlayOnce(sfx->Statistic.missionSuccess);
-    co_await platform::WaitForSecondsRealtime(0.5f);
-    data.raceRewardCoin = static_cast<int>(distance * 20.0 + 100.0);
-    RoadLocationManager* locations = RoadLocationManager::Instance();
-    const int location = locations ? locations->currentLocationIndex : 0;
-    if (db && location >= 0 && location < static_cast<int>(db->gameTimeTrialData.size()))
-      db->gameTimeTrialData[static_cast<size_t>(location)].AddCoins(data.raceRewardCoin);
-    else
-      platform::LogLine(platform::LogLevel::Error, "StatisticsPage: no time-trial record for location ",
-                        location, "; the record reward is not added to it");
-  } else {
-    menus::SetActive(newRecord.get(), false);
-  }
+void StatisticsPage::PayRecordReward(double distance) {
+  data.raceRewardCoin = static_cast<int>(distance * 20.0 + 100.0);
+  DatabaseManager* db = DatabaseManager::Instance();
+  RoadLocationManager* locations = RoadLocationManager::Instance();
+  const int location = locations ? locations->currentLocationIndex : 0;
+  if (db && location >= 0 && location < static_cast<int>(db->gameTimeTrialData.size()))
+    db->gameTimeTrialData[static_cast<size_t>(location)].AddCoins(data.raceRewardCoin);
+  else
+    platform::LogLine(platform::LogLevel::Error, "StatisticsPage: no time-trial record for location ",
+                      location, "; the record reward is not added to it");
+}
 
-  // 3. The outcome.
+void StatisticsPage::ShowOutcome() {
+  audiodata::SFXDataClass* sfx = menus::Sfx();
   bool shownWin = false, shownLoss = false;
   if (data.gameType == Manager::GameType::Race) {
     (data.Win ? shownWin : shownLoss) = true;
@@ -383,6 +372,71 @@ platform::Routine StatisticsPage::LoadData() {
     menus::SetActive(RaceFail.get(), true);
     if (sfx) PlayOnce(sfx->Statistic.missionFailed);
   }
+}
+
+void StatisticsPage::ShowUnlock(const PrizeList& prize) {
+  UIHelper* helper = UIHelper::Instance();
+  if (!helper) return;
+  auto nothing = [] {};
+  if (prize.catagory == 0)
+    helper->UnlockMotor(prize.text, nothing, prize.sprite);
+  else if (prize.catagory == 1)
+    helper->UnlockCharacter(prize.text, nothing, prize.sprite);
+  else
+    helper->UnlockWeapon(prize.text, nothing, prize.sprite);
+}
+
+void StatisticsPage::CreditCoins(int total) {
+  UIManager* ui = UIManager::Instance();
+  if (total > 0) {
+    Write(rewardCoinTxt, StringHelper::MoneyFormat(total));
+    if (DatabaseManager* db = DatabaseManager::Instance()) db->CurrencyProfile.Coin.AddValue(total);
+    creditedCoins = total;
+    if (ui) {
+      ui->UpgradeCoinFX();
+      ui->UpdateHeader();
+    }
+  } else if (ui) {
+    ui->UpdateHeader();
+  }
+}
+
+void StatisticsPage::ShowWaysOn() {
+  RatePanel();
+  if (backToGarageBtn) menus::SetActive(backToGarageBtn->gameObject(), true);
+  Manager* manager = Manager::Instance();
+  if (data.gameType == Manager::GameType::Race && !(manager && manager->isBot)) {
+    platform::Button* way = data.Win ? nextBtn.get() : retryBtn.get();
+    if (way) menus::SetActive(way->gameObject(), true);
+  }
+  sequenceDone = true;
+  CounterSFX(false);
+  if (AudioManager* audio = AudioManager::Instance()) audio->ChangeMusic(audio->Music.MainMenu());
+}
+
+platform::Routine StatisticsPage::LoadData() {
+  DatabaseManager* db = DatabaseManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  audiodata::SFXDataClass* sfx = menus::Sfx();
+
+  // 1. A clean sheet.
+  ClearSheet();
+  const double distance = std::max(0.0, static_cast<double>(data.distance));
+  Write(distanceTxt, NumberText(Truncate(distance, 2)));
+
+  // 2. A new time-trial record pays its reward, into the run's location record too.
+  if (data.newRecord) {
+    co_await platform::WaitForSecondsRealtime(0.5f);
+    menus::SetActive(newRecord.get(), true);
+    if (sfx) PlayOnce(sfx->Statistic.missionSuccess);
+    co_await platform::WaitForSecondsRealtime(0.5f);
+    PayRecordReward(distance);
+  } else {
+    menus::SetActive(newRecord.get(), false);
+  }
+
+  // 3. The outcome.
+  ShowOutcome();
 
   // 4. The counts.
   const int jumps = std::max(0, data.jumpCount);
@@ -446,15 +500,7 @@ platform::Routine StatisticsPage::LoadData() {
       if (nextBtn) menus::SetActive(nextBtn->gameObject(), false);
       co_await platform::WaitForSecondsRealtime(1.f);
       if (sfx) PlayOnce(sfx->Statistic.applauseSpecial);
-      if (UIHelper* helper = UIHelper::Instance()) {
-        auto nothing = [] {};
-        if (prize.catagory == 0)
-          helper->UnlockMotor(prize.text, nothing, prize.sprite);
-        else if (prize.catagory == 1)
-          helper->UnlockCharacter(prize.text, nothing, prize.sprite);
-        else
-          helper->UnlockWeapon(prize.text, nothing, prize.sprite);
-      }
+      ShowUnlock(prize);
       co_await platform::WaitWhile([] { return PopUp::IsShowing(); });
     }
   }
@@ -470,29 +516,12 @@ platform::Routine StatisticsPage::LoadData() {
   if (total > 0) {
     child_ = StartCoroutine(CountUp(rewardCoinTxt, total));
     co_await platform::WaitFor(child_);
-    Write(rewardCoinTxt, StringHelper::MoneyFormat(total));
-    if (db) db->CurrencyProfile.Coin.AddValue(total);
-    creditedCoins = total;
-    if (ui) {
-      ui->UpgradeCoinFX();
-      ui->UpdateHeader();
-    }
-  } else if (ui) {
-    ui->UpdateHeader();
   }
+  CreditCoins(total);
   co_await platform::WaitForSecondsRealtime(1.f);
 
   // 11. The medal and the ways on.
-  RatePanel();
-  if (backToGarageBtn) menus::SetActive(backToGarageBtn->gameObject(), true);
-  Manager* manager = Manager::Instance();
-  if (data.gameType == Manager::GameType::Race && !(manager && manager->isBot)) {
-    platform::Button* way = data.Win ? nextBtn.get() : retryBtn.get();
-    if (way) menus::SetActive(way->gameObject(), true);
-  }
-  sequenceDone = true;
-  CounterSFX(false);
-  if (AudioManager* audio = AudioManager::Instance()) audio->ChangeMusic(audio->Music.MainMenu());
+  ShowWaysOn();
 }
 
 void StatisticsPage::StopSequence() {

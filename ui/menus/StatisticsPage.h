@@ -142,7 +142,17 @@ class StatisticsPage : public UIPage<StatisticsPage> {
   }
 
  private:
+  // The results sequence, in its steps: a clean sheet, the record reward, the outcome, the
+  // counts and the score, the experience and what a new level unlocks, the coins, the ways
+  // on.
   platform::Routine LoadData();
+  void ClearSheet();
+  void PayRecordReward(double distance);
+  void ShowOutcome();
+  void ShowUnlock(const PrizeList& prize);
+  // Credits the run's coins and the reward counted up, and rewrites the header.
+  void CreditCoins(int total);
+  void ShowWaysOn();
   // Counts `txt` up to `target` (see the .cpp); ends at once for a target of 0 or less.
   platform::Routine CountUp(platform::Ref<platform::Text> txt, int target);
   platform::Routine RaiseBar(float target);

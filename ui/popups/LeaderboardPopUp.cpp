@@ -16,6 +16,7 @@
 #include "services/backend/ServerManager.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/UIHelper.h"
+#include "ui/framework/Widgets.h"
 #include "ui/popups/LoginRegister.h"
 
 NL_REGISTER_COMPONENT(game::LeaderboardItemController, "LeaderboardItemController");
@@ -30,9 +31,7 @@ namespace {
 constexpr int kTopRows = 7;
 constexpr size_t kNameChars = 16;
 
-void SetActive(const platform::Ref<platform::GameObject>& go, bool active) {
-  if (go) go->SetActive(active);
-}
+using widgets::SetActive;
 
 int CurrentLocation() {
   RoadLocationManager* loc = RoadLocationManager::Instance();

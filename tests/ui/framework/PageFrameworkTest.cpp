@@ -17,6 +17,7 @@
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIPage.h"
+#include "ui/menus/SettingsPopUp.h"
 
 namespace game::uitest {
 
@@ -288,26 +289,58 @@ TEST_F(PageTest, ChangingPagesHidesTheCurrentAndShowsTheNext) {
   EXPECT_TRUE(hud->show);
 }
 
-TEST_F(PageTest, PopUpPagesRememberOneLevel) {
+TEST_F(PageTest, OpenPopUpsStackOverThePageAndCloseInAnyOrder) {
+  Panel0* settings = Make<Panel0>("Settings");
+  ProbePanel<1>* dialog = Make<ProbePanel<1>>("Dialog");
+  ProbePanel<2>* pause = Make<ProbePanel<2>>("Pause");
+  Register(PagesEnum::Settings, settings);
+  Register(PagesEnum::Popup, dialog);
   RecordAnalytics();
-  PageChanger::CurrentPage = PagesEnum::MainMenu;
-  PageChanger::ChangePagePopUp(PagesEnum::Settings);
-  EXPECT_EQ(PageChanger::PreviusPage, PagesEnum::MainMenu);
-  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Settings);
-  // A dialog from the settings, both closed: the settings' number stays.
-  PageChanger::ChangePagePopUp(PagesEnum::Popup);
-  EXPECT_EQ(PageChanger::ClosePupup(), PagesEnum::Settings);
-  EXPECT_EQ(PageChanger::ClosePupup(), PagesEnum::Settings);
-  // Over a full page (the pause panel over the HUD) nothing changes.
-  PageChanger::CurrentPage = PagesEnum::HUD;
-  EXPECT_EQ(PageChanger::ClosePupup(), PagesEnum::HUD);
-  PageChanger::ChangePagePopUp(PagesEnum::Shop);
-  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"Settings", "ShopIAP"}));
+  auto open = [](PagesEnum page, UIPageCore* panel) {
+    PageChanger::ChangePagePopUp(page);
+    panel->Show();
+  };
+  auto expectPages = [](PagesEnum current, PagesEnum previous) {
+    EXPECT_EQ(PageChanger::CurrentPage, current);
+    EXPECT_EQ(PageChanger::PreviusPage, previous);
+  };
+  PageChanger::ChangePage(PagesEnum::MainMenu);
+
+  // A dialog from the settings: closing it gives the settings back, closing those the menu.
+  open(PagesEnum::Settings, settings);
+  expectPages(PagesEnum::Settings, PagesEnum::MainMenu);
+  open(PagesEnum::Popup, dialog);
+  expectPages(PagesEnum::Popup, PagesEnum::Settings);
+  dialog->Hide();
+  expectPages(PagesEnum::Settings, PagesEnum::MainMenu);
+  settings->Hide();
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::MainMenu);
+  EXPECT_TRUE(PageChanger::OpenPopUps().empty());
+
+  // Closed the other way round: the dialog stays current until it closes too.
+  open(PagesEnum::Settings, settings);
+  open(PagesEnum::Popup, dialog);
+  settings->Hide();
+  expectPages(PagesEnum::Popup, PagesEnum::MainMenu);
+  // A dialog shown again while open is marked once.
+  open(PagesEnum::Popup, dialog);
+  EXPECT_EQ(PageChanger::OpenPopUps(), std::vector<PagesEnum>{PagesEnum::Popup});
+  dialog->Hide();
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::MainMenu);
+
+  // A panel shown over a full page without a number (the pause panel over the HUD) changes
+  // nothing when it closes.
+  PageChanger::ChangePage(PagesEnum::HUD);
+  pause->Show();
+  pause->Hide();
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::HUD);
+  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"Settings", "Settings"}));
 }
 
-TEST_F(PageTest, APanelOpenedFromTheHeaderClosesWithTheBackKey) {
-  Panel0* settings = Make<Panel0>("Settings");
-  Register(PagesEnum::Settings, settings);
+TEST_F(PageTest, ThePanelOfTheHeaderSettingsButtonOpensAndClosesWithTheBackKey) {
+  RecordAnalytics();
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<platform::Canvas>();
   GameObject* header = GameObject::Create("Header");
   GameObject* button = GameObject::Create("SettingsButton", header->transform());
   auto* settingsBtn = button->AddComponent<platform::Button>();
@@ -318,9 +351,20 @@ TEST_F(PageTest, APanelOpenedFromTheHeaderClosesWithTheBackKey) {
   shell->SetActive(true);
 
   PageChanger::CurrentPage = PagesEnum::MainMenu;
+  // A page number without a panel opens nothing, so nothing reports an opening.
+  Register(PagesEnum::Profile, nullptr);
+  EXPECT_FALSE(PageChanger::OpenPopUp(PagesEnum::Profile));
+  EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::MainMenu);
+  EXPECT_TRUE(OpenedPages().empty());
+
+  // The shipped settings panel, built from its template by the button.
   settingsBtn->onClick.Invoke();
+  SettingsPopUp* settings = SettingsPopUp::Cached();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->transform()->parent(), canvas->transform());
   EXPECT_TRUE(settings->show);
   EXPECT_EQ(PageChanger::CurrentPage, PagesEnum::Settings);
+  EXPECT_EQ(OpenedPages(), (std::vector<std::string>{"Settings"}));
   ASSERT_EQ(BackManager::Instance()->actions.size(), 1u);
 
   PressBack();
