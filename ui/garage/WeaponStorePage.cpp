@@ -46,6 +46,8 @@ void WeaponStorePage::Awake() {
       "");
   if (PowerTitle) PowerTitle->set_text(garage::Text("WeaponPower", PowerTitle.get()));
   if (LengthTitle) LengthTitle->set_text(garage::Text("WeaponLength", LengthTitle.get()));
+  // A weapon's video gives one free round, not a count of videos to unlock.
+  if (freeRoundText) freeRoundText->set_text(garage::Text("FreeRoundByWatchingVideoAD", freeRoundText.get()));
   SetUpStand();
 }
 

@@ -67,8 +67,8 @@ void OpenPopUp(PagesEnum page) {
 
 }  // namespace
 
-const std::string& MainMenuPage::EditionText::Get() const {
-  return menus::EnglishEdition() ? english : persian;
+std::string MainMenuPage::EditionText::Get() const {
+  return menus::EnglishEdition() ? english : UIHelper::ContentText(persian);
 }
 
 void MainMenuPage::Awake() {
