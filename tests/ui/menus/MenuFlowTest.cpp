@@ -255,7 +255,7 @@ TEST_F(MenuFlowTest, ARewardStageOpensTheStoreWithFireworksAtItsShowPointAndTake
   for (const Stage& stage : stages) {
     SCOPED_TRACE(static_cast<int>(stage.page));
     PageChanger::ChangePage(PagesEnum::HUD);
-    hud->fastResultPopup.RewardStage(static_cast<int>(stage.page));
+    hud->fastResultPopup.RewardStage(stage.page);
     Settle();
     EXPECT_EQ(PageChanger::CurrentPage, stage.page);
     EXPECT_TRUE(stage.shown());
