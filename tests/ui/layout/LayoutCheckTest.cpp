@@ -309,10 +309,17 @@ TEST_P(LayoutCheck, EveryPageAndPopUpStandsOnTopAndReadsInItsEdition) {
   UIManager* ui = UIManager::Instance();
   ASSERT_NE(ui, nullptr);
   if (EnglishEdition()) {
-    // The quick race its menu started: the HUD past the intro, and the pause pop-up.
-    engine->RunFor(6.0);
+    // The quick race its menu started: its intro, which names the level, the HUD past the
+    // intro, and the pause pop-up.
     HUDPage* hud = HUDPage::Cached();
     ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(
+        engine->RunUntil([&] { return hud->raceInfo.root && hud->raceInfo.root->activeInHierarchy(); }, 120));
+    engine->RunFor(0.5);
+    Check("race intro", hud->raceInfo.root.get(), hud->AnimatorObject(), false);
+    const std::string title = hud->raceInfo.Title->text();
+    EXPECT_EQ(title.rfind("Level " + std::to_string(db->levelManager.levelIndex + 1), 0), 0u) << title;
+    engine->RunFor(6.0);
     Check("HUD", hud->AnimatorObject());
     ASSERT_TRUE(Click(hud->pauseGameBtn));
     Settle();
@@ -374,6 +381,27 @@ TEST_P(LayoutCheck, EveryPageAndPopUpStandsOnTopAndReadsInItsEdition) {
     ToMenu();
     if (HasFatalFailure()) break;
   }
+
+  // A campaign race from the level map: its intro.
+  page = "race intro";
+  ASSERT_TRUE(Click(menu->playLevelBtn));
+  Settle();
+  ASSERT_TRUE(Click(ProgressMap::Cached()->buttonPlay));
+  HUDPage* intro = HUDPage::Cached();
+  ASSERT_NE(intro, nullptr);
+  if (engine->RunUntil([&] { return intro->raceInfo.root && intro->raceInfo.root->activeInHierarchy(); },
+                       600)) {
+    engine->RunFor(0.5);
+    Check("race intro", intro->raceInfo.root.get(), intro->AnimatorObject(), false);
+  } else {
+    findings.push_back("race intro: a campaign race shows no intro");
+  }
+  // Left through the pause pop-up that the back key opens.
+  BackKey();
+  Settle();
+  if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
+  Settle();
+  ToMenu();
 
   // A time trial: the HUD, the check-point toast (as a toll shows it), the pause pop-up and
   // the results page of the run left through it.
