@@ -305,28 +305,11 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
   }
 };
 
-TEST_P(LayoutCheck, EveryPageAndPopUpStandsOnTopAndReadsInItsEdition) {
+TEST_P(LayoutCheck, EveryMenuPageAndPopUpStandsOnTopAndReadsInItsEdition) {
+  if (EnglishEdition())
+    GTEST_SKIP() << "the English edition's menu starts a race by itself: its pages are the run's";
   UIManager* ui = UIManager::Instance();
   ASSERT_NE(ui, nullptr);
-  if (EnglishEdition()) {
-    // The quick race its menu started: its intro, which names the level, the HUD past the
-    // intro, and the pause pop-up.
-    HUDPage* hud = HUDPage::Cached();
-    ASSERT_NE(hud, nullptr);
-    ASSERT_TRUE(
-        engine->RunUntil([&] { return hud->raceInfo.root && hud->raceInfo.root->activeInHierarchy(); }, 120));
-    engine->RunFor(0.5);
-    Check("race intro", hud->raceInfo.root.get(), hud->AnimatorObject(), false);
-    const std::string title = hud->raceInfo.Title->text();
-    EXPECT_EQ(title.rfind("Level " + std::to_string(db->levelManager.levelIndex + 1), 0), 0u) << title;
-    engine->RunFor(6.0);
-    Check("HUD", hud->AnimatorObject());
-    ASSERT_TRUE(Click(hud->pauseGameBtn));
-    Settle();
-    Check("pause", RootOf<PauseGamePopUp>());
-    Report();
-    return;
-  }
   // A registered player with a nickname reaches the profile and the leaderboard.
   db->Profile.userName = "player1";
   db->Profile.name = kNickname;
@@ -370,11 +353,6 @@ TEST_P(LayoutCheck, EveryPageAndPopUpStandsOnTopAndReadsInItsEdition) {
   };
   for (const Entry& e : entries) {
     page = e.name;
-    // The header's buttons are off in the English edition: those panels are not reachable.
-    const bool headerPanel =
-        e.open && (std::string(e.name) == "settings" || std::string(e.name) == "shop" ||
-                   std::string(e.name) == "profile" || std::string(e.name) == "registration");
-    if (EnglishEdition() && headerPanel) continue;
     if (!e.open()) findings.push_back(page + ": its button does not take the touch");
     Settle();
     Check(e.name, e.root(), e.header ? Header() : nullptr);
@@ -382,6 +360,29 @@ TEST_P(LayoutCheck, EveryPageAndPopUpStandsOnTopAndReadsInItsEdition) {
     if (HasFatalFailure()) break;
   }
 
+  Report();
+}
+
+TEST_P(LayoutCheck, EveryPageOfARunStandsOnTopAndReadsInItsEdition) {
+  if (EnglishEdition()) {
+    // The quick race its menu started: its intro, which names the level, the HUD past the
+    // intro, and the pause pop-up.
+    HUDPage* hud = HUDPage::Cached();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(
+        engine->RunUntil([&] { return hud->raceInfo.root && hud->raceInfo.root->activeInHierarchy(); }, 120));
+    engine->RunFor(0.5);
+    Check("race intro", hud->raceInfo.root.get(), hud->AnimatorObject(), false);
+    const std::string title = hud->raceInfo.Title->text();
+    EXPECT_EQ(title.rfind("Level " + std::to_string(db->levelManager.levelIndex + 1), 0), 0u) << title;
+    engine->RunFor(6.0);
+    Check("HUD", hud->AnimatorObject());
+    ASSERT_TRUE(Click(hud->pauseGameBtn));
+    Settle();
+    Check("pause", RootOf<PauseGamePopUp>());
+    Report();
+    return;
+  }
   // A campaign race from the level map: its intro.
   page = "race intro";
   ASSERT_TRUE(Click(menu->playLevelBtn));
