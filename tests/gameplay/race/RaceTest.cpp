@@ -113,6 +113,7 @@ TEST_F(RaceTest, EachMatchTypeEndsWithItsRankRewardAndWin) {
     ASSERT_NE(race, nullptr) << c.index;
     engine->RunFrames(2);
     c.arrange(race, manager);
+    engine->RunFrames(1);  // the race sees what was arranged (a fallen boss) on its frame
     race->EndRaceGroup(bike);
     engine->RunFor(0.3);
     race->EndRaceGroup(bike);  // a second line during the end wait ends nothing
