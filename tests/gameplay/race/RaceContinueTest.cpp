@@ -5,8 +5,6 @@
 // and the boss's applause sounds once, at its fall, never when a run is cleared.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
