@@ -34,7 +34,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UI.h"
-#include "support/TempDir.h"
+#include "support/SeededLaunch.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/menus/StatisticsPage.h"
 
@@ -89,13 +89,7 @@ struct Plan {
 // runner with the throttle held and the plan's steering.
 Ride RideLevel(const Plan& plan) {
   Ride ride;
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  Manager::slowValue = 1.f;
-  TimeManager::pauseGame = false;
-  RoadPackManager::ResetCounters();
-  EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(plan.seed);
+  testsupport::SeededLaunch launch(plan.seed);
   {
     platform::Engine engine(NL_RESOURCES_DIR);
     platform::StandardSystems sys = platform::AddStandardSystems(engine);
@@ -156,9 +150,6 @@ Ride RideLevel(const Plan& plan) {
     for (std::string w; words >> w;)
       if (auto eq = w.find('='); eq != std::string::npos) ride.summary[w.substr(0, eq)] = w.substr(eq + 1);
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
-  GameHooks::Reset();
   return ride;
 }
 
@@ -197,7 +188,7 @@ TEST_P(RaceContinueTest, AContinueIsTakenAndTheLevelEndsByItsMatchsRules) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceContinueTest,
                          ::testing::Values(ContinueCase{"0.1", 3, 70, matchType::Race, "1", "250", "1"},
-                                           ContinueCase{"0.2", 3, 0, matchType::Collect, "3", "0", "0"},
+                                           ContinueCase{"0.2", 1, 70, matchType::Collect, "3", "0", "0"},
                                            ContinueCase{"0.4", 3, 0, matchType::Bonuss, "0", "0", "1"},
                                            ContinueCase{"0.7", 1, 70, matchType::Boss, "3", "0", "0"}),
                          [](const auto& info) { return std::string("Level") + (info.param.level[2]); });

@@ -23,7 +23,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/SeededLaunch.h"
 
 namespace game {
 namespace {
@@ -39,13 +39,7 @@ struct RunRecord {
 // for at most `maxFrames` frames.
 RunRecord RideOnce(int seed, int maxFrames) {
   RunRecord rec;
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  Manager::slowValue = 1.f;
-  TimeManager::pauseGame = false;
-  RoadPackManager::ResetCounters();
-  EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(seed);
+  testsupport::SeededLaunch launch(seed);
   {
     platform::Engine engine(NL_RESOURCES_DIR);
     platform::StandardSystems sys = platform::AddStandardSystems(engine);
@@ -75,9 +69,6 @@ RunRecord RideOnce(int seed, int maxFrames) {
     if (PlayerManager* bike = PlayerManager::Instance()) rec.died = bike->isDead();
     rec.state = GetHeadlessRunState();
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
-  GameHooks::Reset();
   return rec;
 }
 

@@ -23,7 +23,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/SeededLaunch.h"
 
 namespace game {
 namespace {
@@ -35,13 +35,7 @@ struct Start {
 
 Start RideStart(int location, int seed, float seconds) {
   Start out;
-  testsupport::TempDir prefs;
-  GameHooks::Reset();
-  Manager::slowValue = 1.f;
-  TimeManager::pauseGame = false;
-  RoadPackManager::ResetCounters();
-  EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-  platform::SeedRun(seed);
+  testsupport::SeededLaunch launch(seed);
   {
     platform::Engine engine(NL_RESOURCES_DIR);
     platform::StandardSystems sys = platform::AddStandardSystems(engine);
@@ -73,9 +67,6 @@ Start RideStart(int location, int seed, float seconds) {
       out.aliveFor = platform::Time::time() - opened;
     }
   }
-  platform::Resources::ClearCache();
-  platform::PlayerPrefs::Close();
-  GameHooks::Reset();
   return out;
 }
 
