@@ -36,8 +36,13 @@ void EnemyHelicoopterController::Setup(float ai, float stay, float bombingDurati
 }
 
 void EnemyHelicoopterController::ForceExit() {
+  Exit();
+}
+
+void EnemyHelicoopterController::Exit() {
   state = State::Exit;
   newPos = GetNewPos();
+  // Leaving, by order or on its own: the camera frames the road without it again.
   if (Manager* manager = Manager::Instance()) manager->helicoopterActivated = false;
 }
 
@@ -66,10 +71,7 @@ void EnemyHelicoopterController::Update() {
   Bombing(dt);
 
   timerForExit += dt;
-  if (timerForExit > existTime) {
-    state = State::Exit;
-    newPos = GetNewPos();
-  }
+  if (timerForExit > existTime) Exit();
 
   if (state != State::Exit && platform::Time::frameCount() % 30 == 0) TunnelCheck();
 }

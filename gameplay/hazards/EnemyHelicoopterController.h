@@ -57,6 +57,7 @@ class EnemyHelicoopterController : public platform::Behaviour {
   }
 
  private:
+  void Exit();
   void Move(float dt);
   void Bombing(float dt);
   void TunnelCheck();

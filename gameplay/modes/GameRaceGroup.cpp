@@ -193,14 +193,33 @@ bool GameRaceGroup::InitRace(int index) {
     platform::Log::Error("GameRaceGroup: no run manager or player database; the race cannot open");
     return false;
   }
-  // 1. statics and the bike's speed
+  if (!TakeMatch(index, *manager, *db)) return false;
+  SetUpCounts(*manager);
+  const auto [title, description] = IntroTexts();
+  if (!SetUpMatchType(*db)) return false;
+  SpawnRivals(*db);
+  PlaceAndArm();
+
+  // 12. the bike, and the run
+  if (PlayerManager* bike = manager->player.get()) bike->SetPlayerPos(0.f, 5.f);
+  start = true;
+  ResetEnd();
+  continueUsedCount = 1;
+  manager->Init();
+
+  StartRace(*manager, *db, title, description);
+  return true;
+}
+
+// 1 - 2. The statics, the bike's speed and the match: the table's entry, or the campaign
+// level's (paying less for the stars it already has).
+bool GameRaceGroup::TakeMatch(int index, Manager& manager, DatabaseManager& db) {
   MultiPlayersPassed = 0;
   currentLevelindex = index;
-  currentLevel = db->levelManager.CurrentLevel();
-  const VehiclesClass::ItemClass* vehicle = db->VehiclesProfile.Current();
+  currentLevel = db.levelManager.CurrentLevel();
+  const VehiclesClass::ItemClass* vehicle = db.VehiclesProfile.Current();
   playerSpeed = vehicle ? vehicle->speed._base : 0.f;
 
-  // 2. the match
   const bool campaign = Manager::MissionsLevelMode();
   if (!campaign || isBot()) {
     if (index < 0 || index >= static_cast<int>(matchBase.size())) {
@@ -211,13 +230,13 @@ bool GameRaceGroup::InitRace(int index) {
     currentMatch = matchBase[static_cast<size_t>(index)];
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
       analytics->ProgressLevelsStart(
-          AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression)),
+          AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager.RaceProgression)),
           std::to_string(index));
   } else {
-    currentLevelindex = db->levelManager.levelIndex;
-    currentMatch = manager->CurrentRaceSenario.MatchBase;
-    currentMatch.SetDoneRank(manager->CurrentRaceSenario.rank + 1);
-    const int chapter = db->levelManager.chapterIndex;
+    currentLevelindex = db.levelManager.levelIndex;
+    currentMatch = manager.CurrentRaceSenario.MatchBase;
+    currentMatch.SetDoneRank(manager.CurrentRaceSenario.rank + 1);
+    const int chapter = db.levelManager.chapterIndex;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
       analytics->ProgressLevelsStart(std::to_string(chapter), std::to_string(currentLevelindex));
     if (English()) platform::sdk::PublisherSdk::LevelStart(ChapterLevelText(chapter, currentLevelindex));
@@ -227,17 +246,27 @@ bool GameRaceGroup::InitRace(int index) {
             " names no boss template; the race does not open");
     return false;
   }
+  return true;
+}
 
-  // 3 - 8. counts, length, bend, difficulty, intro texts, start slots, speed range
+// 3 - 5, 7 - 8. Counts, the rival pool, length, bend, difficulty, start slots, speed range.
+void GameRaceGroup::SetUpCounts(Manager& manager) {
   enemyCount = std::clamp(currentMatch.enemyCount, 0, MatchBase::kMaxEnemyCount);
   allEnemeisSourceList = RivalPool(currentLevelindex, enemyCount);
   raceDistanceConst = currentMatch.racePathLenght;
   currentBendYPercent = currentMatch.bendMaxPercent;
   currentBendXPercent = currentMatch.bendXMaxPercent;
   startGameDif = currentMatch.startGameDifficulity;
-  manager->initialDifficulty = static_cast<float>(startGameDif);
+  manager.initialDifficulty = static_cast<float>(startGameDif);
   if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Hide();
+  raceDistance = raceDistanceConst;
+  for (const platform::Vector2& p : points) pointList.push_back(p);
+  const float e = (playerSpeed - 150.f) / 10.f;
+  enemySpeedRange = platform::Vector2(e - 10.f, e);
+}
 
+// 6. The intro's title and description: the mission type's, unless the level has its own.
+std::pair<std::string, std::string> GameRaceGroup::IntroTexts() const {
   const int typeIndex = static_cast<int>(currentMatch.type);
   std::string title = MissionTypeText(typeIndex);
   if (typeIndex < 0 || typeIndex > 4) title = "GO Go GO";
@@ -247,13 +276,12 @@ bool GameRaceGroup::InitRace(int index) {
   std::string description = DescriptionText(typeIndex, descValue);
   if (!currentLevel.GetLevelTitle(Edition()).empty()) title = currentLevel.GetLevelTitle(Edition());
   if (!currentLevel.GetLevelDesc(Edition()).empty()) description = currentLevel.GetLevelDesc(Edition());
+  return {title, description};
+}
 
-  raceDistance = raceDistanceConst;
-  for (const platform::Vector2& p : points) pointList.push_back(p);
-  const float e = (playerSpeed - 150.f) / 10.f;
-  enemySpeedRange = platform::Vector2(e - 10.f, e);
-
-  // 9. match types
+// 9. What each match type sets up: the collect targets, or the boss. False when the boss
+// cannot be built.
+bool GameRaceGroup::SetUpMatchType(DatabaseManager& db) {
   if (Manager::MultiPlayerMode || currentMatch.type != matchType::Race) enemyCount = 0;
   if (currentMatch.type == matchType::Collect) {
     // Floating point: ((400 - difficulty) / 200) is a share, not a whole number.
@@ -261,7 +289,7 @@ bool GameRaceGroup::InitRace(int index) {
     currentMatch.CollectItemMax =
         static_cast<int>((400.f - static_cast<float>(startGameDif)) / 200.f * target + target);
     if (HUDPage* hud = HUDPage::Instance()) hud->collectItem.Show(true);
-    if (db->levelManager.chapterIndex <= 4) StartCoroutine(CollectTutorial());
+    if (db.levelManager.chapterIndex <= 4) StartCoroutine(CollectTutorial());
   } else if (currentMatch.type == matchType::Boss) {
     if (currentMatch.levelTime < 1) currentMatch.levelTime = startGameDif * 3 + 120;
     EnemyController* boss = SpawnRider(currentMatch.boss);
@@ -270,6 +298,7 @@ bool GameRaceGroup::InitRace(int index) {
               "\" could not be built; the race does not open");
       return false;
     }
+    const VehiclesClass::ItemClass* vehicle = db.VehiclesProfile.Current();
     boss->maxSpeed = vehicle ? vehicle->Speed() : boss->maxSpeed;
     boss->Boss = true;
     boss->ResetEnemy();
@@ -280,11 +309,14 @@ bool GameRaceGroup::InitRace(int index) {
     if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.AddEnemy(boss);
     raceCurrentEnemies.emplace_back(boss);
     if (CameraController* cam = CameraController::Instance()) cam->SetExtraLookTarget(boss->transform());
-    if (db->levelManager.chapterIndex == 0) StartCoroutine(BossTutorial());
+    if (db.levelManager.chapterIndex == 0) StartCoroutine(BossTutorial());
   }
+  return true;
+}
 
-  // 10. rivals: one budget of 20 tries for the whole loop; once it is spent any draw goes
-  const bool hyper = db->settings.HyperCasualMode;
+// 10. The rivals: one budget of 20 tries for the whole loop; once it is spent any draw goes.
+void GameRaceGroup::SpawnRivals(DatabaseManager& db) {
+  const bool hyper = db.settings.HyperCasualMode;
   int budget = 20;
   for (int j = 0; j < enemyCount && !allEnemeisSourceList.empty();) {
     const int pick = R().Range(0, static_cast<int>(allEnemeisSourceList.size()));
@@ -317,18 +349,11 @@ bool GameRaceGroup::InitRace(int index) {
     if (it != allEnemeisSourceList.end()) allEnemeisSourceList.erase(it);
     ++j;
   }
+}
 
-  // 11. placement and weapons
-  PlaceAndArm();
-
-  // 12. the bike, and the run
-  if (PlayerManager* bike = manager->player.get()) bike->SetPlayerPos(0.f, 5.f);
-  start = true;
-  endStarted_ = false;
-  continueUsedCount = 1;
-  manager->Init();
-
-  // 13 - 16.
+// 13 - 16. Once the run is on: the boss timer, the bot game, the quick-play stop, the intro.
+void GameRaceGroup::StartRace(Manager& manager, DatabaseManager& db, const std::string& title,
+                              const std::string& description) {
   if (currentMatch.type == matchType::Boss) {
     platform::Ref<GameRaceGroup> self(this);
     if (HUDPage* hud = HUDPage::Instance())
@@ -338,20 +363,20 @@ bool GameRaceGroup::InitRace(int index) {
   }
   if (Manager::MultiPlayerMode)
     if (UDPServerController* match = UDPServerController::instance.get()) match->StartMultiPlayerBotGame();
-  if (db->settings.QuickPlay) {
-    if (PlayerManager* bike = manager->player.get()) bike->GarageIdleAnimate(true);
+  if (db.settings.QuickPlay) {
+    if (PlayerManager* bike = manager.player.get()) bike->GarageIdleAnimate(true);
     set_introStopMode(true);
-    manager->PauseGame(true);
+    manager.PauseGame(true);
   }
-  const int levelNumber = campaign ? db->levelManager.levelIndex : currentLevelindex;
-  const float progress = campaign ? db->levelManager.ChapterPercentComplete()
+  const bool campaign = Manager::MissionsLevelMode();
+  const int levelNumber = campaign ? db.levelManager.levelIndex : currentLevelindex;
+  const float progress = campaign ? db.levelManager.ChapterPercentComplete()
                          : matchBase.empty()
                              ? 0.f
                              : static_cast<float>(currentLevelindex) / static_cast<float>(matchBase.size());
   if (HUDPage* hud = HUDPage::Instance())
-    hud->raceInfo.SetInfo(levelNumber, title, currentMatch.MatchReward(currentLevelindex), description,
-                          GetIcon(currentMatch), progress, campaign ? db->levelManager.levelIcon() : icon);
-  return true;
+    hud->raceInfo.SetInfo(levelNumber, title, PromisedReward(), description, GetIcon(currentMatch), progress,
+                          campaign ? db.levelManager.levelIcon() : icon);
 }
 
 void GameRaceGroup::PlaceAndArm() {
@@ -453,9 +478,21 @@ void GameRaceGroup::InitRaceMultiplayerBot() {
     bike->SetPlayerPos(pointList.empty() ? 0.f : pointList[0].x, 0.f);
   if (HUDPage* hud = HUDPage::Instance()) hud->miniMap.Show();
   start = true;
-  endStarted_ = false;
+  ResetEnd();
   continueUsedCount = 1;
   manager->Init();
+}
+
+void GameRaceGroup::ResetEnd() {
+  endStarted_ = false;
+  crossedDead_ = false;
+  bossJudged_ = false;
+  bossDestroyed = false;
+}
+
+int GameRaceGroup::PromisedReward() const {
+  // A bonus round pays the coins picked up on it, not a race reward: the intro promises none.
+  return currentMatch.type == matchType::Bonuss ? 0 : currentMatch.MatchReward(currentLevelindex);
 }
 
 void GameRaceGroup::InitMainMenu() {
@@ -476,6 +513,7 @@ void GameRaceGroup::Update() {
     return;
   }
   gameTimer += Time::deltaTime();
+  BossWatch();
   EnemyCloseCheck();
   if (Time::frameCount() % 30 == 0) FinishRules();
   if (currentMatch.type == matchType::Race || currentMatch.type == matchType::Tutorial)
@@ -519,14 +557,8 @@ void GameRaceGroup::FinishRules() {
       break;
     case matchType::Boss: {
       EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
-      const float levelTime = static_cast<float>(currentMatch.levelTime);
-      if (!boss || boss->dead() || gameTimer > levelTime) {
+      if (!boss || boss->dead() || gameTimer > static_cast<float>(currentMatch.levelTime))
         InitFinishRoadPack();
-        if (gameTimer < levelTime && !bossDestroyed) {
-          if (PlayerManager* bike = manager->player.get()) bike->SetInGameVictoryAnimate();
-          bossDestroyed = true;
-        }
-      }
       break;
     }
     case matchType::Race:
@@ -534,6 +566,19 @@ void GameRaceGroup::FinishRules() {
       if (road && !road->endGame && raceDistance < manager->distance) InitFinishRoadPack();
       break;
   }
+}
+
+// The boss's fall is judged on the frame it happens, on the race's clock (which runs with
+// the boss timer): a fall before the time is up is the kill that wins the match.
+void GameRaceGroup::BossWatch() {
+  if (currentMatch.type != matchType::Boss || bossJudged_) return;
+  EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
+  if (boss && !boss->dead()) return;
+  bossJudged_ = true;
+  if (!boss || gameTimer >= static_cast<float>(currentMatch.levelTime)) return;
+  bossDestroyed = true;
+  Manager* manager = Manager::Instance();
+  if (PlayerManager* bike = manager ? manager->player.get() : nullptr) bike->SetInGameVictoryAnimate();
 }
 
 void GameRaceGroup::InitFinishRoadPack() {
@@ -602,7 +647,8 @@ void GameRaceGroup::EnemyCloseCheck() {
       }
     }
     ClosestEnemy.Reset(nearest ? nearest->transform() : nullptr);
-    if (nearest && (best > 20.f || nearest->transform()->position().z - b.z < 5.f)) ClosestEnemy.Reset();
+    // Beside or behind the bike (which rides at z 5): world z below 5.
+    if (nearest && (best > 20.f || nearest->transform()->position().z < 5.f)) ClosestEnemy.Reset();
   }
   if (frame % 60 != 0) return;
   if (bike->slidingstate || bike->jumpingState || bike->rampState || bike->hitActionState) return;

@@ -12,6 +12,7 @@
 // match table by race index.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/data/GameModeData.h"
@@ -31,7 +32,9 @@ class Transform;
 
 namespace game {
 
+class DatabaseManager;
 class EnemyController;
+class Manager;
 class PlayerManager;
 
 class GameRaceGroup : public platform::Behaviour {
@@ -116,6 +119,8 @@ class GameRaceGroup : public platform::Behaviour {
   int GetReward(int rank, bool win) const;
   // The continue price of the running match (campaign or quick race).
   int ContinuePrice() const;
+  // The reward the race intro promises: what the match pays a win in first place.
+  int PromisedReward() const;
   float GetPosInRoad(float maxHeight, float offset) const;
   bool CheckCompleteChapter() const;
   void ClearEnemy();
@@ -125,6 +130,14 @@ class GameRaceGroup : public platform::Behaviour {
   static std::string GetIcon(const MatchBase& match);
   // The ranked end of the race (after the end routine's wait).
   void GameOver();
+
+  // What the race's end gives by match type: the rank, the reward and whether it is won.
+  struct Result {
+    int rank = 0;
+    int reward = 0;
+    bool win = false;
+  };
+  Result RaceResult() const;
 
   // The rival pool of a race index (step 4 of the set-up): templates of `enemies`, padded
   // from the upper half until it holds `count`.
@@ -152,6 +165,14 @@ class GameRaceGroup : public platform::Behaviour {
   platform::Rng& R() const;
   static float TemplateMaxSpeed(const platform::Prefab& rider);
   EnemyController* SpawnRider(const platform::Prefab& templ);
+  // The steps of InitRace.
+  bool TakeMatch(int index, Manager& manager, DatabaseManager& db);
+  void SetUpCounts(Manager& manager);
+  std::pair<std::string, std::string> IntroTexts() const;
+  bool SetUpMatchType(DatabaseManager& db);
+  void SpawnRivals(DatabaseManager& db);
+  void StartRace(Manager& manager, DatabaseManager& db, const std::string& title,
+                 const std::string& description);
   void PlaceAndArm();
   void FinishRules();
   void HelicopterTimer(float dt);
@@ -163,7 +184,12 @@ class GameRaceGroup : public platform::Behaviour {
   platform::Routine CollectTutorial();
   platform::Routine BossTutorial();
 
+  void BossWatch();
+  void ResetEnd();
+
   bool endStarted_ = false;
+  bool crossedDead_ = false;  // the bike crossed the line dead (coasting after a death)
+  bool bossJudged_ = false;   // the boss's fall (or its absence) has been looked at
   bool touchGuideShown_ = false;
 };
 

@@ -32,6 +32,9 @@ std::string ChapterLevelText(int chapter, int level) {
 void GameRaceGroup::EndRaceGroup(PlayerManager* bike) {
   // The end runs once: a second line (or the boss timer) during the end wait is nothing.
   if (endStarted_) return;
+  // A bike that died before the line and coasts over it has not finished: the race ends,
+  // but as the death it was.
+  crossedDead_ = bike && bike->isDead();
   start = false;
   if (CameraController* cam = CameraController::Instance()) cam->GameOver();
   if (bike) bike->EndRace();
@@ -63,6 +66,30 @@ int GameRaceGroup::GetReward(int rank, bool win) const {
   return static_cast<int>(static_cast<float>(base) / static_cast<float>(rank + 1));
 }
 
+GameRaceGroup::Result GameRaceGroup::RaceResult() const {
+  Manager* manager = Manager::Instance();
+  if (crossedDead_) return {3, 0, false};
+  switch (currentMatch.type) {
+    case matchType::Race: {
+      const bool win = myRank < currentMatch.rankWin;
+      return {myRank, myRank == enemyCount ? 0 : GetReward(myRank, win), win};
+    }
+    case matchType::Boss:
+      // Only a boss killed within its time wins: the clock the match is judged on is the
+      // boss timer's, which runs on while a continue offer waits.
+      return bossDestroyed ? Result{0, GetReward(myRank, true), true} : Result{3, 0, false};
+    case matchType::Bonuss:
+      return {0, 0, true};
+    case matchType::Collect:
+      if (manager && manager->CollectedItem >= currentMatch.CollectItemTarget)
+        return {0, GetReward(myRank, true), true};
+      return {3, 0, false};
+    case matchType::Tutorial:
+      return {0, GetReward(0, true), true};
+  }
+  return {3, 0, false};
+}
+
 void GameRaceGroup::GameOver() {
   Manager* manager = Manager::Instance();
   if (!manager) return;
@@ -72,41 +99,12 @@ void GameRaceGroup::GameOver() {
   manager->gameStart = false;
   manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
 
-  bool win = false;
-  switch (currentMatch.type) {
-    case matchType::Race:
-      win = myRank < currentMatch.rankWin;
-      manager->GameOver(myRank, myRank == enemyCount ? 0 : GetReward(myRank, win));
-      break;
-    case matchType::Boss: {
-      EnemyController* boss = raceCurrentEnemies.empty() ? nullptr : raceCurrentEnemies.front().get();
-      win = manager->gameTime < static_cast<float>(currentMatch.levelTime) || !boss || boss->dead();
-      if (win) {
-        if (PushNotifications* push = PushNotifications::Instance())
-          push->SendNotification(PushNotifications::NotificationGroup::Chapter, "");
-        manager->GameOver(0, GetReward(myRank, true));
-      } else {
-        manager->GameOver(3, 0);
-      }
-      break;
-    }
-    case matchType::Bonuss:
-      win = true;
-      manager->GameOver(0, 0);
-      break;
-    case matchType::Collect:
-      win = manager->CollectedItem >= currentMatch.CollectItemTarget;
-      if (win) {
-        manager->GameOver(0, GetReward(myRank, true));
-      } else {
-        manager->GameOver(3, 0);
-      }
-      break;
-    case matchType::Tutorial:
-      win = true;
-      manager->GameOver(0, GetReward(0, true));
-      break;
-  }
+  const Result result = RaceResult();
+  const bool win = result.win;
+  if (win && currentMatch.type == matchType::Boss)
+    if (PushNotifications* push = PushNotifications::Instance())
+      push->SendNotification(PushNotifications::NotificationGroup::Chapter, "");
+  manager->GameOver(result.rank, result.reward);
   winResult = win;
 
   PlayerManager* bike = manager->player.get();
@@ -148,8 +146,11 @@ int GameRaceGroup::ContinuePrice() const {
 
 void GameRaceGroup::ContinueShow() {
   const int price = ContinuePrice();
-  const int rank = start ? enemyCount : myRank;
-  const int reward = start ? 0 : GetReward(0, true);
+  // While the race runs a death is last place without a reward; once it has stopped the
+  // offer holds what the race's end gave (a bike that died before the line gets nothing).
+  const Result result = start ? Result{enemyCount, 0, false} : RaceResult();
+  const int rank = result.rank;
+  const int reward = result.reward;
   continueUsedCount += 1;
   if (HUDPage* hud = HUDPage::Instance()) hud->continuePannel.StartContinue(price, rank, reward);
 }

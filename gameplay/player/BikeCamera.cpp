@@ -46,11 +46,14 @@ void SlidingView(const PlayerManager& bike) {
   if (CameraController* cam = Camera()) cam->ChangeCamera(CameraController::cameraPosition::slidingCamera);
 }
 
-void NitroShake(const PlayerManager&) {
+void NitroShake(const PlayerManager& bike) {
+  // A remote rider's nitro does not shake this player's camera, nor end its shake.
+  if (bike.isMirror()) return;
   if (CameraController* cam = Camera()) cam->NitroShake();
 }
 
-void NitroShakeFinish(const PlayerManager&) {
+void NitroShakeFinish(const PlayerManager& bike) {
+  if (bike.isMirror()) return;
   if (CameraController* cam = Camera()) cam->CameraNitroShakeFinish();
 }
 

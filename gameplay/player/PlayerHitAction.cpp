@@ -123,93 +123,98 @@ void PlayerManager::HitActionCheck() {
     return;
   }
   platform::Animator* anim = animator.get();
-
-  // The weapon's swing trail shows from 0.17 s to 0.4 s after the hit state begins.
-  Manager* manager = Manager::Instance();
-  platform::TrailRenderer* trail = nullptr;
-  if (manager && manager->motorVisual) trail = manager->motorVisual->weaponMainSetting.trail.get();
-  if (hitTrailFXTime > 0.f) hitTrailFXTime -= Time::deltaTime();
-  if (trail) {
-    if (!trail->emitting() && hitTrailFXFlag && anim && !anim->GetCurrentAnimatorClipInfo(0).empty() &&
-        InHitState(anim)) {
-      hitTrailFXFlag = false;
-      hitTrailFXTime = 0.4f;
-    } else {
-      if (hitTrailFXTime <= 0.f) trail->set_emitting(false);
-      if (hitTrailFXTime > 0.f && hitTrailFXTime < 0.23f) trail->set_emitting(true);
-    }
-  }
-
+  HitTrailUpdate(anim);
   if (hitTriggedObject.empty()) return;
-
   if (!hitActionState) {
-    if (!(now > hitTriggedTimer + (nitroState ? 0.2f : 0.4f))) return;
-    const Vector3 bike = tr->position();
-    float nearest = std::numeric_limits<float>::max();
-    // Entries removed at an index leave the one that slides into it for the next pass.
-    for (size_t i = 0; i < hitTriggedObject.size(); ++i) {
-      platform::GameObject* go = hitTriggedObject[i].get();
-      const float d = go ? glm::length(go->transform()->position() - bike) : 0.f;
-      if (!go || d > 2.f * hitActionRaduis) {
-        hitTriggedObject.erase(hitTriggedObject.begin() + static_cast<std::ptrdiff_t>(i));
-        if (hitTriggedObject.empty()) hitActionState = false;
-        continue;
-      }
-      if (d < nearest) {
-        nearest = d;
-        targetEnemy.Reset(HealthOf(go));
-      }
-    }
-    Health* target = targetEnemy.get();
-    if (target && !target->dead()) {
-      leftSideCheck = target->transform()->position().x < bike.x;
-      HitActionAnimation(hitAnimationIndex, leftSideCheck);
-      hitTrailFXTime = 1.f;
-      hitTrailFXFlag = true;
-      hitActionState = true;
-      bike_camera::SetExtraLookTarget(*this, target->transform());
-    }
+    if (now > hitTriggedTimer + (nitroState ? 0.2f : 0.4f)) HitActionChooseTarget();
   } else if (now > hitTriggedTimer && anim) {
-    const platform::AnimatorStateInfo state = anim->GetCurrentAnimatorStateInfo(0);
-    if (state.normalizedTime > 0.4f && state.IsTag("Hit")) {
-      const auto clips = anim->GetCurrentAnimatorClipInfo(0);
-      const float delay = clips.empty() ? state.length : clips.front().length;
-      hitTriggedTimer = now + delay;
-      Health* target = targetEnemy.get();
-      bool landed = false;
-      if (target && !target->dead()) {
-        const Vector3 t = target->transform()->position();
-        const Vector3 b = tr->position();
-        const bool sameSide = (t.x < b.x) == leftSideCheck;
-        if (sameSide && std::fabs(t.x - b.x) < hitActionRaduis && std::fabs(t.z - b.z) < hitActionRaduis) {
-          landed = true;
-          const bool boss = target->type == Health::Type::Boss;
-          bike_camera::HitShake(*this, 1.f, 1.f);
-          HitActionDamage(target->gameObject(), playerBodyPower);
-          Splash(boss ? hitBossSplashFX : hitActinSplashFX, *target, boss);
-          if (target->dead()) Splash(boss ? hitBossSplashFX : hitDeathSplashFX, *target, boss);
-          if (!Manager::MultiPlayerMode) {
-            if (target->dead()) {
-              if (manager) manager->InGameKillEnemy();
-              PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
-            } else {
-              PlayVoice(&audiodata::SFXDataClass::EnemyKickFail, tr.get());
-            }
-          }
-          if (boss) PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
-          hitactionReset = StartCoroutine(HitActionReset(delay));
-        }
-      }
-      if (!landed && !hitactionReset.valid() && now > 1.f)
-        hitactionReset = StartCoroutine(HitActionReset(0.5f));
-    }
+    HitActionStrike(now, *anim);
   }
-
   // A swing that never reached its strike is reset a second after its time.
   if (hitActionState && now > hitTriggedTimer + 1.f) {
     StopCoroutine(hitactionReset);
     StartCoroutine(HitActionReset(0.5f));
   }
+}
+
+// The weapon's swing trail shows from 0.17 s to 0.4 s after the hit state begins.
+void PlayerManager::HitTrailUpdate(platform::Animator* anim) {
+  Manager* manager = Manager::Instance();
+  platform::TrailRenderer* trail = nullptr;
+  if (manager && manager->motorVisual) trail = manager->motorVisual->weaponMainSetting.trail.get();
+  if (hitTrailFXTime > 0.f) hitTrailFXTime -= Time::deltaTime();
+  if (!trail) return;
+  if (!trail->emitting() && hitTrailFXFlag && anim && !anim->GetCurrentAnimatorClipInfo(0).empty() &&
+      InHitState(anim)) {
+    hitTrailFXFlag = false;
+    hitTrailFXTime = 0.4f;
+  } else {
+    if (hitTrailFXTime <= 0.f) trail->set_emitting(false);
+    if (hitTrailFXTime > 0.f && hitTrailFXTime < 0.23f) trail->set_emitting(true);
+  }
+}
+
+// Drops what went out of reach, takes the nearest rider as the target and starts the swing.
+void PlayerManager::HitActionChooseTarget() {
+  const Vector3 bike = tr->position();
+  float nearest = std::numeric_limits<float>::max();
+  // Entries removed at an index leave the one that slides into it for the next pass.
+  for (size_t i = 0; i < hitTriggedObject.size(); ++i) {
+    platform::GameObject* go = hitTriggedObject[i].get();
+    const float d = go ? glm::length(go->transform()->position() - bike) : 0.f;
+    if (!go || d > 2.f * hitActionRaduis) {
+      hitTriggedObject.erase(hitTriggedObject.begin() + static_cast<std::ptrdiff_t>(i));
+      if (hitTriggedObject.empty()) hitActionState = false;
+      continue;
+    }
+    if (d < nearest) {
+      nearest = d;
+      targetEnemy.Reset(HealthOf(go));
+    }
+  }
+  Health* target = targetEnemy.get();
+  if (!target || target->dead()) return;
+  leftSideCheck = target->transform()->position().x < bike.x;
+  HitActionAnimation(hitAnimationIndex, leftSideCheck);
+  hitTrailFXTime = 1.f;
+  hitTrailFXFlag = true;
+  hitActionState = true;
+  bike_camera::SetExtraLookTarget(*this, target->transform());
+}
+
+// Past 40 % of the swing the blow falls: on a target still on its side and within reach.
+void PlayerManager::HitActionStrike(float now, platform::Animator& anim) {
+  const platform::AnimatorStateInfo state = anim.GetCurrentAnimatorStateInfo(0);
+  if (!(state.normalizedTime > 0.4f && state.IsTag("Hit"))) return;
+  const auto clips = anim.GetCurrentAnimatorClipInfo(0);
+  const float delay = clips.empty() ? state.length : clips.front().length;
+  hitTriggedTimer = now + delay;
+  Health* target = targetEnemy.get();
+  bool landed = false;
+  if (target && !target->dead()) {
+    const Vector3 t = target->transform()->position();
+    const Vector3 b = tr->position();
+    const bool sameSide = (t.x < b.x) == leftSideCheck;
+    if (sameSide && std::fabs(t.x - b.x) < hitActionRaduis && std::fabs(t.z - b.z) < hitActionRaduis) {
+      landed = true;
+      const bool boss = target->type == Health::Type::Boss;
+      bike_camera::HitShake(*this, 1.f, 1.f);
+      HitActionDamage(target->gameObject(), playerBodyPower);
+      Splash(boss ? hitBossSplashFX : hitActinSplashFX, *target, boss);
+      if (target->dead()) Splash(boss ? hitBossSplashFX : hitDeathSplashFX, *target, boss);
+      if (!Manager::MultiPlayerMode) {
+        if (target->dead()) {
+          if (Manager* manager = Manager::Instance()) manager->InGameKillEnemy();
+          PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
+        } else {
+          PlayVoice(&audiodata::SFXDataClass::EnemyKickFail, tr.get());
+        }
+      }
+      if (boss) PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
+      hitactionReset = StartCoroutine(HitActionReset(delay));
+    }
+  }
+  if (!landed && !hitactionReset.valid() && now > 1.f) hitactionReset = StartCoroutine(HitActionReset(0.5f));
 }
 
 platform::Routine PlayerManager::HitActionReset(float delay) {
@@ -369,7 +374,8 @@ void PlayerManager::AddDestroyCombo() {
 }
 
 void PlayerManager::AddNitroCombo() {
-  // Every rider's nitro counts, a remote rider's too.
+  // Only the player's own nitro counts for the player's combos and results.
+  if (isMirror()) return;
   timer.AddComboNitro(Now());
   if (Manager* manager = Manager::Instance()) manager->ComboMovementer();
 }

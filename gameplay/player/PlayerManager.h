@@ -488,6 +488,10 @@ class PlayerManager : public platform::Behaviour {
   void UpdateOnAir(float dt);
   void UpdateCollisionWindow(float dt);
   void UpdateCombos();
+  // The steps of HitActionCheck: the weapon trail, the choice of a target, the strike.
+  void HitTrailUpdate(platform::Animator* anim);
+  void HitActionChooseTarget();
+  void HitActionStrike(float now, platform::Animator& anim);
   void RaceEndUpdate(float dt);
   // The bike's sound sources: the audio root (muted with the AudioMute setting).
   void InitAudioRoot(bool mute);

@@ -38,8 +38,12 @@ void PlayerManager::NitroProcces(int power, int timer) {
   nitroCoolingDownState = false;
 
   if (auto* steering = controllerSmooth.get()) steering->PlayBrakeParticle(true, 0.5f, 0.f);
-  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance())
-    feedback->ShowComboNitro(HudText::Format(HudText::Get("hudComboNitroMsg"), std::to_string(nitroCounter)));
+  // A remote rider's nitro shows on its own bike only: this player's combo text, camera,
+  // streak and results are this player's own.
+  if (!isMirror())
+    if (FeedbackPopUp* feedback = FeedbackPopUp::Instance())
+      feedback->ShowComboNitro(
+          HudText::Format(HudText::Get("hudComboNitroMsg"), std::to_string(nitroCounter)));
   NitroParticle(true);
   StreakEffect(true);
   if (auto* go = nitroVisualEffect.get()) go->SetActive(true);
@@ -48,7 +52,6 @@ void PlayerManager::NitroProcces(int power, int timer) {
   Manager* manager = Manager::Instance();
   const bool timeTrial = manager && manager->gameMode == Manager::GameType::TimeTrial;
   if (!RunFinished() && !timeTrial) NitroAnimate(true);
-  // A remote rider's nitro is felt here too: the shake, the streak and the combo.
   bike_camera::NitroShake(*this);
   AddNitroCombo();
 }
@@ -58,7 +61,8 @@ void PlayerManager::NitroUsageCounter() {
   if (nitroTimer > 0.f) return;
   playerMaxSpeed = palyerSpeedMaxConst;
   bike_camera::NitroShakeFinish(*this);
-  if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->HideNitroCombo();
+  if (!isMirror())
+    if (FeedbackPopUp* feedback = FeedbackPopUp::Instance()) feedback->HideNitroCombo();
   nitroState = false;
   nitroCoolingDownState = true;
   if (auto* go = nitroVisualEffect.get()) go->SetActive(false);
@@ -133,6 +137,8 @@ void PlayerManager::NitroParticle(bool Enable) {
 }
 
 void PlayerManager::StreakEffect(bool on) {
+  // The streak is the local rider's view: a mirror never switches it on or off.
+  if (isMirror()) return;
   if (NitroFXController* streak = NitroFXController::instance.get()) streak->SetParticleActive(on);
 }
 

@@ -156,11 +156,7 @@ void EnemyController::OnCollisionEnter(const platform::Collision& collision) {
   } else {
     health->Damage(a, false);
   }
-  if (dead()) {
-    SideDead(transform()->position().x < other->transform()->position().x);
-    if (Boss)
-      if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.applause.PlayOneShot();
-  }
+  if (dead()) SideDead(transform()->position().x < other->transform()->position().x);
 }
 
 // ---------------------------------------------------------------- deaths and revive
@@ -194,6 +190,9 @@ void EnemyController::Die(bool front, bool leftSide) {
     Animate(DeathSide);
   }
   if (enemyAnim) enemyAnim->SetBool(IsDEAD, true);
+  // The crowd cheers the boss's fall once, however it fell; clearing a run is no fall.
+  if (Boss)
+    if (AudioManager* audio = AudioManager::Instance()) audio->SFX.Statistic.applause.PlayOneShot();
 }
 
 platform::Routine EnemyController::DeathRoutine() {

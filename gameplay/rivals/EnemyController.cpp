@@ -243,11 +243,6 @@ void EnemyController::FirstFrame() {
   if (transform()->childCount() > 0) motorPar.Reset(transform()->GetChild(0)->gameObject());
 }
 
-void EnemyController::OnDestroy() {
-  if (!Boss) return;
-  if (AudioManager* a = AudioManager::Instance()) a->SFX.Statistic.applause.PlayOneShot();
-}
-
 void EnemyController::Update() {
   if (isBot() && !Manager::MultiPlayerGameReady) return;
   if (EndGame) return;

@@ -223,7 +223,6 @@ class EnemyController : public platform::Behaviour {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
-  void OnDestroy() override;
   void OnCollisionEnter(const platform::Collision& collision) override;
 
   // The rider that owns this object (the object itself or a parent), or null.

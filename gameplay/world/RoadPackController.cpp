@@ -6,6 +6,7 @@
 #include "foundation/data/MatchBase.h"
 #include "foundation/utility/MuRandom.h"
 #include "gameplay/modes/GameRaceGroup.h"
+#include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "gameplay/world/RoadPackManager.h"
@@ -195,7 +196,7 @@ void RoadPackController::ObstacleInitProcces() {
     const int z = h - rows / 2;
     --tries;
 
-    if (!dropped && Occupied(info, x, z)) dropped = true;
+    if (!dropped && (Occupied(info, x, z) || InBikesStartReach(info, x, z))) dropped = true;
 
     bool place = false;
     if (!dropped) place = isStatic ? initObstacleCounter < maxObstacleInRoad : initCarCounter < maxCars;
@@ -236,6 +237,23 @@ bool RoadPackController::Occupied(const ObstacleTemplateInfo& candidate, float x
   for (const OccupiedObstacle& e : occupiedObstacles)
     if ((candidate.segment || static_cast<int>(x) == e.x) && std::abs(z - e.z) < 2 * e.length) return true;
   return false;
+}
+
+bool RoadPackController::InBikesStartReach(const ObstacleTemplateInfo& candidate, float x, int z) const {
+  constexpr float kReactionSeconds = 3.f;
+  constexpr float kBehind = 10.f;  // a car just behind a standing bike drives into it
+  constexpr float kLaneWidth = 3.f;
+  Manager* manager = Manager::Instance();
+  const PlayerManager* bike = manager ? manager->player.get() : nullptr;
+  if (!bike || Manager::MultiPlayerMode) return false;
+  const Vector3 at = bike->transform()->position();
+  const float half = static_cast<float>(candidate.lenght) * 0.5f;
+  const float worldZ = transform()->position().z + static_cast<float>(z);
+  const float reach = manager->getRealPlayerMaxSpeed() * kReactionSeconds;
+  if (worldZ + half < at.z - kBehind || worldZ - half > at.z + reach) return false;
+  if (candidate.segment) return true;  // it spans every lane
+  const float worldX = transform()->position().x + x + HalfLane();
+  return std::fabs(worldX - at.x) < kLaneWidth;
 }
 
 GameObject* RoadPackController::SpawnObstacle(const Prefab& templ, float x, float y, float z,

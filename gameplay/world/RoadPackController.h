@@ -118,6 +118,10 @@ class RoadPackController : public platform::Behaviour {
   // when its front or back lies within a segment's stretch, or when it is a segment or
   // shares the lane of a placed entry and |z - entry z| < 2 x the entry's length.
   bool Occupied(const ObstacleTemplateInfo& candidate, float x, int z) const;
+  // True when a candidate at lane x, row z would stand in the bike's lane from just behind it
+  // to where the bike is 3 s at top speed ahead: a run never starts right behind a car.
+  // Online the placement is the riders' shared draw, so it is left alone there.
+  bool InBikesStartReach(const ObstacleTemplateInfo& candidate, float x, int z) const;
   // False while a placed car still exists ahead of the bike (world z > 0).
   bool CheckCarsPassed() const;
 

@@ -6,43 +6,25 @@
 
 #include <memory>
 
-#include "foundation/utility/GameHooks.h"
-#include "foundation/utility/TimeManager.h"
 #include "gameplay/run/HeadlessRun.h"
-#include "gameplay/run/Manager.h"
-#include "gameplay/world/RoadPackManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "support/TempDir.h"
+#include "support/SeededLaunch.h"
 
 namespace testsupport {
 
 struct ShippedGame {
-  TempDir prefs;
+  SeededLaunch launch;  // first in, last out: the store outlives the engine
   std::unique_ptr<platform::Engine> engine;
   platform::StandardSystems systems;
 
-  explicit ShippedGame(int seed, platform::StandardSystemsOptions options = {}) {
-    game::GameHooks::Reset();
-    game::Manager::slowValue = 1.f;
-    game::TimeManager::pauseGame = false;
-    game::RoadPackManager::ResetCounters();
-    EXPECT_TRUE(platform::PlayerPrefs::Open(prefs.path()));
-    platform::SeedRun(seed);
+  explicit ShippedGame(int seed, platform::StandardSystemsOptions options = {}) : launch(seed) {
     engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
     systems = platform::AddStandardSystems(*engine, std::move(options));
   }
-  ~ShippedGame() {
-    engine.reset();
-    platform::Resources::ClearCache();
-    platform::PlayerPrefs::Close();
-    game::GameHooks::Reset();
-  }
+  ~ShippedGame() { engine.reset(); }
   ShippedGame(const ShippedGame&) = delete;
   ShippedGame& operator=(const ShippedGame&) = delete;
 

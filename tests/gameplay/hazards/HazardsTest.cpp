@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/utility/MuRandom.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/hazards/EnemyDroppedObstacle.h"
 #include "gameplay/hazards/EnemyHelicoopterController.h"
 #include "gameplay/hazards/MeteoriteController.h"
@@ -251,10 +252,20 @@ TEST_F(HazardsTest, TheHelicopterFliesInHoversBombsAndLeaves) {
 
 TEST_F(HazardsTest, TheHelicopterLeavesAfterItsStayAndAtATunnelAhead) {
   Run();
+  CameraController* cam = CameraController::Instance();
+  ASSERT_NE(cam, nullptr);
+  ASSERT_TRUE(cam->closeHeliCameraPos && cam->closeCameraPos &&
+              cam->closeHeliCameraPos != cam->closeCameraPos);
   ASSERT_TRUE(manager->InitHelicoopter(0.5f, 1.f, 0.f, 0.f));
   auto* heli = manager->enemyHelicoopter->GetComponent<EnemyHelicoopterController>();
+  cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
+  EXPECT_EQ(cam->targetpos.get(), cam->closeHeliCameraPos.get()) << "framed with the helicopter";
   engine->RunFrames(70);
   EXPECT_EQ(heli->state, EnemyHelicoopterController::State::Exit);
+  // Gone on its own: the camera frames the road without it again.
+  EXPECT_FALSE(manager->helicoopterActivated);
+  cam->ChangeCamera(CameraController::cameraPosition::closeCamera);
+  EXPECT_EQ(cam->targetpos.get(), cam->closeCameraPos.get());
   platform::Destroy(manager->enemyHelicoopter.get());
   engine->RunFrames(1);
 

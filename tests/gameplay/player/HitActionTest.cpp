@@ -182,7 +182,8 @@ TEST_F(HitActionTest, CombosCountWithinTheirRatesAndFallBackToZero) {
   }
   EXPECT_EQ(manager->overTake, 3);
 
-  // In the air after a ramp no overtake counts; a mirror counts only its nitros (here).
+  // In the air after a ramp no overtake counts; a mirror counts nothing here, not even its
+  // nitros: only this player's own combos reach this player's results.
   bike->jumpingState = true;
   bike->AddOverTakeCombo();
   EXPECT_EQ(bike->timer.counterOverTake, 0);
@@ -193,8 +194,8 @@ TEST_F(HitActionTest, CombosCountWithinTheirRatesAndFallBackToZero) {
   mirror->AddDestroyCombo();
   EXPECT_EQ(manager->comboMovemments, movements);
   mirror->AddNitroCombo();
-  EXPECT_EQ(mirror->timer.counterNitro, 1);
-  EXPECT_EQ(manager->comboMovemments, movements + 1);
+  EXPECT_EQ(mirror->timer.counterNitro, 0);
+  EXPECT_EQ(manager->comboMovemments, movements);
 }
 
 TEST_F(HitActionTest, SlowMotionIsRefusedForTheFirstTwentySecondsThenAllowedOncePerTwenty) {

@@ -5,6 +5,7 @@
 
 #include "BikeFixture.h"
 #include "gameplay/player/BikeRunReport.h"
+#include "gameplay/player/VehicleVisualParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
@@ -129,17 +130,33 @@ TEST_F(PowerUpsTest, ATimeTrialNitroPlaysNoRiderPoseOrSoundButARaceOneDoes) {
   EXPECT_EQ(bike->mixer->targetSnapshot()->name(), "Nitro");
 }
 
-TEST_F(PowerUpsTest, ARemoteRidersNitroShowsItsComboHereAndCountsOnTheMirror) {
+TEST_F(PowerUpsTest, ARemoteRidersNitroRunsOnItsOwnBikeAndLeavesThisPlayersRunAlone) {
+  // This player rides a nitro of their own: its combo and streak are theirs (the camera's
+  // shake is the camera test's).
+  bike->NitroProcces(0, 0);
+  engine->RunFrames(2);
+  NitroFXController* streak = NitroFXController::instance.get();
+  ASSERT_TRUE(streak && streak->nitroParticleSystem);
+  const int combos = manager->comboMovemments;
+
   PlayerManager* mirror = SpawnBike("Mirror", Vector3(3.f, 0.5f, 5.35f));
   ASSERT_NE(mirror, nullptr);
   mirror->init(false);
   hudprobe::ClearFeedback();
   mirror->NitroProcces(0, 0);
-  EXPECT_EQ(ComboShown(), 1);
-  EXPECT_EQ(mirror->timer.counterNitro, 1);
-  EXPECT_FLOAT_EQ(mirror->nitroCurrentPower, 10.f);
+  EXPECT_FLOAT_EQ(mirror->nitroCurrentPower, 10.f);  // the mirror itself rides its nitro
   EXPECT_FLOAT_EQ(mirror->nitroTimer, 7.f);
-  EXPECT_FALSE(bike->nitroState);
+  EXPECT_EQ(ComboShown(), -1);
+  EXPECT_EQ(mirror->timer.counterNitro, 0);
+  EXPECT_EQ(bike->timer.counterNitro, 1);
+  // Its nitro runs out while this player's goes on: nothing of this player's ends with it.
+  mirror->nitroTimer = 0.01f;
+  bike->nitroTimer = 5.f;
+  engine->RunFrames(2);
+  EXPECT_FALSE(mirror->nitroState);
+  EXPECT_TRUE(bike->nitroState);
+  EXPECT_TRUE(streak->nitroParticleSystem->isPlaying());
+  EXPECT_EQ(manager->comboMovemments, combos) << "no +15 combo in this player's results";
 }
 
 TEST_F(PowerUpsTest, ShieldsStackTheirTimeAndTurnToTheStackedColour) {

@@ -6,11 +6,13 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/audio/AudioManager.h"
 #include "foundation/data/DatabaseContentCheck.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/RunFixture.h"
 #include "gameplay/world/Health.h"
+#include "platform/audio/AudioSource.h"
 #include "support/ResultsRecorder.h"
 
 namespace game::testing_race {
@@ -113,6 +115,7 @@ TEST_F(RaceTest, EachMatchTypeEndsWithItsRankRewardAndWin) {
     ASSERT_NE(race, nullptr) << c.index;
     engine->RunFrames(2);
     c.arrange(race, manager);
+    engine->RunFrames(1);  // the race sees what was arranged (a fallen boss) on its frame
     race->EndRaceGroup(bike);
     engine->RunFor(0.3);
     race->EndRaceGroup(bike);  // a second line during the end wait ends nothing
@@ -162,10 +165,25 @@ TEST_F(RaceTest, FinishRulesAskTheRoadForItsEnd) {
   EXPECT_TRUE(boss->Boss);
   engine->RunFrames(2);
   EXPECT_FLOAT_EQ(boss->health->health, static_cast<float>(race->currentMatch.bossPower));
-  boss->health->health = 0.f;
+  // Struck down (as the bike's blow fells it): the crowd cheers once, however often it is
+  // felled again, and not when the run is cleared.
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_TRUE(audio && audio->SFX.Statistic.applause.audioClip);
+  auto applause = [&] {
+    int n = 0;
+    for (platform::AudioSource* a : platform::FindObjectsOfType<platform::AudioSource>(true))
+      n += a->isPlaying() && a->clip() == audio->SFX.Statistic.applause.audioClip ? 1 : 0;
+    return n;
+  };
+  boss->SideDead(true);
+  boss->SideDead(false);
   engine->RunFrames(95);
   EXPECT_TRUE(RoadPackManager::Instance()->endGame);
   EXPECT_TRUE(race->bossDestroyed);
+  EXPECT_EQ(applause(), 1);
+  manager->ClearGame();
+  engine->RunFrames(2);
+  EXPECT_EQ(applause(), 1);
 }
 
 TEST_F(RaceTest, RivalsAreSetUpToTheCountWithTheirSpeedsAndHitPoints) {

@@ -2,6 +2,7 @@
 // the melee and the boss's cycle, with a seeded generator handed in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "foundation/utility/PersianTextFixHelper.h"
@@ -229,6 +230,52 @@ TEST_F(RivalTest, ANameTagFromThePoolIsShapedForTheLeftToRightText) {
     found = found || tag == shaped;
   }
   EXPECT_TRUE(found) << tag;
+}
+
+}  // namespace
+}  // namespace game::testing_rivals
+
+namespace game::testing_rivals {
+namespace {
+
+// A rider ahead on a clear road with a slow car in its lane: once its first decisions (which
+// keep it in its lane) are spent it moves to a free lane and rides past the car unhurt.
+TEST_F(RivalTest, ARiderChangesLanesAroundACarInItsLane) {
+  EnemyController* rider = Rider(0.f, 30.f);
+  ASSERT_NE(rider, nullptr);
+  rider->allEnemyInRace = 1;
+  platform::GameObject* car = platform::Resources::Instantiate("Traffic/Traffic_Sedan", Root());
+  ASSERT_NE(car, nullptr);
+  car->transform()->set_position(platform::Vector3(0.f, 0.f, 55.f));
+  engine->RunFrames(1);
+  const float hp = rider->health->health;
+  ASSERT_TRUE(engine->RunUntil(
+      [&] { return rider->transform()->position().z > car->transform()->position().z + 5.f; }, 60 * 20));
+  EXPECT_GT(std::fabs(rider->transform()->position().x - car->transform()->position().x), 1.f);
+  EXPECT_FALSE(rider->dead());
+  EXPECT_FLOAT_EQ(rider->health->health, hp);
+}
+
+// A fallen rider comes back once it has dropped 50 behind the bike: whole again, and it rides
+// after the bike from there.
+TEST_F(RivalTest, AFallenRiderComesBackFiftyBehindAndCatchesUp) {
+  EnemyController* rider = Rider(0.f, 10.f);
+  ASSERT_NE(rider, nullptr);
+  rider->maxSpeed = 140.f;  // as a race sets it: faster than the bike held at 100
+  engine->RunFrames(1);
+  const float full = rider->initHealth;
+  rider->SideDead(true);
+  EXPECT_TRUE(rider->dead());
+  auto z = [&] { return rider->transform()->position().z - bike->transform()->position().z; };
+  ASSERT_TRUE(engine->RunUntil([&] { return z() < -40.f; }, 60 * 30));
+  EXPECT_TRUE(rider->dead()) << "not back before 50 behind";
+  ASSERT_TRUE(engine->RunUntil([&] { return !rider->dead(); }, 60 * 10));
+  EXPECT_LE(z(), -49.f);
+  EXPECT_FLOAT_EQ(rider->health->health, full);
+  EXPECT_FALSE(rider->isContinuing);
+  const float back = z();
+  engine->RunFor(5.0);
+  EXPECT_GT(z(), back + 5.f) << "it rides after the bike";
 }
 
 }  // namespace

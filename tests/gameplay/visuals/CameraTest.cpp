@@ -232,6 +232,20 @@ TEST_F(CameraTest, NitroShakeAndGameOverLayers) {
       1.f *
           (std::clamp((manager->getRealSpeed() - manager->getRealPlayerMaxSpeed()) / 20.f, 0.f, 1.f) + 0.5f),
       1e-4f);
+  // A remote rider's nitro neither shakes this player's camera nor ends its shake.
+  const float own = Layer(2);
+  platform::GameObject* go = fixture::BuildMirror("Player/Bike", "Mirror", Vector3(3.f, 0.5f, 5.35f));
+  PlayerManager* mirror = go ? go->GetComponent<PlayerManager>() : nullptr;
+  ASSERT_NE(mirror, nullptr);
+  mirror->init(false);
+  camera->CameraNitroShakeFinish();
+  mirror->NitroProcces(0, 0);
+  EXPECT_FLOAT_EQ(Layer(2), 0.f);
+  camera->NitroShake();
+  mirror->nitroTimer = 0.01f;
+  engine->RunFrames(2);
+  EXPECT_FALSE(mirror->nitroState);
+  EXPECT_FLOAT_EQ(Layer(2), own);
   camera->CameraNitroShakeFinish();
   EXPECT_FLOAT_EQ(Layer(2), 0.f);
   camera->CameraHitShake(1.f, 5.f);
