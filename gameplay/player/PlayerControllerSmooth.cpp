@@ -11,6 +11,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -19,6 +20,8 @@
 NL_REGISTER_COMPONENT(game::PlayerControllerSmooth, "PlayerControllerSmooth");
 
 namespace game {
+
+using platform::math::Clamp01;
 
 using platform::Time;
 using platform::Vector3;
@@ -29,9 +32,6 @@ namespace {
 float ReferenceDelayFrameOf(const platform::GameObject& go) {
   const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(go);
   return face ? static_cast<float>(face->ReferenceDelayFrame) : 0.f;
-}
-float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
 }
 }  // namespace
 
