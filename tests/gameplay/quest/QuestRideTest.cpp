@@ -68,7 +68,9 @@ class QuestRideTest : public fixture::GameFixture, public ::testing::WithParamIn
   int Next() const { return platform::Time::frameCount() + 1; }
 
   void Steer(int want) {
-    auto key = [](int side) { return side < 0 ? platform::KeyCode::LeftArrow : platform::KeyCode::RightArrow; };
+    auto key = [](int side) {
+      return side < 0 ? platform::KeyCode::LeftArrow : platform::KeyCode::RightArrow;
+    };
     if (want == held) return;
     if (held != 0) script->KeyUp(Next(), key(held));
     if (want != 0) script->KeyDown(Next(), key(want));
