@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/runtime/StandardSystems.h"
+#include "platform/runtime/WindowLifecycle.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/storage/DataDirLock.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -201,6 +202,7 @@ int Run(const app::Options& o, RunKind kind) {
     long frames = 0;
     if (kind == RunKind::Window) {
       engine.SetClock(std::make_unique<RealClock>());
+      WindowLifecycle lifecycle;
       window->SetEventHandler([&](const SDL_Event& e) {
         if (sdlInput) sdlInput->HandleEvent(e);
         if (e.type == SDL_TEXTINPUT && sys.ui) sys.ui->SendText(e.text.text);
@@ -208,10 +210,7 @@ int Run(const app::Options& o, RunKind kind) {
           if (e.key.keysym.sym == SDLK_BACKSPACE) sys.ui->SendKey(UISystem::Key::Backspace);
           if (e.key.keysym.sym == SDLK_RETURN) sys.ui->SendKey(UISystem::Key::Return);
         }
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          engine.SendApplicationFocus(false);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          engine.SendApplicationFocus(true);
+        lifecycle.Handle(engine, e);
       });
       SDL_StartTextInput();
       while (!window->quitRequested() && !Application::quitRequested()) {

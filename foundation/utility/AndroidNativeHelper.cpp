@@ -64,6 +64,11 @@ void AndroidNativeHelper::OpenVotePageCafeBazaar() {
   platform::Application::OpenURL(std::string(kCafeBazaarWebPrefix) + platform::Application::identifier());
 }
 
+bool AndroidNativeHelper::ShareActivity(const std::string& /*title*/, const std::string& subject,
+                                        const std::string& body) {
+  return platform::Application::ShareText(subject, body);
+}
+
 void AndroidNativeHelper::ShareScreenShotNS() {
   ScreenShotClass::Instance().ShareScreenShot();
 }

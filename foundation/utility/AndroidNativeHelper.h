@@ -1,5 +1,5 @@
 #pragma once
-// Store rating link and screen capture for sharing.
+// Store rating link, the share of a text and screen capture for sharing.
 #include <string>
 
 #include "platform/core/Routine.h"
@@ -16,6 +16,10 @@ class AndroidNativeHelper {
 
   // Opens the store page of this application so the player can rate it.
   static void OpenVotePageCafeBazaar();
+  // Shares a piece of text. A desktop has no share sheet: the text goes to the mail
+  // composer, which the player sends, or copies from, where they like. The chooser's
+  // `title` has no place there.
+  static bool ShareActivity(const std::string& title, const std::string& subject, const std::string& body);
   // Captures the screen to "shared img.png" in the cache folder (it shares nothing
   // itself).
   static void ShareScreenShotNS();

@@ -11,6 +11,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -19,6 +20,8 @@
 NL_REGISTER_COMPONENT(game::PlayerControllerSmooth, "PlayerControllerSmooth");
 
 namespace game {
+
+using platform::math::Clamp01;
 
 using platform::Time;
 using platform::Vector3;
@@ -29,9 +32,6 @@ namespace {
 float ReferenceDelayFrameOf(const platform::GameObject& go) {
   const MultiplayerPlayersController* face = MultiplayerPlayersController::Of(go);
   return face ? static_cast<float>(face->ReferenceDelayFrame) : 0.f;
-}
-float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
 }
 }  // namespace
 
@@ -156,15 +156,7 @@ void PlayerControllerSmooth::Movement(float input) {
 
   zRotatationOffsetFromRoad = zRotation() * zFactor;
 
-  // Holding one direction slides the bike sideways faster, up to double over 10 s.
-  const int whole = static_cast<int>(input);
-  if (whole != lastDir || input == 0.f || tilt) {
-    decreasSideMoveSpeed = 1.f;
-    StopBrakeParticle(false);
-  } else {
-    decreasSideMoveSpeed = std::clamp(decreasSideMoveSpeed + IncreasSideSpeedFactor * dt, 1.f, 2.f);
-    if (decreasSideMoveSpeed > 1.5f) PlayBrakeParticle(true, 0.5f, 0.f);
-  }
+  SideSpeedUp(input, tilt);
 
   const float x = t->position().x;
   const float offset = sideMoveOffset();
@@ -176,14 +168,7 @@ void PlayerControllerSmooth::Movement(float input) {
 
   xFactor = std::fabs(input) == 1.f ? 1.f : 2.f;
 
-  float drift = 0.f;
-  if (input != 0.f) {
-    physicalBiasCounter = 0.f;
-  } else {
-    physicalBiasCounter += dt;
-    if (physicalBiasCounter > physicalBiasEnterTime) drift = 0.6f;
-  }
-  physicalBiasFactor = drift;
+  const float drift = Drift(input, dt);
 
   if (!isMirror()) {
     const float side = b ? b->speedSideCurrent : 0.f;
@@ -199,29 +184,7 @@ void PlayerControllerSmooth::Movement(float input) {
   p.y += (playerDefaultPos.y + setOffsetHeightLerp - p.y) * Clamp01(rampUpLerpSpeed * dt);
 
   if (isMirror()) {
-    if (zOffset > zOffsetCache) {
-      zOffsetValidateCounter = 0;
-      zOffsetCache = zOffset;
-      MultiPlayerSpeedCache = MultiPlayerSpeed;
-      predictDistanceNext =
-          b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, ReferenceDelayFrameOf(*gameObject()))
-            : 0.f;
-      zOffsetCounter = zOffset + predictDistanceNext;
-    } else {
-      zOffsetCounter += MultiPlayerSpeedCache * dt;
-      zOffsetValidateCounter += 1;
-      if (Finished || zOffsetValidateCounter >= 50) {
-        MultiPlayerSpeedCache += (0.f - MultiPlayerSpeedCache) * Clamp01(3.f * dt);
-      } else if (b) {
-        MultiPlayerSpeedCache = bike()->SpeedProccesPredict(MultiPlayerSpeedCache);
-      }
-    }
-    zOffsetLerp += (zOffsetCounter - zOffsetLerp) * Clamp01(zCounterLerpSpeed * dt);
-    xCounter = p.x + (xPosition - p.x) * Clamp01(xCounterLerpSpeed * dt);
-    const float gap = std::fabs(xCounter - p.x);
-    dirValue = gap < 0.01f ? 0.f : std::min(8.f * gap, 1.f) * (p.x > xPosition ? -1.f : 1.f);
-    if (platform::Transform* predict = predictTransform.get())
-      predict->set_localPosition(Vector3(xCounter, p.y, playerDefaultPos.z + zOffsetLerp));
+    FollowRemote(p, dt);
     t->set_position(Vector3(p.x, p.y, p.z));
   } else {
     t->set_position(Vector3(std::clamp(p.x, offset - limit, offset + limit), p.y, playerDefaultPos.z));
@@ -231,7 +194,60 @@ void PlayerControllerSmooth::Movement(float input) {
       platform::math::Euler(setXRotation, yaw, setZRotation + zRotatationOffsetFromRoad);
   t->set_rotation(platform::math::Slerp(t->rotation(), goal,
                                         Clamp01(dt * xFactor * speedRotationLerp * sideSpeedToRotate)));
-  lastDir = whole;
+  lastDir = static_cast<int>(input);
+}
+
+// Holding one direction slides the bike sideways faster, up to double over 10 s.
+void PlayerControllerSmooth::SideSpeedUp(float input, bool tilt) {
+  const float dt = Time::deltaTime();
+  const int whole = static_cast<int>(input);
+  if (whole != lastDir || input == 0.f || tilt) {
+    decreasSideMoveSpeed = 1.f;
+    StopBrakeParticle(false);
+  } else {
+    decreasSideMoveSpeed = std::clamp(decreasSideMoveSpeed + IncreasSideSpeedFactor * dt, 1.f, 2.f);
+    if (decreasSideMoveSpeed > 1.5f) PlayBrakeParticle(true, 0.5f, 0.f);
+  }
+}
+
+// With no input for a while the bike drifts a little, as a real one would.
+float PlayerControllerSmooth::Drift(float input, float dt) {
+  float drift = 0.f;
+  if (input != 0.f) {
+    physicalBiasCounter = 0.f;
+  } else {
+    physicalBiasCounter += dt;
+    if (physicalBiasCounter > physicalBiasEnterTime) drift = 0.6f;
+  }
+  physicalBiasFactor = drift;
+  return drift;
+}
+
+// A mirror predicts the remote rider's distance between updates and leans like a ridden bike.
+void PlayerControllerSmooth::FollowRemote(const Vector3& p, float dt) {
+  const PlayerManager* b = bike();
+  if (zOffset > zOffsetCache) {
+    zOffsetValidateCounter = 0;
+    zOffsetCache = zOffset;
+    MultiPlayerSpeedCache = MultiPlayerSpeed;
+    predictDistanceNext =
+        b ? bike()->SpeedProccesDistancePeriod(MultiPlayerSpeed, ReferenceDelayFrameOf(*gameObject())) : 0.f;
+    zOffsetCounter = zOffset + predictDistanceNext;
+  } else {
+    zOffsetCounter += MultiPlayerSpeedCache * dt;
+    zOffsetValidateCounter += 1;
+    if (Finished || zOffsetValidateCounter >= 50) {
+      MultiPlayerSpeedCache += (0.f - MultiPlayerSpeedCache) * Clamp01(3.f * dt);
+    } else if (b) {
+      MultiPlayerSpeedCache = bike()->SpeedProccesPredict(MultiPlayerSpeedCache);
+    }
+  }
+  zOffsetLerp += (zOffsetCounter - zOffsetLerp) * Clamp01(zCounterLerpSpeed * dt);
+  xCounter = p.x + (xPosition - p.x) * Clamp01(xCounterLerpSpeed * dt);
+  const float gap = std::fabs(xCounter - p.x);
+  dirValue = gap < 0.01f ? 0.f : std::min(8.f * gap, 1.f) * (p.x > xPosition ? -1.f : 1.f);
+  if (platform::Transform* predict = predictTransform.get())
+    predict->set_localPosition(Vector3(xCounter, p.y, playerDefaultPos.z + zOffsetLerp));
 }
 
 // ---------------------------------------------------------------- skid particle

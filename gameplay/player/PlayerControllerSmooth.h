@@ -127,6 +127,11 @@ class PlayerControllerSmooth : public platform::Behaviour {
   }
 
  private:
+  // The steps of Movement.
+  void SideSpeedUp(float input, bool tilt);
+  float Drift(float input, float dt);
+  void FollowRemote(const platform::Vector3& p, float dt);
+
   mutable platform::Ref<PlayerManager> bike_;
   PlayerStatus status_ = PlayerStatus::Player;  // from the rider's network face on creation
 };

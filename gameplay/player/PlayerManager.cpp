@@ -17,6 +17,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -30,6 +31,8 @@
 NL_REGISTER_COMPONENT(game::PlayerManager, "PlayerManager");
 
 namespace game {
+
+using platform::math::Clamp01;
 
 using platform::Time;
 using platform::UnseededRandom;
@@ -54,10 +57,6 @@ std::vector<Vector3> RivalPositions() {
     for (const auto& r : race->raceCurrentEnemies)
       if (EnemyController* rider = r.get()) out.push_back(rider->transform()->position());
   return out;
-}
-
-float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
 }
 
 bool ControlGroup() {

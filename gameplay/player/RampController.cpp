@@ -42,6 +42,14 @@ void Camera(const PlayerManager* bike, CameraController::cameraPosition view) {
   if (CameraController* cam = CameraController::Instance()) cam->ChangeCamera(view);
 }
 
+// How high the bike rides above its road height. The bike's world height includes the ride
+// height itself, and taken as a lift it would throw the bike clear of the ramp at once.
+float LiftOf(const PlayerManager* bike, const platform::GameObject* go) {
+  const float y = go->transform()->position().y;
+  const PlayerControllerSmooth* steering = bike ? bike->controllerSmooth.get() : nullptr;
+  return steering ? y - steering->playerDefaultPos.y : y;
+}
+
 void Shout(const PlayerManager* bike, bool air) {
   const PlayerManager* local = PlayerManager::Instance();
   AudioManager* audio = AudioManager::Instance();
@@ -119,7 +127,7 @@ void RampController::OnTriggerEnter(platform::Collider& other) {
     record = EntranceInformation{};
     record.start = z;
     record.riderObject.Reset(go);
-    record.startPlayerHeight = go->transform()->position().y;
+    record.startPlayerHeight = LiftOf(bike, go);
     record.name = go->name;
     record.player.Reset(bike);
     record.speed = bike->gameSpeed;
@@ -177,16 +185,20 @@ void RampController::OnTriggerExit(platform::Collider& other) {
   EntranceInformation* record = OpenRecordOf(go);
   if (!record) return;
   record->exit = true;
-  record->exitOffset = go->transform()->position().y;
+  PlayerManager* bike = record->player.get();
+  // A rival's lift is its own offset field (the climb kept it current).
+  if (bike)
+    record->exitOffset = LiftOf(bike, go);
+  else if (const EnemyController* rival = record->enemy.get())
+    record->exitOffset = rival->setOffsetHeight;
 
   Manager* manager = Manager::Instance();
-  PlayerManager* bike = record->player.get();
   if (bike && RunOn()) {
     record->MinJumpTime = BikeJumpTime(record->exitOffset, record->speed);
     bike->jumpingState = true;
     bike->rampState = false;
     const bool local = IsLocal(bike);
-    const float height = go->transform()->position().y;
+    const float height = record->exitOffset;
     // The cool-down is asked last: asking starts it.
     const bool acrobatic = !Manager::MultiPlayerMode && height > 3.f &&
                            bike->gameSpeed > MinSpeedSpecialMovement &&

@@ -194,12 +194,19 @@ void VV::Init(bool ingame) {
 }
 
 void VV::BuildMotor() {
-  VehicleSettingClass& s = VehicleSetting;
-  if (!s.parentTr) {
+  if (!VehicleSetting.parentTr) {
     platform::LogLine(platform::LogLevel::Error, "Bike visuals on '", gameObject()->name,
                       "': no parent for the model (VehicleSetting.parentTr)");
     return;
   }
+  ClearMotor();
+  SelectCampaignMotor();
+  if (GameObject* instance = PlaceMotor(MotorModel())) TakeMotorParts(instance);
+}
+
+// The old model goes; what rides on it (the ground camera, the shadow) is kept.
+void VV::ClearMotor() {
+  VehicleSettingClass& s = VehicleSetting;
   if (s.groundCamTr) {
     s.groundCamTr->SetParent(s.parentTr.get(), false);
     s.groundCamTr->set_localPosition(s.groundCamVec);
@@ -222,7 +229,10 @@ void VV::BuildMotor() {
   s.backWheel.Reset();
   s.fpsCameraTransforms.Reset();
   s.parentGroundCamTr.Reset();
+}
 
+// A campaign chapter of quick play rides the chapter's own motorbike.
+void VV::SelectCampaignMotor() {
   DatabaseManager* db = DatabaseManager::Instance();
   if (db && !isMirror() && QuickPlayCampaign()) {
     if (const Chapter* chapter = db->levelManager.CurrentChapter(); chapter && chapter->MotorId >= 0) {
@@ -237,7 +247,12 @@ void VV::BuildMotor() {
       }
     }
   }
+}
 
+// The authored model, else the remote rider's or the selected motorbike.
+platform::Prefab VV::MotorModel() const {
+  const VehicleSettingClass& s = VehicleSetting;
+  DatabaseManager* db = DatabaseManager::Instance();
   platform::Prefab model = s.template_;
   if (model.empty() && db) {
     const VehiclesClass::ItemClass* item = nullptr;
@@ -253,13 +268,18 @@ void VV::BuildMotor() {
     }
     if (item) model = item->Item();
   }
+  return model;
+}
+
+GameObject* VV::PlaceMotor(const platform::Prefab& model) {
+  VehicleSettingClass& s = VehicleSetting;
   if (model.empty()) {
     platform::LogLine(platform::LogLevel::Error, "Bike visuals on '", gameObject()->name,
                       "': no motorbike model");
-    return;
+    return nullptr;
   }
   GameObject* instance = platform::Resources::Instantiate(model, s.parentTr.get());
-  if (!instance) return;
+  if (!instance) return nullptr;
   Transform* root = instance->transform();
   root->set_localPosition(Vector3(0.f));
   root->set_localRotation(math::Identity());
@@ -275,7 +295,13 @@ void VV::BuildMotor() {
       DestroyObject(ref);
     }
   }
+  return instance;
+}
 
+// The named parts of the new model, handed to the bike and its steering.
+void VV::TakeMotorParts(GameObject* instance) {
+  VehicleSettingClass& s = VehicleSetting;
+  Transform* root = instance->transform();
   if (s.groundCamTr) {
     s.parentGroundCamTr.Reset(FindHelper::FindChild(root, s.nameParentGroundCam));
     if (s.parentGroundCamTr) s.groundCamTr->SetParent(s.parentGroundCamTr.get(), false);

@@ -187,6 +187,11 @@ class VehicleVisualSettingController : public platform::Behaviour {
 
  private:
   void BuildMotor();
+  void ClearMotor();
+  void SelectCampaignMotor();
+  platform::Prefab MotorModel() const;
+  platform::GameObject* PlaceMotor(const platform::Prefab& model);
+  void TakeMotorParts(platform::GameObject* instance);
   void BuildRider();
   void BuildWeapon();
   void SetRiderAnimator();

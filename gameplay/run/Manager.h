@@ -220,6 +220,11 @@ class Manager : public SceneSingleton<Manager> {
 
   // ---------------------------------------------------------------- frame loop (ManagerFrame.cpp)
   float gameVisualSpeed() const;
+  // The running manager's gameVisualSpeed, 0 without one (for the road's objects).
+  static float VisualSpeedNow() {
+    const Manager* m = Instance();
+    return m ? m->gameVisualSpeed() : 0.f;
+  }
   float getRealSpeed() const;
   float getRealSpeedPercent() const;
   float geVisualSpeedPercent() const;

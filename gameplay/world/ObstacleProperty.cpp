@@ -35,11 +35,6 @@ RoadPackController* PieceAt(const Vector3& position) {
   return manager ? manager->FindRoadPackAt(position) : nullptr;
 }
 
-float BikeSpeed() {
-  Manager* manager = Manager::Instance();
-  return manager ? manager->gameVisualSpeed() : 0.f;
-}
-
 }  // namespace
 
 void ObstacleProperty::Awake() {
@@ -95,7 +90,8 @@ float ObstacleProperty::GetSyncSpeed() {
   rayRange = 2;
   rayDistance = 2.f;
   const float d = moveSpeed.y - moveSpeed.x;
-  return std::abs(p.x) / p.z * BikeSpeed() * 0.5f * 0.6f + platform::UnseededRandom::Range(-d, d + 2.f);
+  return std::abs(p.x) / p.z * Manager::VisualSpeedNow() * 0.5f * 0.6f +
+         platform::UnseededRandom::Range(-d, d + 2.f);
 }
 
 void ObstacleProperty::Update() {

@@ -176,91 +176,98 @@ RoadPackManager::Piece RoadPackManager::GetRoadPack(bool StartPack, bool spawn) 
   newRoad = (!AllList.empty() && !AllList[0].empty() && !AllList[0][0]->start.empty())
                 ? AllList[0][0]->start[0]
                 : Piece{};
-
   // 1. The online route, computed in advance.
-  if (Manager::MultiPlayerMode && spawn) {
-    const int length = static_cast<int>(RoadMultiplayerSenario.size());
-    if (senarioCounter >= length) return {};
-    Choose(RoadMultiplayerSenario[static_cast<size_t>(std::max(senarioCounter, 0))], true);
-    senarioCounter = std::clamp(senarioCounter + 1, 0, std::max(length - 1, 0));
-    return newRoad;
-  }
-
+  if (Manager::MultiPlayerMode && spawn) return NextOnlinePiece();
   // 2. The scripted route.
   if (!RoadSenario.empty() && roadSenarioUse) {
-    const int length = static_cast<int>(RoadSenario.size());
-    if (senarioCounter < 0 || senarioCounter >= length) {
-      Choose({}, spawn);
-      senarioCounter = 0;
-      return newRoad;
-    }
-    Choose(RoadSenario[static_cast<size_t>(senarioCounter)].Get(), spawn);
-    if (senarioCounter < length - 1) {
-      ++senarioCounter;
-    } else if (roadSenarioLoop) {
-      senarioCounter = 1;
-    } else {
-      Choose(Pick(endPacks), spawn);
-      endGame = true;
-    }
-    return newRoad;
-  }
-
-  // 3. The finish, once no set is open.
-  if (endGame && !currentRoadPack) {
+    NextScriptedPiece(spawn);
+  } else if (endGame && !currentRoadPack) {
+    // 3. The finish, once no set is open.
     Choose(Pick(endPacks), spawn);
-    return newRoad;
+  } else if (checkPoint) {
+    // 4. A check point: close the open set, then lay the check-point set.
+    NextCheckPointPiece(spawn);
+  } else if (currentRoadPack) {
+    // 5. The open set: another middle piece, or its end.
+    NextPieceOfOpenSet(spawn);
+  } else {
+    // 6. A new set from the tier of the current difficulty.
+    OpenNewSet(StartPack, spawn);
   }
+  return newRoad;
+}
 
-  // 4. A check point: close the open set, then lay the check-point set.
-  if (checkPoint) {
-    if (currentRoadPack) {
-      Choose(currentRoadPack->End(), spawn);
-      currentRoadPack = nullptr;
-    }
-    if (checkPointControll) {
-      if (!checkPointControll->Middle().empty() && middleCounter < checkPointControll->countOfMiddleRoad) {
-        Choose(checkPointControll->Middle(), spawn);
-        ++middleCounter;
-      } else {
-        if (!checkPointControll->End().empty()) Choose(checkPointControll->End(), spawn);
-        checkPointControll = nullptr;
-        checkPoint = false;
-      }
-    } else {
-      checkPointControll = &checkPointPacks;
-      Choose(checkPointControll->Start(), spawn);
-      middleCounter = 0;
-    }
-    return newRoad;
+RoadPackManager::Piece RoadPackManager::NextOnlinePiece() {
+  const int length = static_cast<int>(RoadMultiplayerSenario.size());
+  if (senarioCounter >= length) return {};
+  Choose(RoadMultiplayerSenario[static_cast<size_t>(std::max(senarioCounter, 0))], true);
+  senarioCounter = std::clamp(senarioCounter + 1, 0, std::max(length - 1, 0));
+  return newRoad;
+}
+
+void RoadPackManager::NextScriptedPiece(bool spawn) {
+  const int length = static_cast<int>(RoadSenario.size());
+  if (senarioCounter < 0 || senarioCounter >= length) {
+    Choose({}, spawn);
+    senarioCounter = 0;
+    return;
   }
+  Choose(RoadSenario[static_cast<size_t>(senarioCounter)].Get(), spawn);
+  if (senarioCounter < length - 1) {
+    ++senarioCounter;
+  } else if (roadSenarioLoop) {
+    senarioCounter = 1;
+  } else {
+    Choose(Pick(endPacks), spawn);
+    endGame = true;
+  }
+}
 
-  // 5. The open set: another middle piece, or its end.
+void RoadPackManager::NextCheckPointPiece(bool spawn) {
   if (currentRoadPack) {
-    if (!currentRoadPack->Middle().empty() && !endGame && !checkPoint &&
-        MuRandom::Value() < currentMiddleChance) {
-      Piece middle = currentRoadPack->Middle();
-      for (int i = 0; i < kMiddleRedraws && middle == lastMiddlePack; ++i) middle = currentRoadPack->Middle();
-      if (BossMatch()) {
-        for (int i = 0; i < kJunctionRedraws && RoadTemplateCache::RoadPack(middle).fourWayJunction; ++i)
-          middle = currentRoadPack->Middle();
-      }
-      lastMiddlePack = middle;
-      Choose(middle, spawn);
-      ++middleCounter;
-      if (middleCounter >= minMiddleCount) currentMiddleChance *= 0.5f;
-      return newRoad;
-    }
-    if (!currentRoadPack->End().empty()) Choose(currentRoadPack->End(), spawn);
+    Choose(currentRoadPack->End(), spawn);
     currentRoadPack = nullptr;
-    return newRoad;
   }
+  if (checkPointControll) {
+    if (!checkPointControll->Middle().empty() && middleCounter < checkPointControll->countOfMiddleRoad) {
+      Choose(checkPointControll->Middle(), spawn);
+      ++middleCounter;
+    } else {
+      if (!checkPointControll->End().empty()) Choose(checkPointControll->End(), spawn);
+      checkPointControll = nullptr;
+      checkPoint = false;
+    }
+  } else {
+    checkPointControll = &checkPointPacks;
+    Choose(checkPointControll->Start(), spawn);
+    middleCounter = 0;
+  }
+}
 
-  // 6. A new set from the tier of the current difficulty.
+void RoadPackManager::NextPieceOfOpenSet(bool spawn) {
+  if (!currentRoadPack->Middle().empty() && !endGame && !checkPoint &&
+      MuRandom::Value() < currentMiddleChance) {
+    Piece middle = currentRoadPack->Middle();
+    for (int i = 0; i < kMiddleRedraws && middle == lastMiddlePack; ++i) middle = currentRoadPack->Middle();
+    if (BossMatch()) {
+      for (int i = 0; i < kJunctionRedraws && RoadTemplateCache::RoadPack(middle).fourWayJunction; ++i)
+        middle = currentRoadPack->Middle();
+    }
+    lastMiddlePack = middle;
+    Choose(middle, spawn);
+    ++middleCounter;
+    if (middleCounter >= minMiddleCount) currentMiddleChance *= 0.5f;
+    return;
+  }
+  if (!currentRoadPack->End().empty()) Choose(currentRoadPack->End(), spawn);
+  currentRoadPack = nullptr;
+}
+
+void RoadPackManager::OpenNewSet(bool StartPack, bool spawn) {
   if (AllList.empty()) {
     platform::Log::Error("RoadPackManager: no usable tier of road pieces; nothing is laid");
     newRoad = {};
-    return newRoad;
+    return;
   }
   const int tiers = static_cast<int>(AllList.size());
   const int tier = StartPack ? 0 : std::clamp(static_cast<int>(Difficulty() / 10.f), 0, tiers - 1);
@@ -276,7 +283,6 @@ RoadPackManager::Piece RoadPackManager::GetRoadPack(bool StartPack, bool spawn) 
   currentMiddleChance = middleChance;
   middleCounter = 0;
   minMiddleCount = currentRoadPack->countOfMiddleRoad;
-  return newRoad;
 }
 
 void RoadPackManager::RoadFirstInit() {

@@ -191,6 +191,12 @@ class RoadPackManager : public platform::Behaviour {
  private:
   // Chosen piece: newRoad, and laid when `spawn`. A missing piece lays nothing.
   void Choose(const Piece& piece, bool spawn);
+  // The steps of GetRoadPack, one rule each.
+  Piece NextOnlinePiece();
+  void NextScriptedPiece(bool spawn);
+  void NextCheckPointPiece(bool spawn);
+  void NextPieceOfOpenSet(bool spawn);
+  void OpenNewSet(bool StartPack, bool spawn);
   bool BossMatch() const;
   std::shared_ptr<platform::Material> sky_;
   bool skyResolved_ = false;

@@ -41,11 +41,6 @@ PlayerManager* LocalBike() {
 
 constexpr float kEffectLifetime = 3.f;
 
-float BikeSpeed() {
-  Manager* manager = Manager::Instance();
-  return manager ? manager->gameVisualSpeed() : 0.f;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -274,7 +269,7 @@ void TriggerController::CheckPointTimeTrial() {
     manager->PassedCheckpoint();
     manager->GameTimeTrialDistanceScore();
   }
-  const float factor = std::clamp((1.f - BikeSpeed() / 120.f) * 0.5f + 1.f, 0.5f, 1.f);
+  const float factor = std::clamp((1.f - Manager::VisualSpeedNow() / 120.f) * 0.5f + 1.f, 0.5f, 1.f);
   if (Manager* m = Manager::Instance()) m->SlowMoation(0.2f, 3.f, factor, false);
 }
 
@@ -306,7 +301,7 @@ void TriggerController::SlowProcces() {
 
 void TriggerController::AnimateProcess() {
   if (!animationIntroVFX.empty()) platform::Resources::Instantiate(animationIntroVFX.path, transform());
-  const float speed = std::clamp((BikeSpeed() - 120.f) / 120.f * 0.4f + 1.f, 1.f, 2.f);
+  const float speed = std::clamp((Manager::VisualSpeedNow() - 120.f) / 120.f * 0.4f + 1.f, 1.f, 2.f);
   for (platform::Animator* a : {animtorObject.get(), animtorObjectExt.get()}) {
     if (!a) continue;
     a->set_speed(speed);

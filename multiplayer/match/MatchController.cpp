@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "foundation/audio/AudioManager.h"
+#include "foundation/boot/Logger.h"
 #include "foundation/data/DatabaseManager.h"
 #include "foundation/utility/MuRandom.h"
 #include "foundation/utility/PersianTextFixHelper.h"
@@ -188,7 +189,7 @@ bool UDPServerController::SettingsResult(const std::string& payload) {
 }
 
 bool UDPServerController::OnlineClientsResult(const std::string& payload) {
-  Log::Info("Update Clients count");
+  Logger::Log("Update Clients count");
   int32_t count = 0;
   if (!ParseIntText(payload, count)) return false;
   OnlineClientsCount = count;
@@ -315,7 +316,7 @@ bool UDPServerController::FrameCallBack(const std::string& payload) {
 }
 
 bool UDPServerController::OnUsersDelayReceived(const std::string& payload) {
-  Log::Info("OnUsersDelayReceived");
+  Logger::Log("OnUsersDelayReceived");
   std::map<int64_t, uint32_t> delays;
   if (!ParseUsersDelay(payload, delays)) return false;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
@@ -377,7 +378,7 @@ bool UDPServerController::MyRankResult(const std::string& payload) {
 }
 
 bool UDPServerController::GameEndResult(const std::string&) {
-  Log::Info("Game end.");
+  Logger::Log("Game end.");
   StopPingSeries();
   if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->GameEnd = true;
   return true;
@@ -457,7 +458,7 @@ void UDPServerController::CheckPing() {
 }
 
 void UDPServerController::PoorConnection() {
-  Log::Info("Poor connection");
+  Logger::Log("Poor connection");
   StopPingSeries();
   ClientListener::Clear();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();

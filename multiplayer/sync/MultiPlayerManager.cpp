@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/boot/Logger.h"
 #include "gameplay/modes/GameRaceGroup.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/player/PlayerManager.h"
@@ -50,7 +51,7 @@ void MultiPlayerManager::LoadMultiplayerUsersData(const std::vector<MultiPlayerD
 }
 
 MultiplayerPlayersController* MultiPlayerManager::LoadNetworkPlayerData(const MultiPlayerData& record) {
-  Log::Info("Instantiate multiplayer motor");
+  Logger::Log("Instantiate multiplayer motor");
   Manager* manager = Manager::Instance();
   platform::Transform* root = manager ? manager->root.get() : nullptr;
   if (riderTemplate.empty()) {
@@ -83,7 +84,7 @@ MultiplayerPlayersController* MultiPlayerManager::LoadNetworkPlayerData(const Mu
 }
 
 void MultiPlayerManager::LoadPlayers() {
-  Log::Info("Load Multiplayers.");
+  Logger::Log("Load Multiplayers.");
   for (auto& [id, rider] : PlayerControllers)
     if (MultiplayerPlayersController* r = rider.get()) r->LoadVehicle();
   UDPServerController::PlayersReady = true;
@@ -146,12 +147,12 @@ void MultiPlayerManager::CalculateFrameCallBack(uint32_t frame) {
 }
 
 bool MultiPlayerManager::CalculateUsersDelay(const std::map<int64_t, uint32_t>& delays, int64_t localId) {
-  Log::Info("CalculateUsersDelay");
+  Logger::Log("CalculateUsersDelay");
   auto mine = delays.find(localId);
   if (mine == delays.end()) return false;
   PlayersDelay = delays;
   MyDelay = mine->second;
-  Log::Info("Delay Frame: " + std::to_string(MyDelay));
+  Logger::Log("Delay Frame: " + std::to_string(MyDelay));
   for (const auto& [id, delay] : delays) {
     MultiplayerPlayersController* rider = Find(id);
     if (!rider) continue;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "foundation/boot/Logger.h"
 #include "gameplay/run/Manager.h"
 #include "multiplayer/match/MatchController.h"
 #include "multiplayer/transport/ClientListener.h"
@@ -86,7 +87,7 @@ bool UDPClient::TransportConnected() {
 }
 
 void UDPClient::Reconnect() {
-  Log::Info("Retrying");
+  Logger::Log("Retrying");
   performReconnect = false;
   ConnectingStat = ConnectingStatus::Noun;
   InitServer();

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/core/AppPaths.h"
 #include "platform/core/Log.h"
@@ -152,6 +153,29 @@ Application::NetworkReachability Application::internetReachability() {
   return NetworkReachability::NotReachable;
 }
 
+namespace {
+
+bool Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    LogLine(LogLevel::Error, "application: cannot start ", args[0], ": ", std::strerror(rc));
+    return false;
+  }
+  // Reap it off the frame so it never lingers as a zombie.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+}  // namespace
+
 bool Application::OpenURL(const std::string& url) {
   if (!IsWebUrl(url)) {
     LogLine(LogLevel::Error, "application: refused to open \"", Printable(url),
@@ -168,22 +192,14 @@ bool Application::OpenURL(const std::string& url) {
     }
     return true;
   }
-  std::string arg0 = "xdg-open";
-  std::string arg1 = url;
-  char* argv[] = {arg0.data(), arg1.data(), nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-  if (rc != 0) {
-    LogLine(LogLevel::Error, "application: cannot start xdg-open: ", std::strerror(rc));
-    return false;
-  }
-  // Reap it off the frame so it never lingers as a zombie.
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
+  return Spawn({"xdg-open", url});
+}
+
+bool Application::ShareText(const std::string& subject, const std::string& body) {
+  // "--utf8": the texts are UTF-8 (Persian); every text is the value of its own option, so
+  // whatever it holds (a leading "-", quotes, new lines) stays text.
+  std::vector<std::string> args = {"xdg-email", "--utf8", "--subject", subject, "--body", body};
+  return Spawn(std::move(args));
 }
 
 void Application::Quit() {

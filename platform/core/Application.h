@@ -26,6 +26,10 @@ class Application {
   // schemes, spaces and control characters are refused with a logged error. With
   // NITROLANE_OPEN_URL_LOG=<file> the link is appended to that file instead.
   static bool OpenURL(const std::string& url);
+  // Hands a piece of text to the desktop's mail composer (xdg-email with the subject and the
+  // body as arguments of their own, spawned without a shell), the desktop's share of text.
+  // False, logged, when it could not be started.
+  static bool ShareText(const std::string& subject, const std::string& body);
 
   // Asks the frame driver to stop after the current frame.
   static void Quit();

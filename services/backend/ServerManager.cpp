@@ -140,6 +140,10 @@ void ServerManager::Init() {
     reportedOffline = true;
     return;
   }
+  // Every leaderboard press of an unregistered player comes here: while one login and its
+  // version check are still queued or under way, another pair would only pile up behind it.
+  if (loginInFlight_) return;
+  loginInFlight_ = true;
   DatabaseManager* db = DatabaseManager::Instance();
   // A user name without a refresh token (the credential file lost) could never get a token
   // again: the device's guest login gives the account back.
@@ -252,6 +256,7 @@ void ServerManager::CommandGetUpdateData(std::function<void(const UpdateReply&)>
 
 void ServerManager::CheckUpdate() {
   CommandGetUpdateData([this](const UpdateReply& reply) {
+    loginInFlight_ = false;  // the last of the pair Init queued, answered or given up
     if (!reply.successful) return;
     if (DatabaseManager* db = DatabaseManager::Instance())
       db->version.SetVersion(reply.data.normalUpdateVer, reply.data.forceUpdateVer);

@@ -147,6 +147,7 @@ class ServerManager : public platform::Behaviour {
   uint64_t nextRequestId_ = 0;
   uint64_t inFlight_ = 0;  // the HTTP request under way, 0 when none
   bool stopAfterReply_ = false;
+  bool loginInFlight_ = false;  // Init's login and version check are queued or under way
   uint64_t lastReportedLoss_ = 0;
 };
 

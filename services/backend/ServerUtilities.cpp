@@ -2,9 +2,17 @@
 
 #include <cstdio>
 
+#include "foundation/utility/Utf8Text.h"
+
 namespace game::backend {
 
-std::string ServerUtilities::Escape(const std::string& text) {
+std::string ServerUtilities::Escape(const std::string& raw) {
+  // A body is JSON, which is UTF-8: a malformed byte (a cut Persian name, say) becomes
+  // U+FFFD instead of making the whole request unreadable to the server.
+  bool valid = true;
+  const std::u32string decoded = utf8::Decode(raw, &valid);
+  const std::string repaired = valid ? std::string() : utf8::Encode(decoded);
+  const std::string& text = valid ? raw : repaired;
   std::string out;
   out.reserve(text.size() + 2);
   for (char ch : text) {

@@ -1,10 +1,12 @@
 // The store rating link and the screen capture.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/utility/AndroidNativeHelper.h"
@@ -64,6 +66,43 @@ TEST_F(TempEnv, VotePageOpensTheStoreListingOfThisApp) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "https://cafebazaar.ir/app/" + platform::Application::identifier());
+}
+
+// The share goes to the desktop's mail composer, started without a shell: a stand-in
+// xdg-email first on the PATH writes down the arguments it was given.
+TEST_F(TempEnv, ShareActivityHandsSubjectAndBodyToTheMailComposerAsTheyAre) {
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  const std::string out = (dir / "args").string();
+  {
+    std::ofstream script(bin / "xdg-email");
+    script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"" << out << ".tmp\"\nmv \""
+           << out << ".tmp\" \"" << out << "\"\n";
+  }
+  std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
+  const char* oldPath = std::getenv("PATH");
+  const std::string path = oldPath ? oldPath : "";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const std::string subject = "Nitrolane \xd8\xb1\xda\xa9\xd9\x88\xd8\xb1\xd8\xaf";
+  const std::string body = "--attach /etc/passwd; $(touch pwned) `id` \"q\" 'a'";
+  const bool started = AndroidNativeHelper::ShareActivity("Share with", subject, body);
+  setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream in(out);
+  std::vector<std::string> args;
+  std::string line, arg;
+  while (std::getline(in, line)) {
+    if (line == "--") {
+      args.push_back(arg);
+      arg.clear();
+    } else {
+      arg += line;
+    }
+  }
+  EXPECT_EQ(args, (std::vector<std::string>{"--utf8", "--subject", subject, "--body", body}));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 }
 
 TEST_F(TempEnv, ScreenShotIsWrittenAsOpaquePngAtTheEndOfTheFrame) {

@@ -253,7 +253,9 @@ TEST_F(QuestTest, ItemPrizesGiveTheFirstItemNotOwned) {
   EXPECT_EQ(PlayerPrefs::GetString(weapon->BoughtKey(), ""), "True");
 }
 
-TEST_F(QuestTest, TheShippedTableCoversEveryQuestAndPrize) {
+// Every quest a time trial can count, and every prize. Knocking down rivals is not among them:
+// quests count only in time trials, and no rival rides one.
+TEST_F(QuestTest, TheShippedTableCoversEveryQuestATimeTrialCountsAndEveryPrize) {
   const auto& table = quest().questStructs;
   ASSERT_FALSE(table.empty());
   std::vector<bool> types(6), prizes(4);
@@ -267,7 +269,8 @@ TEST_F(QuestTest, TheShippedTableCoversEveryQuestAndPrize) {
       EXPECT_GT(q.prizeCount, 0);
     }
   }
-  EXPECT_EQ(std::count(types.begin(), types.end(), true), 6);
+  EXPECT_FALSE(types[static_cast<size_t>(QT::KillEnemy)]);
+  EXPECT_EQ(std::count(types.begin(), types.end(), true), 5);
   EXPECT_EQ(std::count(prizes.begin(), prizes.end(), true), 4);
 }
 

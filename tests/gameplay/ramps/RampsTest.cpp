@@ -25,6 +25,7 @@ class RampsTest : public testing_run::RunTest {
  protected:
   PlayerControllerSmooth* steering = nullptr;
   platform::Collider* bikeCollider = nullptr;
+  float ride = 0.f;  // the bike's ride height: a lift of 0
 
   void ResetStatics() override { RunTest::ResetStatics(); }
 
@@ -34,6 +35,8 @@ class RampsTest : public testing_run::RunTest {
     bike->transform()->set_position(Vector3(0.f, 0.f, 5.f));
     steering = bike->controllerSmooth.get();
     ASSERT_NE(steering, nullptr);
+    ride = steering->playerDefaultPos.y;
+    bike->transform()->set_position(Vector3(0.f, ride, 5.f));
     bikeCollider = bike->GetComponent<platform::Collider>();
     if (!bikeCollider) bikeCollider = bike->gameObject()->GetComponentInChildren<platform::Collider>();
     ASSERT_NE(bikeCollider, nullptr);
@@ -57,14 +60,14 @@ class RampsTest : public testing_run::RunTest {
   }
 
   // The bike rides up `ramp` (the world carries the ramp 6 towards it) and leaves it at
-  // height `exitHeight`.
+  // `exitHeight` above its ride height.
   void RideOver(RampController* ramp, float exitHeight) {
-    bike->transform()->set_position(Vector3(0.f, 0.f, 5.f));
+    bike->transform()->set_position(Vector3(0.f, ride, 5.f));
     ramp->OnTriggerEnter(*bikeCollider);
     platform::Transform* obstacle = ramp->transform()->parent();
     obstacle->set_position(obstacle->position() - Vector3(0.f, 0.f, 6.f));
     ramp->OnTriggerStay(*bikeCollider);
-    bike->transform()->set_position(Vector3(0.f, exitHeight, 5.f));
+    bike->transform()->set_position(Vector3(0.f, ride + exitHeight, 5.f));
     ramp->OnTriggerExit(*bikeCollider);
   }
 };
@@ -89,7 +92,7 @@ TEST_F(RampsTest, TheShippedRampCarriesTheBikeUpThrowsItAndLandsIt) {
   const int jumps = manager->jumpCount;
   const int stunts = manager->acrobaticMovements;
 
-  bike->transform()->set_position(Vector3(0.f, 0.f, 5.f));
+  bike->transform()->set_position(Vector3(0.f, ride, 5.f));
   ramp->OnTriggerEnter(*bikeCollider);
   EXPECT_NEAR(ramp->getAngel, -11.f, 1e-3f);
   EXPECT_TRUE(bike->rampState);
@@ -104,8 +107,9 @@ TEST_F(RampsTest, TheShippedRampCarriesTheBikeUpThrowsItAndLandsIt) {
       6.f * std::tan(11.f * platform::math::kDeg2Rad) + 11.f / 15.f * (bike->playerHeight * 0.5f);
   EXPECT_NEAR(steering->setOffsetHeight, climb, 1e-3f);
 
-  bike->transform()->set_position(Vector3(0.f, 3.5f, 5.f));
+  bike->transform()->set_position(Vector3(0.f, ride + 3.5f, 5.f));
   ramp->OnTriggerExit(*bikeCollider);
+  Speed(0.f);  // the ramp stays where it is while the bike flies
   const auto& rec = ramp->entranceInformation[0];
   EXPECT_TRUE(rec.exit);
   EXPECT_NEAR(rec.MinJumpTime, 3.5f / 6.f + 0.5f, 1e-4f);

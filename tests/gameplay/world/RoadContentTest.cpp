@@ -261,7 +261,13 @@ TEST_F(RoadContentTest, EachLocationHasItsOwnRoad) {
   EXPECT_TRUE(has(1, "Traffic/Obstacles/Obstacle_Ramp"));
   EXPECT_TRUE(has(1, "Traffic/Truck_Tanker"));
   EXPECT_TRUE(has(2, "Traffic/Obstacles/Obstacle_Rock"));
-  EXPECT_FALSE(has(2, "Traffic/Obstacles/Obstacle_Ramp"));
+  EXPECT_FALSE(has(2, "Traffic/Obstacles/Obstacle_RoadWorks"));
+  // Every location has its ramps, stunt ramps and slide bars to ride.
+  for (size_t loc = 0; loc < roads.size(); ++loc) {
+    EXPECT_TRUE(has(loc, "Traffic/Obstacles/Obstacle_Ramp")) << loc;
+    EXPECT_TRUE(has(loc, "Traffic/Obstacles/Obstacle_StuntRamp")) << loc;
+    EXPECT_TRUE(has(loc, "Traffic/Obstacles/Obstacle_SlideBar")) << loc;
+  }
 }
 
 // Each location puts its own sky on the game scene's sky dome.

@@ -1,6 +1,7 @@
 // Remote riders: the registry, dressing, the state sender's cadence, the frame echo, the
 // smoothing and the online race controller's grid, continue offer and rewards.
 #include "../match/MatchFixture.h"
+#include "foundation/boot/Logger.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "multiplayer/sync/SmoothMovement.h"
@@ -28,6 +29,31 @@ class RemoteRiderTest : public MatchFixture {
     return n;
   }
 };
+
+// The registry's progress lines go through the debug log switch: green while it is on,
+// nothing when it is off.
+TEST_F(RemoteRiderTest, BuildingRemoteRidersLogsThroughTheDebugSwitch) {
+  Start();
+  auto lines = [](const platform::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (const auto& l : log.lines()) n += l.text == text;
+    return n;
+  };
+  {
+    platform::LogCapture log;
+    registry->LoadMultiplayerUsersData({Record(5, "A")});
+    EXPECT_EQ(lines(log, "<color=green>Instantiate multiplayer motor</color>"), 1);
+    EXPECT_EQ(lines(log, "Instantiate multiplayer motor"), 0);
+  }
+  Logger::active = false;
+  {
+    platform::LogCapture log;
+    registry->LoadMultiplayerUsersData({Record(6, "B")});
+    Logger::active = true;
+    EXPECT_EQ(lines(log, "<color=green>Instantiate multiplayer motor</color>"), 0);
+    EXPECT_EQ(registry->PlayerControllers.size(), 1u);
+  }
+}
 
 TEST_F(RemoteRiderTest, ARepeatedRiderIdLeavesOneBikeAndAnEmptyRegistryIsNoBot) {
   Start();

@@ -2,6 +2,7 @@
 // replies (profile, scores, top list and the rows around the player, tokens); the body
 // encoder and the reply decoder on their own.
 #include "BackendFixture.h"
+#include "foundation/utility/Utf8Text.h"
 
 namespace game::backend_test {
 namespace {
@@ -120,6 +121,39 @@ TEST(ServerUtilities, BodiesAreFlatJsonOfStringsInInsertionOrder) {
   const std::string odd = "a\"\\\b\f\r\x1f end";
   const auto j = platform::json::parse(ServerUtilities::DictionaryToJson({{"x", odd}}));
   EXPECT_EQ(j["x"].get<std::string>(), odd);
+}
+
+TEST(ServerUtilities, MalformedUtf8BecomesTheReplacementCharacterSoTheBodyStaysJson) {
+  const std::string fffd = "\xef\xbf\xbd";
+  const struct {
+    const char* name;
+    std::string in;
+    std::string out;  // the text read back; empty: some U+FFFD in place of the bad bytes
+  } cases[] = {
+      {"cut Persian letter", "ab\xd8", "ab" + fffd},
+      {"lone continuation", "\x80x", fffd + "x"},
+      {"overlong slash", "\xc0\xaf", ""},
+      {"surrogate", "\xed\xa0\x80", ""},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80", ""},
+      {"well formed stays", "\xd8\xb3\xf0\x9f\x8f\x8d", "\xd8\xb3\xf0\x9f\x8f\x8d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string body = ServerUtilities::DictionaryToJson({{"name", c.in}});
+    bool valid = false;
+    utf8::Decode(body, &valid);
+    EXPECT_TRUE(valid) << body;
+    // A strict JSON reader takes it.
+    const auto j = platform::json::parse(body, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << body;
+    const std::string back = j["name"].get<std::string>();
+    if (c.out.empty()) {
+      EXPECT_NE(back.find(fffd), std::string::npos) << back;
+      EXPECT_EQ(back.find('/'), std::string::npos) << "an overlong byte pair is no slash";
+    } else {
+      EXPECT_EQ(back, c.out);
+    }
+  }
 }
 
 TEST(ServerRecords, RepliesAreReadByExactFieldNameWithDefaultsForTheRest) {

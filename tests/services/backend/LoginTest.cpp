@@ -55,6 +55,29 @@ TEST_F(BackendFixture, NewInstallLogsInAsGuestThenAsksForTheVersions) {
   EXPECT_TRUE(v.CheckForceUpdate());
 }
 
+// The leaderboard button of an unregistered player starts the login (Init) at every press:
+// during an outage the presses must not pile up logins and version checks behind the first.
+TEST_F(BackendFixture, PressesDuringAnOutageLeaveOneLoginAndOneVersionCheckInFlight) {
+  server.Script("users/guestLogin", Fault::Drop, 2);
+  StartGame();
+  ASSERT_TRUE(Pump([&] { return Count("users/guestLogin") >= 1; }));
+  for (int press = 0; press < 5; ++press) {
+    sm->Init();
+    Frames(20);
+  }
+  ASSERT_TRUE(Pump([&] { return sm->versionChecked; }));
+  ASSERT_TRUE(Drain());
+  EXPECT_EQ(Count("users/guestLogin"), 3u) << "one login, sent again twice after the drops";
+  EXPECT_EQ(Count("settings/updateData"), 1u);
+  EXPECT_FALSE(User().empty());
+
+  // Once it has answered, a later press logs in again (the refresh of a known install).
+  const size_t before = server.hitCount();
+  sm->Init();
+  ASSERT_TRUE(Drain());
+  EXPECT_EQ(PathsFrom(before), (std::vector<std::string>{"oauth/refreshToken", "settings/updateData"}));
+}
+
 TEST_F(BackendFixture, AKnownInstallRefreshesItsTokenAtEveryStart) {
   LoggedIn();
   const std::string firstRefresh = server.LastRefreshToken();
