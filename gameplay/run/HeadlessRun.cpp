@@ -149,9 +149,9 @@ class HeadlessRunDriver : public platform::Behaviour {
     if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
-    // A headless online race has no one to dodge the traffic: its rider rides through it
-    // (as a ghost) so the race reaches the line and the ranks show.
-    if (g_onlineRun.active) bike->GhostMode = true;
+    // The test device of --ghost: a headless rider with no one to dodge the traffic rides
+    // through it, so a test race reaches the line and the ranks show.
+    if (g_onlineRun.active && options.ghost) bike->GhostMode = true;
     if (g_raceRun.active || g_onlineRun.active) return;  // a race is ridden for real
     if (bike->enabled()) HoldBike(*bike);
     bike->gameSpeed = options.standInSpeed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MatchFixture.h"
+#include "support/NetPump.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/world/Health.h"
 #include "ui/framework/UIHelper.h"
@@ -70,8 +71,9 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   EXPECT_EQ(match->pingHistory.size(), 3u);
   EXPECT_GE(UDPServerController::MultiplayerDelay, 0.f);
   EXPECT_LE(UDPServerController::MultiplayerDelay, 0.5f);
-  // Once the check has acted no ping goes out, so no late time-out can end anything.
-  engine->RunFor(6.0);
+  // Once the check has acted no ping goes out, so no late time-out (4 s of real time) can end
+  // anything.
+  testsupport::PumpUntil(*engine, [] { return false; }, 5.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), 3);
   EXPECT_FALSE(match->PingSeriesRunning());
   EXPECT_EQ(Dialogs("PoorConnection"), 0);
@@ -83,7 +85,11 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   EXPECT_FALSE(PopUp::IsShowing()) << "both closed by their timers";
   // The waiting room counts down from the server's 100 s.
   const std::string shown = hud->multiplayer.textTimer->text();
-  EXPECT_NE(shown.find("9"), std::string::npos) << shown;
+  const size_t digit = shown.find_first_of("0123456789");
+  ASSERT_NE(digit, std::string::npos) << shown;
+  const int left = std::stoi(shown.substr(digit));
+  EXPECT_GT(left, 0) << shown;
+  EXPECT_LT(left, 100) << shown;
 }
 
 TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialogAndNoFurtherPing) {
@@ -92,7 +98,8 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   server->DropEvents({EventsKey::Ping});
   JoinFromMenu();
   LogCapture log;
-  ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }, 60 * 6));
+  // The pong's time-out is 4 s of real time, however fast the frames go.
+  ASSERT_TRUE(testsupport::PumpUntil(*engine, [&] { return !dialogs.empty(); }, 8.0));
   EXPECT_TRUE(log.Contains("Poor connection"));
   EXPECT_EQ(Dialogs("PoorConnection"), 1);
   // The pause pop-up's exit: back in the menu and in the menu's game mode.
@@ -101,7 +108,7 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
   ASSERT_NO_FATAL_FAILURE(PressOk());
   const int pings = server->Count(EventsKey::Ping);
-  engine->RunFor(10.0);
+  testsupport::PumpUntil(*engine, [] { return false; }, 5.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), pings) << "the final check sends no ping";
   EXPECT_EQ(dialogs.size(), 1u) << "no second dialog";
   EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
@@ -113,7 +120,7 @@ TEST_F(MatchFlowTest, APingTimeOutOutsideAMatchEndsOnlyTheSeries) {
   server->DropEvents({EventsKey::Ping});
   JoinFromMenu();
   manager->gameMode = Manager::GameType::TimeTrial;  // the player is back in the menu's mode
-  engine->RunFor(5.0);
+  ASSERT_TRUE(testsupport::PumpUntil(*engine, [&] { return !match->PingSeriesRunning(); }, 8.0));
   EXPECT_TRUE(dialogs.empty());
   EXPECT_FALSE(match->PingSeriesRunning());
 }
