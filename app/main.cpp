@@ -60,7 +60,9 @@ bool NoDisplayDriver(const char* name) {
 class RealTimePacer {
  public:
   explicit RealTimePacer(const Engine& engine)
-      : engine_(engine), wallStart_(std::chrono::steady_clock::now()), simStart_(engine.time().unscaledTime) {}
+      : engine_(engine),
+        wallStart_(std::chrono::steady_clock::now()),
+        simStart_(engine.time().unscaledTime) {}
   void AfterFrame() const {
     const std::chrono::duration<double> sim(engine_.time().unscaledTime - simStart_);
     const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(sim);

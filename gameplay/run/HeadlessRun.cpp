@@ -146,6 +146,7 @@ class HeadlessRunDriver : public platform::Behaviour {
   void Update() override {
     FollowResults();
     CloseDialogs();
+    FollowOnlineCancel();
     if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
@@ -330,7 +331,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     // The race opens when the server starts the match; the waiting room counts as opening.
     while (!manager->MultiPlayerGame && !(manager->RaceGame && manager->isBot)) {
       if (manager->gameMode == Manager::GameType::TimeTrial) {
-        Fail("matchmaking ended without a race");
+        Fail("matchmaking ended without a race: " + CancelReason());
         co_return;
       }
       co_await platform::NextFrame();
@@ -345,6 +346,19 @@ class HeadlessRunDriver : public platform::Behaviour {
     opened_ = true;
     g_endedRun.state = HeadlessRunState::Running;
     LogLine(LogLevel::Info, "run start: online race opened with seed ", g_onlineRun.seed);
+  }
+
+  static std::string CancelReason() {
+    const UDPServerController* match = UDPServerController::instance.get();
+    return match && !match->cancelReason.empty() ? match->cancelReason : std::string("no reason given");
+  }
+
+  // An online race called off before its results (a poor connection, the server's time-out)
+  // is a failed run: the menu came back with nothing credited.
+  void FollowOnlineCancel() {
+    if (!g_onlineRun.active || !opened_ || g_onlineRun.ended || g_endedRun.state != HeadlessRunState::Running)
+      return;
+    if (MenuUp()) Fail("the online race was cancelled: " + CancelReason());
   }
 
   void CloseDialogs() {

@@ -145,8 +145,8 @@ void UDPServerController::UpdateProfileData() {
 }
 
 void UDPServerController::JoinGame() {
-  if (UDPClient::ConnectingStat != UDPClient::ConnectingStatus::Connected || !UDPClient::TransportConnected() ||
-      !LoginToServer || !MultiplayerDataManager::Settings) {
+  if (UDPClient::ConnectingStat != UDPClient::ConnectingStatus::Connected ||
+      !UDPClient::TransportConnected() || !LoginToServer || !MultiplayerDataManager::Settings) {
     // No match server answers: say so, rather than leave the player in an empty waiting room.
     Log::Warning("Match: no match server is connected; the join is not sent");
     StartCoroutine(NoServer());
@@ -166,6 +166,7 @@ void UDPServerController::JoinGame() {
   netIsStable = false;
   checkingNetState = true;
   stage = MatchStage::Checking;
+  cancelReason.clear();
   if (!leaveRoutine_.done()) StopCoroutine(leaveRoutine_);
   pingSeries_ = true;
   GetDelayResultForJoinGame();
@@ -173,6 +174,7 @@ void UDPServerController::JoinGame() {
 }
 
 void UDPServerController::CancelChekingConnection() {
+  cancelReason = "the player left the connection check";
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   // Backing out ends the check for good: no join request may follow and no later
@@ -185,7 +187,9 @@ void UDPServerController::CancelChekingConnection() {
 platform::Routine UDPServerController::NoServer() {
   // After the menu's online button has opened the waiting room (it joins first).
   co_await platform::NextFrame();
-  stage = MatchStage::None;
+  stage = MatchStage::Waiting;  // the room the menu opened goes with the stage
+  EndMatchStage();
+  cancelReason = "no match server is connected";
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
     pause->MultiplayerCanceled(UIHelper::TextOf("FailConnection"));
 }
@@ -201,6 +205,7 @@ void UDPServerController::BackOutOfMatchMaking() {
     return;
   }
   // Nothing to ask the server: leave at once.
+  cancelReason = "the player left matchmaking";
   EndMatchStage();
   ClientListener::Clear();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
@@ -210,6 +215,7 @@ platform::Routine UDPServerController::LeaveUnanswered() {
   co_await WaitForNetworkSeconds(kLeaveAnswer);
   if (stage != MatchStage::Waiting) co_return;  // e17 or the match came
   Log::Warning("Match: the server did not answer leaving the room; back to the menu");
+  cancelReason = "the player left matchmaking";
   EndMatchStage();
   ClientListener::Clear();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
@@ -217,16 +223,18 @@ platform::Routine UDPServerController::LeaveUnanswered() {
 
 bool UDPServerController::InStage(MatchStage expected, const char* event) const {
   if (stage == expected) return true;
-  LogLine(LogLevel::Warning, "Match: ", event, " ", StageName(stage), " ignored (it belongs ", StageName(expected),
-          ")");
+  LogLine(LogLevel::Warning, "Match: ", event, " ", StageName(stage), " ignored (it belongs ",
+          StageName(expected), ")");
   return false;
 }
 
 void UDPServerController::EndMatchStage() {
+  if (stage == MatchStage::Checking || stage == MatchStage::Waiting) DestroyMatchMakingRoom();
   stage = MatchStage::None;
   checkingNetState = false;
   StopPingSeries();
   if (!leaveRoutine_.done()) StopCoroutine(leaveRoutine_);
+  if (!joiningMessages_.done()) StopCoroutine(joiningMessages_);
 }
 
 void UDPServerController::StartMultiPlayerBotGame() {
@@ -270,7 +278,8 @@ bool UDPServerController::OnlineClientsResult(const std::string& payload) {
   Log::Info("Update Clients count");
   int32_t count = 0;
   if (!ParseIntText(payload, count)) return false;
-  if (std::string why; !MatchLimits::CheckOnlineCount(count, why)) return Refused(EventsKey::OnlineClients, why);
+  if (std::string why; !MatchLimits::CheckOnlineCount(count, why))
+    return Refused(EventsKey::OnlineClients, why);
   OnlineClientsCount = count;
   if (MainMenuPage* menu = MainMenuPage::Cached()) menu->set_ClientsCount(count);
   return true;
@@ -278,14 +287,15 @@ bool UDPServerController::OnlineClientsResult(const std::string& payload) {
 
 bool UDPServerController::JoinGameResult(const std::string&) {
   if (!InStage(MatchStage::Waiting, EventsKey::JoinGame)) return true;
-  StartCoroutine(JoiningMessages());
+  if (!joiningMessages_.done()) StopCoroutine(joiningMessages_);
+  joiningMessages_ = StartCoroutine(JoiningMessages());
   return true;
 }
 
 platform::Routine UDPServerController::JoiningMessages() {
   if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("CheckConnection"), 1.f);
   co_await platform::WaitForSecondsRealtime(1.2f);
-  if (LoginToServer)
+  if (LoginToServer && stage == MatchStage::Waiting)
     if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("LookingForOnlinePlayer"), 1.1f);
 }
 
@@ -315,6 +325,7 @@ bool UDPServerController::MatchMakingGameIsReadyResult(const std::string& payloa
 
 bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
   if (!InStage(MatchStage::Waiting, EventsKey::MatchMakingTimeOut)) return true;
+  cancelReason = "matchmaking timed out";
   EndMatchStage();
   DestroyMatchMakingRoom();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
@@ -324,6 +335,7 @@ bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
 
 bool UDPServerController::MatchMakingCanceledResult(const std::string&) {
   if (!InStage(MatchStage::Waiting, EventsKey::MatchMakingCanceled)) return true;
+  if (cancelReason.empty()) cancelReason = "the server cancelled matchmaking";
   EndMatchStage();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   return true;
@@ -339,7 +351,8 @@ bool UDPServerController::MultiPlayersDataResult(const std::string& payload) {
   std::vector<MultiPlayerData> records;
   if (!ParsePlayerDataList(payload, records)) return false;
   if (!InStage(MatchStage::Waiting, EventsKey::MultiPlayersData)) return true;
-  if (std::string why; !MatchLimits::CheckRiders(records, why)) return Refused(EventsKey::MultiPlayersData, why);
+  if (std::string why; !MatchLimits::CheckRiders(records, why))
+    return Refused(EventsKey::MultiPlayersData, why);
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) {
     Log::Error("Match: no remote-rider registry in the scene; the riders are not built");
@@ -353,7 +366,8 @@ bool UDPServerController::PlayerPositionResult(const std::string& payload) {
   std::vector<int64_t> ids;
   if (!ParseIdList(payload, ids)) return false;
   if (!InStage(MatchStage::Waiting, EventsKey::PlayerPosition)) return true;
-  if (std::string why; !MatchLimits::CheckStartOrder(ids, why)) return Refused(EventsKey::PlayerPosition, why);
+  if (std::string why; !MatchLimits::CheckStartOrder(ids, why))
+    return Refused(EventsKey::PlayerPosition, why);
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) return false;
   registry->PlayerOrdered = ids;
@@ -574,6 +588,7 @@ void UDPServerController::CheckPing() {
 
 void UDPServerController::PoorConnection() {
   Log::Info("Poor connection");
+  cancelReason = "poor connection";
   EndMatchStage();
   ClientListener::Clear();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();

@@ -46,6 +46,9 @@ class UDPServerController : public platform::Behaviour {
   // stage it belongs to (a second match start in a race, a rank in the menu are refused).
   enum class MatchStage { None, Checking, Waiting, Racing };
   MatchStage stage = MatchStage::None;
+  // Why the last match was called off before its end ("poor connection", ...); empty while
+  // a match goes on or when the last one was raced to its end.
+  std::string cancelReason;
   // Real (unscaled) seconds of the game's clock: the start waits with the countdown.
   double gameStartTime = 0.0;
   // Network seconds (NetworkTime): a round trip is timed on the clock the server answers on.
@@ -147,6 +150,7 @@ class UDPServerController : public platform::Behaviour {
   std::vector<platform::RoutineHandle> timeOuts_;
   platform::RoutineHandle startRoutine_;
   platform::RoutineHandle leaveRoutine_;
+  platform::RoutineHandle joiningMessages_;
   bool pingSeries_ = false;
   bool startRunning_ = false;
 };

@@ -27,8 +27,8 @@ bool Finite(const char* field, float value, float limit, std::string& why) {
 
 bool Ids(const std::vector<int64_t>& ids, size_t lo, size_t hi, const char* what, std::string& why) {
   if (ids.size() < lo || ids.size() > hi) {
-    why = std::string(what) + " of " + std::to_string(ids.size()) + " riders (a race holds " + std::to_string(lo) +
-          ".." + std::to_string(hi) + ")";
+    why = std::string(what) + " of " + std::to_string(ids.size()) + " riders (a race holds " +
+          std::to_string(lo) + ".." + std::to_string(hi) + ")";
     return false;
   }
   std::set<int64_t> seen;
@@ -59,7 +59,8 @@ bool Check(const MultiPlayer::Settings& settings, std::string& why) {
 
 bool Check(const MultiPlayerGameState& state, std::string& why) {
   // The distance grows with the race clock at the bike's speed (world units, a tenth of it).
-  return CheckPlayerId(state.Id, why) && Finite("distance", state.Distance, kMaxSpeed * kMaxRaceSeconds, why) &&
+  return CheckPlayerId(state.Id, why) &&
+         Finite("distance", state.Distance, kMaxSpeed * kMaxRaceSeconds, why) &&
          Finite("lateral position", state.XPosition, kMaxLateral, why) &&
          Within("speed", state.GameSpeed, 0.f, kMaxSpeed, why) &&
          Within("race time", state.Time, 0.f, kMaxRaceSeconds, why);

@@ -12,13 +12,13 @@
 
 namespace game::MatchLimits {
 
-inline constexpr int kMaxRiders = 8;            // the largest room, the local rider included
-inline constexpr int32_t kMaxDifficulty = 200;  // a route of about a hundred pieces
-inline constexpr int32_t kMaxReward = 1000000;  // coins for the winner
-inline constexpr int32_t kLocations = 4;        // location indices 0..3
-inline constexpr double kMaxWaitSeconds = 3600;   // matchmaking waits and timers
-inline constexpr float kMaxDelaySeconds = 60.f;   // round trips and riders' delays
-inline constexpr int32_t kMaxPingCount = 100;     // pings in one connection check
+inline constexpr int kMaxRiders = 8;             // the largest room, the local rider included
+inline constexpr int32_t kMaxDifficulty = 200;   // a route of about a hundred pieces
+inline constexpr int32_t kMaxReward = 1000000;   // coins for the winner
+inline constexpr int32_t kLocations = 4;         // location indices 0..3
+inline constexpr double kMaxWaitSeconds = 3600;  // matchmaking waits and timers
+inline constexpr float kMaxDelaySeconds = 60.f;  // round trips and riders' delays
+inline constexpr int32_t kMaxPingCount = 100;    // pings in one connection check
 inline constexpr int32_t kMaxOnlineCount = 10000000;
 inline constexpr float kMaxRaceSeconds = 24 * 3600.f;  // a rider's race clock
 inline constexpr float kMaxSpeed = 10000.f;            // speedometer units

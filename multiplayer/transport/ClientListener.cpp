@@ -98,8 +98,8 @@ platform::Routine ClientListener::CheckEvents() {
 bool ClientListener::IsRiderTraffic(std::string_view message) {
   using K = MultiPlayer::EventsKey;
   const std::string_view name = message.substr(0, message.find(':'));
-  for (const char* key : {K::UpdatePosition, K::Action, K::MultiPlayerDelay, K::Damage, K::FrameCallBack,
-                          K::UsersDelay})
+  for (const char* key :
+       {K::UpdatePosition, K::Action, K::MultiPlayerDelay, K::Damage, K::FrameCallBack, K::UsersDelay})
     if (name == key) return true;
   return false;
 }
@@ -108,7 +108,8 @@ void ClientListener::Enqueue(std::string message) {
   auto& queue = UDPClient::TasksResult;
   queue.push_back(std::move(message));
   if (queue.size() <= kMaxQueued) return;
-  auto oldest = std::find_if(queue.begin(), queue.end(), [](const std::string& m) { return IsRiderTraffic(m); });
+  auto oldest =
+      std::find_if(queue.begin(), queue.end(), [](const std::string& m) { return IsRiderTraffic(m); });
   if (oldest == queue.end()) oldest = queue.begin();  // nothing but control messages: a flood
   if (!droppingWarned_) {
     droppingWarned_ = true;

@@ -67,8 +67,8 @@ TEST(OnlineRaceBinaryTest, TwoHeadlessClientsJoinOneMatchThroughTheMatchServerAn
   const std::string ride = Script(dir, "ride.json", R"({"events": [{"frame": 1, "keyDown": "UpArrow"}]})");
   const std::string address = "127.0.0.1:" + std::to_string(port);
   auto run = [&](const std::string& data) {
-    return app_test::RunGame({"--headless", "--mode", "online", "--match-server", address, "--input", ride, "--ghost",
-                              "--data-dir", data, "--seconds", "30"},
+    return app_test::RunGame({"--headless", "--mode", "online", "--match-server", address, "--input", ride,
+                              "--ghost", "--data-dir", data, "--seconds", "30"},
                              {}, 200);
   };
   auto a = std::async(std::launch::async, run, dataA.path());

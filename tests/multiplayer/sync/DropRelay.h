@@ -37,7 +37,7 @@ class DropRelay {
   DropRelay(const DropRelay&) = delete;
   DropRelay& operator=(const DropRelay&) = delete;
 
-  int port() const { return port_; }   // where the client connects
+  int port() const { return port_; }  // where the client connects
   int dropped() const { return dropped_; }
 
  private:
@@ -66,16 +66,19 @@ class DropRelay {
         socklen_t n = sizeof client;
         const ssize_t got = recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&client), &n);
         haveClient = got >= 0;
-        if (got > 0 && dropped_ == 0 && std::string_view(buf, static_cast<size_t>(got)).find(drop_) != std::string_view::npos) {
+        if (got > 0 && dropped_ == 0 &&
+            std::string_view(buf, static_cast<size_t>(got)).find(drop_) != std::string_view::npos) {
           dropped_ = 1;
         } else if (got >= 0) {
-          sendto(back_, buf, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(&server_), sizeof server_);
+          sendto(back_, buf, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(&server_),
+                 sizeof server_);
         }
       }
       if (fds[1].revents & POLLIN) {
         const ssize_t got = recv(back_, buf, sizeof buf, 0);
         if (got >= 0 && haveClient)
-          sendto(front_, buf, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(&client), sizeof client);
+          sendto(front_, buf, static_cast<size_t>(got), 0, reinterpret_cast<const sockaddr*>(&client),
+                 sizeof client);
       }
     }
   }

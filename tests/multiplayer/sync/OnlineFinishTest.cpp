@@ -78,11 +78,13 @@ TEST(OnlineFinishTest, ALostFinishDatagramStillGivesOneWinner) {
   // This rider crosses first by its own count; the datagram that carries its crossing is lost.
   GameRaceGroup::MultiPlayersPassed = 0;
   race->EndRaceGroup(peer.manager->player.get());
-  ASSERT_TRUE(testsupport::PumpUntil(*peer.engine, [&] { return peer.relay->dropped() == 1; }, 10.0));
+  ASSERT_TRUE(testsupport::PumpUntil(
+      *peer.engine, [&] { return peer.relay->dropped() == 1; }, 10.0));
   // The rival crosses right after.
   peer.rival->Send(MultiPlayer::EventsKey::EndRace, "", platform::net::Delivery::Sequenced);
   ASSERT_TRUE(testsupport::PumpUntil(
-      *peer.engine, [&] { return peer.rival->Count(MultiPlayer::EventsKey::MyRank) && !results.empty(); }, 20.0));
+      *peer.engine, [&] { return peer.rival->Count(MultiPlayer::EventsKey::MyRank) && !results.empty(); },
+      20.0));
   const std::string rivalRank = peer.rival->Last(MultiPlayer::EventsKey::MyRank);
   const int rank = results.back().rankStatic;
   // The crossing came through once, and the two ranks are the server's: one winner.

@@ -257,13 +257,15 @@ TEST_F(DispatchTest, TheQueueIsBoundedByDroppingTheOldestRiderTrafficNeverAContr
   platform::LogCapture log;
   ClientListener::Enqueue("e09:first");
   ClientListener::Enqueue("e14:1");
-  for (size_t i = 0; i < ClientListener::kMaxQueued + 4; ++i) ClientListener::Enqueue("e10:" + std::to_string(i));
+  for (size_t i = 0; i < ClientListener::kMaxQueued + 4; ++i)
+    ClientListener::Enqueue("e10:" + std::to_string(i));
   ASSERT_EQ(UDPClient::TasksResult.size(), ClientListener::kMaxQueued);
   EXPECT_EQ(UDPClient::TasksResult.front(), "e14:1");
   EXPECT_EQ(UDPClient::TasksResult[1], "e10:5");
   EXPECT_EQ(UDPClient::TasksResult.back(), "e10:" + std::to_string(ClientListener::kMaxQueued + 3));
-  EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                          [](const auto& l) { return l.text.find("rider messages are dropped") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                log.lines().begin(), log.lines().end(),
+                [](const auto& l) { return l.text.find("rider messages are dropped") != std::string::npos; }),
             1)
       << "warned once a burst";
 }
