@@ -34,7 +34,11 @@ TEST_F(MatchFlowTest, LogsInWhenTheConnectionComesUpAndAgainAfterADropTenSeconds
   ASSERT_TRUE(FromJson(login->payload, sent));
   EXPECT_EQ(sent.Id, 0);
   EXPECT_FALSE(sent.IsBot);
-  EXPECT_FALSE(sent.Name.empty());
+  // No nickname in the Persian edition: a number and the ready-shaped guest label.
+  const std::string label = " \uFEE5\uFE8E\uFEE4\uFEEC\uFBFF\uFEE3 \uFEE6\uFB91\uFBFE\uFEAF\uFE8E\uFE91 ";
+  ASSERT_GT(sent.Name.size(), label.size());
+  EXPECT_EQ(sent.Name.substr(sent.Name.size() - label.size()), label);
+  EXPECT_EQ(sent.Name.find_first_not_of("0123456789"), 4u) << sent.Name;
 
   server->Kick(first);
   ASSERT_TRUE(RunUntil([] { return !UDPServerController::LoginToServer; }));
