@@ -148,6 +148,21 @@ class MatchFixture : public ::testing::Test {
         RunUntil([] { return UDPServerController::LoginToServer && MultiplayerDataManager::Settings; }));
   }
 
+  // A race of two: the server (room of two), the player joined from the menu and Bob, up to
+  // the end of the start countdown.
+  std::unique_ptr<matchserver::MatchTestClient> RaceWithBob() {
+    matchserver::MatchServerOptions o;
+    o.roomSize = 2;
+    Start(o);
+    WaitLogin();
+    auto bob = Rider("Bob");
+    bob->Send(EventsKey::JoinGame, "");
+    JoinFromMenu();
+    EXPECT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
+    EXPECT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+    return bob;
+  }
+
   // What the main menu's online button does.
   void JoinFromMenu() { testsupport::JoinFromMenu(*manager, *match); }
   // The player taps the main menu's online button.

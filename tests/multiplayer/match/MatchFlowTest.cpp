@@ -315,15 +315,8 @@ TEST_F(MatchFlowTest, ALoneRiderRacesTheBotWhenTheServerPairsThemAndTheStartRuns
 }
 
 TEST_F(MatchFlowTest, AGameTimeOutDuringTheRaceEndsItAsAPoorConnection) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  Start(o);
-  WaitLogin();
-  auto bob = Rider("Bob");
-  bob->Send(EventsKey::JoinGame, "");
-  JoinFromMenu();
-  ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
-  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  auto bob = RaceWithBob();
+  ASSERT_FALSE(HasFailure());
   platform::Ref<GameMultiplayerGroup> race(manager->MultiPlayerGame.get());
   dialogs.clear();
   server->SendTo(UDPServerController::PlayerId, EventsKey::GameTimeOut, "");
@@ -361,15 +354,8 @@ TEST_F(MatchFlowTest, BadMessagesAreLoggedAndChangeNothing) {
 }
 
 TEST_F(MatchFlowTest, ARepeatedMatchStartDuringTheRaceIsRefusedAndTheRaceGoesOn) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  Start(o);
-  WaitLogin();
-  auto bob = Rider("Bob");
-  bob->Send(EventsKey::JoinGame, "");
-  JoinFromMenu();
-  ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
-  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  auto bob = RaceWithBob();
+  ASSERT_FALSE(HasFailure());
   platform::Ref<GameMultiplayerGroup> race(manager->MultiPlayerGame.get());
   const Map first = UDPServerController::MapData;
   Map again = first;

@@ -13,6 +13,16 @@
 namespace game::fixture {
 namespace {
 
+// A reward of 300 on one road every run: a random one may put a car on the rider's lane at
+// the start.
+matchserver::MatchServerOptions FixedRoad() {
+  matchserver::MatchServerOptions o;
+  o.reward = 300;
+  o.seed = 1574415984;
+  o.location = 1;
+  return o;
+}
+
 struct Case {
   const char* what;
   bool rivalFirst;
@@ -24,11 +34,7 @@ TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
   for (const Case& c : {Case{"the rival finished first: second, unpaid", true, 1, 0},
                         Case{"first over the line: first, the map's reward", false, 0, 300}}) {
     SCOPED_TRACE(c.what);
-    matchserver::MatchServerOptions o;
-    o.reward = 300;
-    // One road every run: a random one may put a car on the rider's lane at the start.
-    o.seed = 1574415984;
-    o.location = 1;
+    const matchserver::MatchServerOptions o = FixedRoad();
     OnlinePeer peer;
     // Through the traffic: a crash before the finish would end the run as a death instead.
     peer.ghost = true;
@@ -61,10 +67,7 @@ TEST(OnlineFinishTest, TheServersRankDecidesTheResultsAndTheReward) {
 }
 
 TEST(OnlineFinishTest, ALostFinishDatagramStillGivesOneWinner) {
-  matchserver::MatchServerOptions o;
-  o.reward = 300;
-  o.seed = 1574415984;
-  o.location = 1;
+  const matchserver::MatchServerOptions o = FixedRoad();
   OnlinePeer peer;
   peer.ghost = true;
   peer.dropFirst = std::string(MultiPlayer::EventsKey::EndRace) + ":";
