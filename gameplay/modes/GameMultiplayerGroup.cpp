@@ -164,7 +164,7 @@ platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> 
     Log::Warning("GameMultiplayerGroup: no rank from the match server; the race is not credited");
     rankMissing = true;
     const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
-    myRank = registry ? static_cast<int>(registry->PlayerControllers.size()) : 0;
+    myRank = std::max(myRank, registry ? static_cast<int>(registry->PlayerControllers.size()) : 0);
     if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("FailConnection"), [] {});
   }
   LogLine(LogLevel::Info, "My rank = ", myRank);

@@ -406,13 +406,17 @@ TEST_F(MatchFlowTest, ValuesARaceCannotHoldAreRefusedWithAWarning) {
       {EventsKey::UpdateMatchMakingTime, "100000000", "seconds 100000000 is outside"},
       {EventsKey::OnlineClients, "-1", "players online -1 is outside"},
   };
-  for (const Case& c : waiting) {
+  // Each refused with its warning, and no error.
+  auto refused = [&](const Case& c) {
     SCOPED_TRACE(std::string(c.event) + ":" + c.payload);
     LogCapture log;
     server->SendTo(me, c.event, c.payload);
     engine->RunFrames(5);
     EXPECT_TRUE(log.Contains(c.warning, platform::LogLevel::Warning));
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+  };
+  for (const Case& c : waiting) {
+    refused(c);
     EXPECT_FALSE(manager->MultiPlayerGame);
     EXPECT_FALSE(manager->RaceGame);
     EXPECT_EQ(match->stage, UDPServerController::MatchStage::Waiting);
@@ -435,14 +439,7 @@ TEST_F(MatchFlowTest, ValuesARaceCannotHoldAreRefusedWithAWarning) {
        "race time"},
   };
   const float health = manager->player->GetComponent<Health>()->health;
-  for (const Case& c : racing) {
-    SCOPED_TRACE(std::string(c.event) + ":" + c.payload);
-    LogCapture log;
-    server->SendTo(me, c.event, c.payload);
-    engine->RunFrames(5);
-    EXPECT_TRUE(log.Contains(c.warning, platform::LogLevel::Warning));
-    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
-  }
+  for (const Case& c : racing) refused(c);
   EXPECT_FALSE(race->serverRanked);
   EXPECT_EQ(manager->player->GetComponent<Health>()->health, health);
 }
@@ -475,6 +472,7 @@ TEST_F(MatchFlowTest, TheWaitingRoomShowsTheCheckTheTimerAndTheRoomAndTheBackKey
 
   // When the server does not answer, the back key still leaves, a few seconds later.
   ASSERT_TRUE(RunUntil([] { return !PopUp::IsShowing(); }, 300));
+  engine->RunFrames(60);  // the dialog's dim fades with it
   TapOnline();
   ASSERT_TRUE(RunUntil([&] { return server->InRoom(UDPServerController::PlayerId); }));
   server->DropEvents({EventsKey::CancelMatchMaking});
