@@ -81,6 +81,7 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   // anything.
   testsupport::PumpUntil(
       *engine, [] { return false; }, 5.0);
+  engine->RunFor(3.0);  // and the dialogs' own seconds of game time, however slow the frames
   EXPECT_EQ(server->Count(EventsKey::Ping), 3);
   EXPECT_FALSE(match->PingSeriesRunning());
   EXPECT_EQ(Dialogs("PoorConnection"), 0);
