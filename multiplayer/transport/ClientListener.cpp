@@ -104,6 +104,12 @@ bool ClientListener::IsRiderTraffic(std::string_view message) {
   return false;
 }
 
+bool ClientListener::StartsLongWork(std::string_view message) {
+  using K = MultiPlayer::EventsKey;
+  const std::string_view name = message.substr(0, message.find(':'));
+  return name == K::MultiPlayersData || name == K::PlayerPosition || name == K::GameReady;
+}
+
 void ClientListener::Enqueue(std::string message) {
   auto& queue = UDPClient::TasksResult;
   queue.push_back(std::move(message));
@@ -122,23 +128,24 @@ void ClientListener::Enqueue(std::string message) {
 void ClientListener::DispatchQueued() {
   auto& queue = UDPClient::TasksResult;
   if (queue.empty()) return;
-  // The control messages first, in their order. Taken out before any handler runs: a
-  // handler may itself look at the queue.
-  std::vector<std::string> control;
+  // Taken out of the queue before any handler runs: a handler may itself look at it. The
+  // control messages first, in their order; the start of a match (riders, start order, the
+  // race) is long work each, so one of those a frame, with the connection serviced between
+  // them, and the control messages after it wait at the head. Then the rider traffic.
+  std::vector<std::string> control, riders;
+  bool heavyTaken = false;
   for (auto it = queue.begin(); it != queue.end();) {
-    if (IsRiderTraffic(*it)) {
+    const bool rider = IsRiderTraffic(*it);
+    if (rider ? riders.size() >= kRiderTrafficPerFrame : heavyTaken) {
       ++it;
-    } else {
-      control.push_back(std::move(*it));
-      it = queue.erase(it);
+      continue;
     }
+    if (!rider) heavyTaken = StartsLongWork(*it);
+    (rider ? riders : control).push_back(std::move(*it));
+    it = queue.erase(it);
   }
   for (const std::string& message : control) Dispatch(message);
-  for (size_t n = 0; n < kRiderTrafficPerFrame && !queue.empty(); ++n) {
-    std::string message = std::move(queue.front());
-    queue.pop_front();
-    Dispatch(message);
-  }
+  for (const std::string& message : riders) Dispatch(message);
   if (queue.size() < kMaxQueued / 2) droppingWarned_ = false;
 }
 

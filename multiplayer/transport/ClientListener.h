@@ -1,10 +1,11 @@
 #pragma once
 // The message dispatcher. Its routine (CheckEvents) waits for the connection, then at the
 // end of every frame hands what arrived to the handlers registered for the event names: the
-// control messages of the match (login, room, start, rank, end, ...) all of them, in their
-// order, then the rider traffic (states, actions, damage, delays, frame numbers) in its
-// order, up to a budget a frame that keeps up with the largest room. A message without a
-// handler is dropped silently. Its object survives scene loads once it has woken.
+// control messages of the match (login, room, start, rank, end, ...) in their order (the
+// three that start a match one a frame), then the rider traffic (states, actions, damage,
+// delays, frame numbers) in its order, up to a budget a frame that keeps up with the largest
+// room. A message without a handler is dropped silently. Its object survives scene loads
+// once it has woken.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,10 +58,14 @@ class ClientListener : public platform::Behaviour {
   // States, actions, damage, delays and frame numbers of the riders (e09, e10, e13, e20,
   // e28, e29): the many messages that must never hold up the match's control messages.
   static bool IsRiderTraffic(std::string_view message);
+  // The riders, the start order and the race's start (e21, e11, e07): each builds much, so
+  // each takes a frame of its own.
+  static bool StartsLongWork(std::string_view message);
   // Appends an arrived message to UDPClient's queue, keeping it within its bound.
   static void Enqueue(std::string message);
-  // What the routine does at the end of each frame: every queued control message, then up
-  // to kRiderTrafficPerFrame of the rider traffic.
+  // What the routine does at the end of each frame: the queued control messages (up to and
+  // including one that starts long work), then up to kRiderTrafficPerFrame of the rider
+  // traffic.
   static void DispatchQueued();
 
   // The dispatch routine.

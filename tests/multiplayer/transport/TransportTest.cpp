@@ -251,6 +251,16 @@ TEST_F(DispatchTest, AtTheEndOfTheFrameEveryControlMessageGoesFirstThenRiderTraf
   UDPClient::TasksResult.push_back("e07:{\"LI\":1,\"N\":\"a:b\"}");
   engine->RunFrames(1);
   EXPECT_EQ(order.back(), "e07({\"LI\":1,\"N\":\"a:b\"})");
+
+  // The three messages that start a match build much: one a frame, with the connection
+  // serviced between them; a state behind them is not held up.
+  Handle("e21");
+  Handle("e11");
+  order.clear();
+  for (const char* m : {"e21:[]", "e11:[1]", "e07:{}", "e14:1", "e09:s"}) UDPClient::TasksResult.push_back(m);
+  engine->RunFrames(4);
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "e21([])", "e09(s)", "late", "e11([1])", "late",
+                                             "e07({})", "late", "e14(1)"}));
 }
 
 TEST_F(DispatchTest, TheQueueIsBoundedByDroppingTheOldestRiderTrafficNeverAControlMessage) {
@@ -331,9 +341,9 @@ TEST_F(DispatchTest, AFailingHandlerIsLoggedWithTheWholeMessageAndDispatchGoesOn
   EXPECT_TRUE(log.Contains("message dropped: e11:[1,\"x\"]", platform::LogLevel::Error));
   EXPECT_TRUE(log.Contains("boom", platform::LogLevel::Error));
   EXPECT_TRUE(log.Contains("message dropped: e28:1", platform::LogLevel::Error));
-  // All control messages in the first frame, in order (the handler added by e15 takes the
-  // next one); the frame number after them.
-  EXPECT_EQ(order, (std::vector<std::string>{"late", "e14(3)", "e12()", "late", "late", "late", "late"}));
+  // The start order (long work: a frame of its own) and the frame number first, then the
+  // other control messages in their order (the handler added by e15 takes the next one).
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "late", "e14(3)", "e12()", "late", "late", "late"}));
 }
 
 TEST_F(DispatchTest, TheRoutineEndsWhenTheStatusLeavesConnected) {
