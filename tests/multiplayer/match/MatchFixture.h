@@ -148,6 +148,16 @@ class MatchFixture : public ::testing::Test {
         RunUntil([] { return UDPServerController::LoginToServer && MultiplayerDataManager::Settings; }));
   }
 
+  // The server pairs a lone rider with its bot after a 2 s wait; logged in.
+  void StartAloneWithBot() {
+    matchserver::MatchServerOptions o;
+    o.roomSize = 2;
+    o.matchMakingSeconds = 2;
+    o.botWhenAlone = true;
+    Start(o);
+    WaitLogin();
+  }
+
   // A race of two: the server (room of two), the player joined from the menu and Bob, up to
   // the end of the start countdown.
   std::unique_ptr<matchserver::MatchTestClient> RaceWithBob() {
@@ -169,6 +179,11 @@ class MatchFixture : public ::testing::Test {
   void TapOnline() {
     MainMenuPage* menu = MainMenuPage::Cached();
     ASSERT_TRUE(menu && menu->playMultiplayerBtn);
+    // The menu as the player finds it: up, with no dialog over it.
+    ASSERT_TRUE(RunUntil(
+        [&] { return menu->playMultiplayerBtn->gameObject()->activeInHierarchy() && !PopUp::IsShowing(); },
+        600));
+    engine->RunFrames(30);  // a dialog's dim fades after it
     std::string path;
     for (platform::Transform* t = menu->playMultiplayerBtn->transform(); t; t = t->parent())
       path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;

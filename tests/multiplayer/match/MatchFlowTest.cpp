@@ -299,12 +299,7 @@ TEST_F(MatchFlowTest, MatchmakingStartsTheRaceWithTheSeedAndMirrorsTheOtherRider
 }
 
 TEST_F(MatchFlowTest, ALoneRiderRacesTheBotWhenTheServerPairsThemAndTheStartRunsOnce) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  o.matchMakingSeconds = 2;
-  o.botWhenAlone = true;
-  Start(o);
-  WaitLogin();
+  StartAloneWithBot();
   JoinFromMenu();
   ASSERT_TRUE(RunUntil([&] { return manager->RaceGame.get() != nullptr; }, 60 * 10));
   EXPECT_TRUE(manager->isBot);
@@ -472,8 +467,6 @@ TEST_F(MatchFlowTest, TheWaitingRoomShowsTheCheckTheTimerAndTheRoomAndTheBackKey
   EXPECT_FALSE(hud->multiplayer.rootMultiplayer->activeSelf());
 
   // When the server does not answer, the back key still leaves, a few seconds later.
-  ASSERT_TRUE(RunUntil([] { return !PopUp::IsShowing(); }, 300));
-  engine->RunFrames(60);  // the dialog's dim fades with it
   TapOnline();
   ASSERT_TRUE(RunUntil([&] { return server->InRoom(UDPServerController::PlayerId); }));
   server->DropEvents({EventsKey::CancelMatchMaking});
@@ -497,12 +490,7 @@ TEST_F(MatchFlowTest, WithNoMatchServerADialogSaysSoAndThePlayerIsBackInTheMenu)
 }
 
 TEST_F(MatchFlowTest, AfterARaceAgainstTheBotThePlayerJoinsAgainAtOnce) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  o.matchMakingSeconds = 2;
-  o.botWhenAlone = true;
-  Start(o);
-  WaitLogin();
+  StartAloneWithBot();
   TapOnline();
   ASSERT_TRUE(RunUntil([&] { return manager->RaceGame && Manager::MultiPlayerGameReady; }, 60 * 20));
   ASSERT_TRUE(manager->isBot);
@@ -516,7 +504,6 @@ TEST_F(MatchFlowTest, AfterARaceAgainstTheBotThePlayerJoinsAgainAtOnce) {
   ASSERT_NE(PauseGamePopUp::Instance(), nullptr);
   PauseGamePopUp::Instance()->Exit();
   ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->isShowingMenu; }, 120));
-  engine->RunFrames(60);
   if (PopUp::IsShowing()) {
     ASSERT_NO_FATAL_FAILURE(PressOk());  // the race's hint, answered
   }

@@ -44,9 +44,9 @@ class BusyMachine {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 0; i < cores; ++i)
       threads_.emplace_back([this, end] {
-        // A little below the games' priority: every core stays busy, but the other tests
-        // that run beside this one are not starved for seconds.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+        // At the lowest priority: every core stays busy, yet the tests that run beside this
+        // one in the suite are not starved.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
         volatile unsigned long long x = 0;
         while (!stop_ && std::chrono::steady_clock::now() < end)
           for (int k = 0; k < 100000; ++k) x = x + static_cast<unsigned long long>(k);
