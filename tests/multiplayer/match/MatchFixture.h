@@ -183,7 +183,7 @@ class MatchFixture : public ::testing::Test {
     ASSERT_TRUE(RunUntil(
         [&] { return menu->playMultiplayerBtn->gameObject()->activeInHierarchy() && !PopUp::IsShowing(); },
         600));
-    engine->RunFrames(30);  // a dialog's dim fades after it
+    engine->RunFrames(90);  // a dialog's dim fades after it
     std::string path;
     for (platform::Transform* t = menu->playMultiplayerBtn->transform(); t; t = t->parent())
       path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
