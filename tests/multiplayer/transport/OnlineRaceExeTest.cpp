@@ -12,8 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -103,7 +103,7 @@ void RaceThroughTheServer(int count, double busySeconds) {
   const std::string serverLog = Read(dir.path() + "/server.err");
 
   ASSERT_EQ(runs.size(), static_cast<size_t>(count));
-  std::multiset<std::string> ranks, expected;
+  std::vector<int> ranks;  // of the riders who reached the line
   for (int i = 0; i < count; ++i) {
     auto& run = runs[static_cast<size_t>(i)];
     ASSERT_TRUE(run.count("match_seed") && run.count("rank") && run.count("reward")) << serverLog;
@@ -113,11 +113,19 @@ void RaceThroughTheServer(int count, double busySeconds) {
     EXPECT_EQ(run["errors"], "0");
     // The winner takes the map's reward (the server's default, 500); the others nothing.
     EXPECT_EQ(run["reward"], run["rank"] == "1" ? "500" : "0") << "rank " << run["rank"];
-    ranks.insert(run["rank"]);
-    expected.insert(std::to_string(i + 1));
+    if (run["rank"] != "0") ranks.push_back(std::stoi(run["rank"]));
   }
-  // One rank each, as the server gave them: 1 to count.
+  // One rank each, as the server gave them: 1 to the number of riders at the line. Two
+  // riders both reach it; in a room of eight, riders side by side strike each other with
+  // their weapons (traffic cannot kill them, a rival can), so a few may not.
+  std::sort(ranks.begin(), ranks.end());
+  std::vector<int> expected(ranks.size());
+  std::iota(expected.begin(), expected.end(), 1);
   EXPECT_EQ(ranks, expected) << serverLog;
+  if (count == 2) {
+    EXPECT_EQ(ranks.size(), 2u) << serverLog;
+  }
+  EXPECT_GE(ranks.size(), static_cast<size_t>(count / 2)) << serverLog;
   EXPECT_NE(serverLog.find("every rider is done"), std::string::npos) << serverLog;
 }
 
