@@ -50,6 +50,8 @@ const char* Usage() {
          "  --location L            location 0-3 for --mode\n"
          "  --level C.L             campaign chapter and level for --mode race\n"
          "  --match-server HOST:PORT  the match server of online races\n"
+         "  --ghost                 test device: a headless online rider that traffic cannot kill\n"
+         "                          (with --headless --mode online only; never in a window)\n"
          "  --size WxH              window size (default 720x1280)\n"
          "  --fullscreen            open the window full screen\n"
          "  --notifications         list the scheduled local notifications and exit\n"
@@ -76,6 +78,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--ghost") {
+      o.ghost = true;
     } else if (a == "--match-server") {
       if (!value(v) || !ToHostPort(v, o.matchServerHost, o.matchServerPort)) {
         if (error.empty()) error = "--match-server takes HOST:PORT, for example 127.0.0.1:9050";
@@ -154,6 +158,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       error = "unknown option '" + std::string(a) + "'";
       return false;
     }
+  }
+  // A rider the traffic cannot kill is for test races between headless games, never for a
+  // player: the other riders could not tell.
+  if (o.ghost && (!o.headless || !o.screenshot.empty() || o.mode != "online")) {
+    error = "--ghost is a test device of headless online races: it needs --headless --mode online";
+    return false;
   }
   return true;
 }

@@ -31,6 +31,8 @@ struct Options {
   // --match-server HOST:PORT: the match server the online race connects to.
   std::string matchServerHost;
   int matchServerPort = 0;
+  // --ghost: the headless online rider rides through the traffic (a test device).
+  bool ghost = false;
 };
 
 // Parses argv; on a bad flag fills `error` and returns false.

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Options.h"
@@ -54,18 +56,47 @@ bool NoDisplayDriver(const char* name) {
   return name && (std::strcmp(name, "offscreen") == 0 || std::strcmp(name, "dummy") == 0);
 }
 
+// Holds a fixed-step run to the wall clock: the step stays fixed (so the frames are the same
+// whatever the machine), but the simulated time never runs ahead of the real time since the
+// start. A machine that falls behind runs on without waiting until it has caught up.
+class RealTimePacer {
+ public:
+  explicit RealTimePacer(const Engine& engine)
+      : engine_(engine),
+        wallStart_(std::chrono::steady_clock::now()),
+        simStart_(engine.time().unscaledTime) {}
+  void AfterFrame() const {
+    const std::chrono::duration<double> sim(engine_.time().unscaledTime - simStart_);
+    const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(sim);
+    if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+  }
+
+ private:
+  const Engine& engine_;
+  std::chrono::steady_clock::time_point wallStart_;
+  double simStart_;
+};
+
 // Runs frames until the frame or time limit of the options (10 s by default), or, for a
-// --mode run, until its run is over (the frame that ends it is the last one).
+// --mode run, until its run is over (the frame that ends it is the last one). An online run
+// is paced to real time: a network race cannot run faster than the peers it races, and the
+// server's waits and the riders' states are in real seconds.
 long RunFixed(Engine& engine, const app::Options& o) {
   const bool modeRun = !o.mode.empty();
+  std::optional<RealTimePacer> pacer;
+  if (o.mode == "online") pacer.emplace(engine);
   auto over = [&] { return Application::quitRequested() || (modeRun && game::HeadlessRunOver()); };
+  auto frame = [&] {
+    engine.Frame();
+    if (pacer) pacer->AfterFrame();
+  };
   long frames = 0;
   if (o.frames) {
-    for (int i = 0; i < *o.frames && !over(); ++i, ++frames) engine.Frame();
+    for (int i = 0; i < *o.frames && !over(); ++i, ++frames) frame();
   } else {
     double end = engine.time().unscaledTime + o.seconds.value_or(10.0) - 1e-9;
     while (engine.time().unscaledTime < end && !over()) {
-      engine.Frame();
+      frame();
       ++frames;
     }
   }
@@ -190,6 +221,7 @@ int Run(const app::Options& o, RunKind kind) {
       // Headless without a script: a rider at a steady speed stands in for the player.
       // With a window or an input script the bike is ridden.
       if (kind == RunKind::Window || !o.inputFile.empty()) ro.standInSpeed = 0.f;
+      ro.ghost = o.ghost && kind == RunKind::Headless;
       ro.acknowledgeResults = kind != RunKind::Window;
       ro.closeDialogs = kind != RunKind::Window;
       if (!game::StartHeadlessRun(ro)) return 2;

@@ -70,4 +70,15 @@ shot jump_fa --mode timetrial --location 1 --seconds 15.3 --seed 6 --input "$s/w
 shot nitro_fa --mode timetrial --location 1 --seconds 41 --seed 3 --input "$s/throttle.json" &
 shot smoke_fa --mode timetrial --location 1 --seconds 11 --seed 3 --input "$s/throttle.json" &
 wait
+# The online waiting room from the menu's online button: with a match server (a room of
+# three, so it keeps waiting) and with none on the port given.
+"$build/nitrolane-match-server" --port 19077 --bind 127.0.0.1 --room-size 3 --wait 300 \
+  2> "$out/matchmaking_server.log" &
+server=$!
+shot matchmaking_fa --match-server 127.0.0.1:19077 --frames 720 --input "$s/online.json" &
+waiting=$!
+shot matchmaking_noserver_fa --match-server 127.0.0.1:19078 --frames 420 --input "$s/online.json" &
+noserver=$!
+wait "$waiting" "$noserver"
+kill "$server"
 rm -rf "$out/edition-en"

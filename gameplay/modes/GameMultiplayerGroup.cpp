@@ -13,6 +13,7 @@
 #include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
+#include "multiplayer/transport/NetworkClock.h"
 #include "multiplayer/transport/UDPClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,8 @@
 #include "platform/core/Transform.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/PushNotifications.h"
+#include "ui/framework/PopUp.h"
+#include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
 
 NL_REGISTER_COMPONENT(game::GameMultiplayerGroup, "GameMultiplayerGroup");
@@ -31,7 +34,9 @@ using platform::LogLevel;
 using platform::LogLine;
 
 namespace {
-constexpr float kServerRankWait = 3.f;  // real seconds the finish waits for the server's rank
+// Network seconds the finish waits for the server's rank while the connection is up; the
+// server answers a crossing at once, so this only ends the wait on a server that never does.
+constexpr double kServerRankWait = 30.0;
 }  // namespace
 
 void GameMultiplayerGroup::Awake() {
@@ -129,8 +134,11 @@ void GameMultiplayerGroup::FrameCheck() {
 }
 
 void GameMultiplayerGroup::EndRaceGroup(PlayerManager* bike) {
-  myRank = GameRaceGroup::MultiPlayersPassed;
-  UDPServerController::Send(MultiPlayer::EventsKey::EndRace, "", UDPServerController::Delivery::Sequenced);
+  if (!start) return;  // the line is crossed once
+  // The own count stands until the server's rank comes; only the server's is credited.
+  if (!serverRanked) myRank = GameRaceGroup::MultiPlayersPassed;
+  // Reliable: a crossing the server never hears leaves the rank to no one.
+  UDPServerController::SendReliable(MultiPlayer::EventsKey::EndRace, "");
   start = false;
   if (CameraController* cam = CameraController::Instance()) cam->GameOver();
   if (bike) bike->EndRace();
@@ -146,12 +154,19 @@ platform::Routine GameMultiplayerGroup::EndRoutine(platform::Ref<PlayerManager> 
   if (PlayerManager* b = bike.get()) b->DecreaseSpeed(0.3f);
   // The own count sees the other riders through their late states, so two riders crossing
   // close together can each count themselves first. The server's rank is the one every
-  // rider agrees on: wait for it a moment, keeping the own count when it does not come.
-  for (float waited = 0.f; !serverRanked && waited < kServerRankWait && UDPClient::TransportConnected();
-       waited += platform::Time::unscaledDeltaTime())
+  // rider agrees on: the finish waits for it while the connection lives. (A drop ends the
+  // race as a poor connection.)
+  const double until = NetworkTime() + kServerRankWait;
+  while (!serverRanked && UDPClient::TransportConnected() && NetworkTime() < until)
     co_await platform::NextFrame();
-  if (!serverRanked)
-    LogLine(LogLevel::Warning, "GameMultiplayerGroup: no rank from the match server; keeping the own count");
+  if (!serverRanked) {
+    // No reward is made up: the run ends in last place, unpaid, and the player is told.
+    Log::Warning("GameMultiplayerGroup: no rank from the match server; the race is not credited");
+    rankMissing = true;
+    const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+    myRank = std::max(myRank, registry ? static_cast<int>(registry->PlayerControllers.size()) : 0);
+    if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("FailConnection"), [] {});
+  }
   LogLine(LogLevel::Info, "My rank = ", myRank);
   GameOver();
   co_return;
@@ -167,10 +182,12 @@ void GameMultiplayerGroup::GameOver() {
   Manager* manager = Manager::Instance();
   if (!manager) return;
   manager->gameStart = false;
-  manager->GameDistanceScore = static_cast<int>(manager->distance * static_cast<float>(4 - myRank) * 20.f);
+  // Past fourth place the score is 0, never below.
+  manager->GameDistanceScore =
+      static_cast<int>(manager->distance * static_cast<float>(std::max(0, 4 - myRank)) * 20.f);
   const std::string progression =
       AnalyticsManager::Name(static_cast<AnalyticsManager::Progression>(manager->RaceProgression));
-  const bool win = myRank == 0;
+  const bool win = myRank == 0 && !rankMissing;
   manager->GameOver(myRank, win ? UDPServerController::MapData.Reward : 0);
   if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
     if (win) {

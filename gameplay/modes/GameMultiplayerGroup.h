@@ -36,6 +36,7 @@ class GameMultiplayerGroup : public platform::Behaviour {
   int startGameDif = 0;
   int myRank = -2;
   bool serverRanked = false;  // the match server's rank message has come (it overrides the own count)
+  bool rankMissing = false;   // the finish waited in vain for the server's rank: nothing is credited
   int playedLapsCount = 0;
   WeatherProperty weather;
   std::vector<platform::Ref<platform::GameObject>> enemies;

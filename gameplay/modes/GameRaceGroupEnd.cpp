@@ -11,6 +11,8 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/rivals/EnemyController.h"
 #include "gameplay/run/Manager.h"
+#include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -36,6 +38,9 @@ void GameRaceGroup::EndRaceGroup(PlayerManager* bike) {
   // but as the death it was.
   crossedDead_ = bike && bike->isDead();
   start = false;
+  // A race against the server's bot is a match of the server's: the crossing ends it there,
+  // so the player can join the next one at once.
+  if (isBot() && bike) UDPServerController::SendReliable(MultiPlayer::EventsKey::EndRace, "");
   if (CameraController* cam = CameraController::Instance()) cam->GameOver();
   if (bike) bike->EndRace();
   if (Manager* manager = Manager::Instance()) manager->HelicoopterExitCommand();

@@ -147,12 +147,13 @@ class HeadlessRunDriver : public platform::Behaviour {
   void Update() override {
     FollowResults();
     CloseDialogs();
+    FollowOnlineCancel();
     if (!opened_ || (options.standInSpeed <= 0.f && !g_onlineRun.active)) return;
     PlayerManager* bike = PlayerManager::Instance();
     if (!bike) return;
-    // A headless online race has no one to dodge the traffic: its rider rides through it
-    // (as a ghost) so the race reaches the line and the ranks show.
-    if (g_onlineRun.active) bike->GhostMode = true;
+    // The test device of --ghost: a headless rider with no one to dodge the traffic rides
+    // through it, so a test race reaches the line and the ranks show.
+    if (g_onlineRun.active && options.ghost) bike->GhostMode = true;
     if (g_raceRun.active || g_onlineRun.active) return;  // a race is ridden for real
     if (bike->enabled()) HoldBike(*bike);
     bike->gameSpeed = options.standInSpeed;
@@ -331,7 +332,7 @@ class HeadlessRunDriver : public platform::Behaviour {
     // The race opens when the server starts the match; the waiting room counts as opening.
     while (!manager->MultiPlayerGame && !(manager->RaceGame && manager->isBot)) {
       if (manager->gameMode == Manager::GameType::TimeTrial) {
-        Fail("matchmaking ended without a race");
+        Fail("matchmaking ended without a race: " + CancelReason());
         co_return;
       }
       co_await platform::NextFrame();
@@ -346,6 +347,19 @@ class HeadlessRunDriver : public platform::Behaviour {
     opened_ = true;
     g_endedRun.state = HeadlessRunState::Running;
     LogLine(LogLevel::Info, "run start: online race opened with seed ", g_onlineRun.seed);
+  }
+
+  static std::string CancelReason() {
+    const UDPServerController* match = UDPServerController::instance.get();
+    return match && !match->cancelReason.empty() ? match->cancelReason : std::string("no reason given");
+  }
+
+  // An online race called off before its results (a poor connection, the server's time-out)
+  // is a failed run: the menu came back with nothing credited.
+  void FollowOnlineCancel() {
+    if (!g_onlineRun.active || !opened_ || g_onlineRun.ended || g_endedRun.state != HeadlessRunState::Running)
+      return;
+    if (MenuUp()) Fail("the online race was cancelled: " + CancelReason());
   }
 
   void CloseDialogs() {

@@ -25,6 +25,9 @@ struct HeadlessRunOptions {
   // Without a player, an OK dialog (a tutorial, a hint) is closed by its OK after 1 s of
   // real time, as a player would; the run it paused goes on.
   bool closeDialogs = true;
+  // A test device for races between headless games: the online rider rides through the
+  // traffic, so it reaches the line whatever the road. Never set for a player.
+  bool ghost = false;
 };
 
 // Brings up the game scene over the boot scene (once the boot loader's scenes are loaded,

@@ -392,7 +392,10 @@ void Manager::Init() {
 
   if (gameMode == GameType::MultiplayerMatchMaking) {
     LoadMatchMakingRoom();
+    // The waiting room has no HUD of its own, but its texts (beside the HUD's root) and the
+    // room itself are seen through the chase camera, which hiding the HUD switches off.
     if (HUDPage* hud = HUDPage::Instance()) hud->Hide();
+    if (CameraController* cam = CameraController::Instance()) cam->CameraActive(true);
   } else {
     if (MatchMakingRoom) platform::Destroy(MatchMakingRoom.get());
     if (HUDPage* hud = HUDPage::Instance()) hud->Show();

@@ -18,6 +18,7 @@
 #include "gameplay/world/RoadPackController.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "multiplayer/sync/SyncActions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -74,10 +75,11 @@ void Manager::GameOver(int rank, int raceReward) {
     return;
   }
 
-  if (MultiPlayerMode && Dead(player)) {
+  // A death ends the rider's part of the server's match (a race against its bot too).
+  if ((MultiPlayerMode || (gameMode == GameType::Race && isBot)) && Dead(player)) {
     if (SyncActions* actions = SyncActions::Instance.get())
       actions->SendAction(MultiPlayer::Data::Act::DeathAnimate);
-    UDPServerController::SendReliable("e27", "");
+    UDPServerController::SendReliable(MultiPlayer::EventsKey::Dead, "");
   }
 
   if (finishedGame) return;  // a run ends once

@@ -113,12 +113,7 @@ void Manager::Update() {
   if (MultiPlayerMode || (gameMode == GameType::Race && isBot)) {
     if (gameMode == GameType::MultiplayerMatchMaking &&
         platform::Input::GetKeyUp(platform::KeyCode::Escape)) {
-      UDPServerController* match = UDPServerController::instance.get();
-      if (match && match->checkingNetState) {
-        match->CancelChekingConnection();
-      } else {
-        UDPServerController::SendReliable("e22", "");
-      }
+      if (UDPServerController* match = UDPServerController::instance.get()) match->BackOutOfMatchMaking();
     }
     if (!MultiPlayerGameReady) return;
   }

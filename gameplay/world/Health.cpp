@@ -11,6 +11,7 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/ObstacleProperty.h"
 #include "multiplayer/match/MatchController.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -165,7 +166,7 @@ void Health::Damage(float amount, bool deadSlowMotion, bool fromServer) {
   }
 
   health -= amount;
-  if (IsLocalRider()) UDPServerController::SendReliable("e20", AmountText(amount));
+  if (IsLocalRider()) UDPServerController::SendReliable(MultiPlayer::EventsKey::Damage, AmountText(amount));
 
   if (HUDPage* hud = HUDPage::Instance()) hud->healthBar.Show(this, initDefaultHealth, kHealthBarSeconds);
 

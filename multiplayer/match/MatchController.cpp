@@ -16,9 +16,11 @@
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackManager.h"
 #include "multiplayer/match/MatchEvents.h"
+#include "multiplayer/match/MatchLimits.h"
 #include "multiplayer/sync/MultiPlayerManager.h"
 #include "multiplayer/sync/MultiplayerPlayersController.h"
 #include "multiplayer/transport/ClientListener.h"
+#include "multiplayer/transport/NetworkClock.h"
 #include "multiplayer/transport/UDPClient.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -47,8 +49,30 @@ using platform::LogLine;
 
 namespace {
 
-constexpr float kPingTimeOut = 4.f;  // real seconds for a pong
+constexpr double kPingTimeOut = 4.0;  // network seconds for a pong
+constexpr double kLeaveAnswer = 4.0;  // network seconds for the answer to leaving the room
 constexpr float kPoorSample = 10000.f;
+
+const char* StageName(UDPServerController::MatchStage stage) {
+  switch (stage) {
+    case UDPServerController::MatchStage::None:
+      return "outside a match";
+    case UDPServerController::MatchStage::Checking:
+      return "in the connection check";
+    case UDPServerController::MatchStage::Waiting:
+      return "in the waiting room";
+    case UDPServerController::MatchStage::Racing:
+      return "in a race";
+  }
+  return "?";
+}
+
+// A well-formed value the race cannot hold: refused, with a warning rather than an error
+// (the server's word, not a fault of this device), and nothing changes.
+bool Refused(const char* event, const std::string& why) {
+  LogLine(LogLevel::Warning, "Match: ", event, " refused: ", why);
+  return true;
+}
 
 bool OnlineMode(const Manager* manager) {
   return manager && (manager->gameMode == Manager::GameType::Multiplayer ||
@@ -87,7 +111,7 @@ MultiPlayerData MultiplayerDataManager::ProfileData() {
     const int n = platform::UnseededRandom::Range(1000, 9999);
     r.Name = db->settings.English() ? "Guest_" + std::to_string(n)
                                     : std::to_string(n) +
-                                          " \xEF\xBB\xA5\xEF\xBA\x8E\xEF\xBB\xA4\xEF\xBA\xAC"
+                                          " \xEF\xBB\xA5\xEF\xBA\x8E\xEF\xBB\xA4\xEF\xBB\xAC"
                                           "\xEF\xAF\xBF\xEF\xBB\xA3 \xEF\xBB\xA6\xEF\xAE\x91"
                                           "\xEF\xAF\xBE\xEF\xBA\xAF\xEF\xBA\x8E\xEF\xBA\x91 ";
   }
@@ -123,8 +147,12 @@ void UDPServerController::UpdateProfileData() {
 
 void UDPServerController::JoinGame() {
   if (UDPClient::ConnectingStat != UDPClient::ConnectingStatus::Connected ||
-      !MultiplayerDataManager::Settings)
+      !UDPClient::TransportConnected() || !LoginToServer || !MultiplayerDataManager::Settings) {
+    // No match server answers: say so, rather than leave the player in an empty waiting room.
+    Log::Warning("Match: no match server is connected; the join is not sent");
+    StartCoroutine(NoServer());
     return;
+  }
   if (UIManager* ui = UIManager::Instance()) ui->Base(false);
   if (MainMenuPage* menu = MainMenuPage::Cached()) menu->Hide();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
@@ -138,19 +166,76 @@ void UDPServerController::JoinGame() {
   pingHistory.clear();
   netIsStable = false;
   checkingNetState = true;
+  stage = MatchStage::Checking;
+  cancelReason.clear();
+  if (!leaveRoutine_.done()) StopCoroutine(leaveRoutine_);
   pingSeries_ = true;
   GetDelayResultForJoinGame();
   if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.ShowCheckConnection();
 }
 
 void UDPServerController::CancelChekingConnection() {
+  cancelReason = "the player left the connection check";
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   // Backing out ends the check for good: no join request may follow and no later
   // message may open a race from the menu.
   checkingNetState = false;
-  StopPingSeries();
+  EndMatchStage();
   ClientListener::Clear();
+}
+
+platform::Routine UDPServerController::NoServer() {
+  // After the menu's online button has opened the waiting room (it joins first).
+  co_await platform::NextFrame();
+  stage = MatchStage::Waiting;  // the room the menu opened goes with the stage
+  EndMatchStage();
+  cancelReason = "no match server is connected";
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
+    pause->MultiplayerCanceled(UIHelper::TextOf("FailConnection"));
+}
+
+void UDPServerController::BackOutOfMatchMaking() {
+  if (checkingNetState) {
+    CancelChekingConnection();
+    return;
+  }
+  if (stage == MatchStage::Waiting && UDPClient::TransportConnected()) {
+    SendReliable(EventsKey::CancelMatchMaking, "");
+    if (leaveRoutine_.done()) leaveRoutine_ = StartCoroutine(LeaveUnanswered());
+    return;
+  }
+  // Nothing to ask the server: leave at once.
+  cancelReason = "the player left matchmaking";
+  EndMatchStage();
+  ClientListener::Clear();
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
+}
+
+platform::Routine UDPServerController::LeaveUnanswered() {
+  co_await WaitForNetworkSeconds(kLeaveAnswer);
+  if (stage != MatchStage::Waiting) co_return;  // e17 or the match came
+  Log::Warning("Match: the server did not answer leaving the room; back to the menu");
+  cancelReason = "the player left matchmaking";
+  EndMatchStage();
+  ClientListener::Clear();
+  if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
+}
+
+bool UDPServerController::InStage(MatchStage expected, const char* event) const {
+  if (stage == expected) return true;
+  LogLine(LogLevel::Warning, "Match: ", event, " ", StageName(stage), " ignored (it belongs ",
+          StageName(expected), ")");
+  return false;
+}
+
+void UDPServerController::EndMatchStage() {
+  if (stage == MatchStage::Checking || stage == MatchStage::Waiting) DestroyMatchMakingRoom();
+  stage = MatchStage::None;
+  checkingNetState = false;
+  StopPingSeries();
+  if (!leaveRoutine_.done()) StopCoroutine(leaveRoutine_);
+  if (!joiningMessages_.done()) StopCoroutine(joiningMessages_);
 }
 
 void UDPServerController::StartMultiPlayerBotGame() {
@@ -175,6 +260,7 @@ void UDPServerController::SendFinishedTheLine() {
 bool UDPServerController::LoginResult(const std::string& payload) {
   int64_t id = 0;
   if (!ParseInt64Text(payload, id)) return false;
+  if (std::string why; !MatchLimits::CheckPlayerId(id, why)) return Refused(EventsKey::Login, why);
   PlayerId = id;
   LoginToServer = true;
   LogLine(LogLevel::Info, id, " Login.");
@@ -184,6 +270,7 @@ bool UDPServerController::LoginResult(const std::string& payload) {
 bool UDPServerController::SettingsResult(const std::string& payload) {
   MultiPlayer::Settings settings;
   if (!FromJson(payload, settings)) return false;
+  if (std::string why; !MatchLimits::Check(settings, why)) return Refused(EventsKey::Settings, why);
   MultiplayerDataManager::Settings = settings;
   return true;
 }
@@ -192,31 +279,39 @@ bool UDPServerController::OnlineClientsResult(const std::string& payload) {
   Logger::Log("Update Clients count");
   int32_t count = 0;
   if (!ParseIntText(payload, count)) return false;
+  if (std::string why; !MatchLimits::CheckOnlineCount(count, why))
+    return Refused(EventsKey::OnlineClients, why);
   OnlineClientsCount = count;
   if (MainMenuPage* menu = MainMenuPage::Cached()) menu->set_ClientsCount(count);
   return true;
 }
 
 bool UDPServerController::JoinGameResult(const std::string&) {
-  StartCoroutine(JoiningMessages());
+  if (!InStage(MatchStage::Waiting, EventsKey::JoinGame)) return true;
+  if (!joiningMessages_.done()) StopCoroutine(joiningMessages_);
+  joiningMessages_ = StartCoroutine(JoiningMessages());
   return true;
 }
 
 platform::Routine UDPServerController::JoiningMessages() {
   if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("CheckConnection"), 1.f);
   co_await platform::WaitForSecondsRealtime(1.2f);
-  if (LoginToServer)
+  if (LoginToServer && stage == MatchStage::Waiting)
     if (PopUp* dialog = PopUp::Instance()) dialog->Show(UIHelper::TextOf("LookingForOnlinePlayer"), 1.1f);
 }
 
 bool UDPServerController::UpdateMatchMakingTimeResult(const std::string& payload) {
   int32_t seconds = 0;
   if (!ParseIntText(payload, seconds)) return false;
+  if (!InStage(MatchStage::Waiting, EventsKey::UpdateMatchMakingTime)) return true;
+  if (std::string why; !MatchLimits::CheckSeconds(seconds, why))
+    return Refused(EventsKey::UpdateMatchMakingTime, why);
   if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.UpdateMatchMakingTime(seconds);
   return true;
 }
 
 bool UDPServerController::UpdateMatchMakingUsersDataResult(const std::string& payload) {
+  if (!InStage(MatchStage::Waiting, EventsKey::UpdateMatchMakingUsersData)) return true;
   if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.set_UsersInRoomMatchMaking(payload);
   return true;
 }
@@ -224,11 +319,15 @@ bool UDPServerController::UpdateMatchMakingUsersDataResult(const std::string& pa
 bool UDPServerController::MatchMakingGameIsReadyResult(const std::string& payload) {
   bool ready = false;
   if (!ParseBoolText(payload, ready)) return false;
+  if (!InStage(MatchStage::Waiting, EventsKey::MatchMakingGameIsReady)) return true;
   if (HUDPage* hud = HUDPage::Instance()) hud->multiplayer.set_GameReady(ready);
   return true;
 }
 
 bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
+  if (!InStage(MatchStage::Waiting, EventsKey::MatchMakingTimeOut)) return true;
+  cancelReason = "matchmaking timed out";
+  EndMatchStage();
   DestroyMatchMakingRoom();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance())
     pause->MultiplayerCanceled(UIHelper::TextOf("FailMatchMaking"));
@@ -236,11 +335,15 @@ bool UDPServerController::MatchMakingTimeOutResult(const std::string&) {
 }
 
 bool UDPServerController::MatchMakingCanceledResult(const std::string&) {
+  if (!InStage(MatchStage::Waiting, EventsKey::MatchMakingCanceled)) return true;
+  if (cancelReason.empty()) cancelReason = "the server cancelled matchmaking";
+  EndMatchStage();
   if (PauseGamePopUp* pause = PauseGamePopUp::Instance()) pause->MultiplayerCanceled("");
   return true;
 }
 
 bool UDPServerController::GameTimeOutResult(const std::string&) {
+  if (!InStage(MatchStage::Racing, EventsKey::GameTimeOut)) return true;
   PoorConnection();
   return true;
 }
@@ -248,6 +351,9 @@ bool UDPServerController::GameTimeOutResult(const std::string&) {
 bool UDPServerController::MultiPlayersDataResult(const std::string& payload) {
   std::vector<MultiPlayerData> records;
   if (!ParsePlayerDataList(payload, records)) return false;
+  if (!InStage(MatchStage::Waiting, EventsKey::MultiPlayersData)) return true;
+  if (std::string why; !MatchLimits::CheckRiders(records, why))
+    return Refused(EventsKey::MultiPlayersData, why);
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) {
     Log::Error("Match: no remote-rider registry in the scene; the riders are not built");
@@ -260,6 +366,9 @@ bool UDPServerController::MultiPlayersDataResult(const std::string& payload) {
 bool UDPServerController::PlayerPositionResult(const std::string& payload) {
   std::vector<int64_t> ids;
   if (!ParseIdList(payload, ids)) return false;
+  if (!InStage(MatchStage::Waiting, EventsKey::PlayerPosition)) return true;
+  if (std::string why; !MatchLimits::CheckStartOrder(ids, why))
+    return Refused(EventsKey::PlayerPosition, why);
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   if (!registry) return false;
   registry->PlayerOrdered = ids;
@@ -270,11 +379,16 @@ bool UDPServerController::PlayerPositionResult(const std::string& payload) {
 bool UDPServerController::GameReadyResult(const std::string& payload) {
   Map map;
   if (!FromJson(payload, map)) return false;
+  // One start a match: a second one in the race would open the race again over itself.
+  if (!InStage(MatchStage::Waiting, EventsKey::GameReady)) return true;
+  if (std::string why; !MatchLimits::Check(map, why)) return Refused(EventsKey::GameReady, why);
   Manager* manager = Manager::Instance();
   if (!manager) {
     Log::Error("Match: the match is ready but no run manager is loaded; the race cannot open");
     return false;
   }
+  stage = MatchStage::Racing;
+  if (!leaveRoutine_.done()) StopCoroutine(leaveRoutine_);
   MultiplayerDelay = 0.f;
   MapData = map;
   MuRandom::Init(map.MultiplayerSeed);
@@ -295,6 +409,8 @@ bool UDPServerController::ServerDateTimeResult(const std::string& payload) {
 bool UDPServerController::UpdatePositionResult(const std::string& payload) {
   MultiPlayerGameState state;
   if (!FromJson(payload, state)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::UpdatePosition)) return true;
+  if (std::string why; !MatchLimits::Check(state, why)) return Refused(EventsKey::UpdatePosition, why);
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   return registry ? registry->UpdatePosition(state) : true;
 }
@@ -302,6 +418,8 @@ bool UDPServerController::UpdatePositionResult(const std::string& payload) {
 bool UDPServerController::MultiPlayerDelayResult(const std::string& payload) {
   MultiPlayerDelay delay;
   if (!FromJson(payload, delay)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::MultiPlayerDelay)) return true;
+  if (std::string why; !MatchLimits::Check(delay, why)) return Refused(EventsKey::MultiPlayerDelay, why);
   if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get())
     registry->UpdateMultiPlayerDelay(delay.Id, delay.Delay);
   return true;
@@ -310,6 +428,7 @@ bool UDPServerController::MultiPlayerDelayResult(const std::string& payload) {
 bool UDPServerController::FrameCallBack(const std::string& payload) {
   uint32_t frame = 0;
   if (!ParseUIntText(payload, frame)) return false;
+  // The server's frame numbers measure the link itself: echoed in any stage.
   if (MultiPlayerManager* registry = MultiPlayerManager::Instance.get())
     registry->CalculateFrameCallBack(frame);
   return true;
@@ -319,6 +438,7 @@ bool UDPServerController::OnUsersDelayReceived(const std::string& payload) {
   Logger::Log("OnUsersDelayReceived");
   std::map<int64_t, uint32_t> delays;
   if (!ParseUsersDelay(payload, delays)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::UsersDelay)) return true;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   return registry ? registry->CalculateUsersDelay(delays, PlayerId) : false;
 }
@@ -326,6 +446,8 @@ bool UDPServerController::OnUsersDelayReceived(const std::string& payload) {
 bool UDPServerController::DamageResult(const std::string& payload) {
   Damage damage;
   if (!FromJson(payload, damage)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::Damage)) return true;
+  if (std::string why; !MatchLimits::Check(damage, why)) return Refused(EventsKey::Damage, why);
   const int64_t id = damage.UniqueId;
   const float value = damage.DamageValue;
   if (id == PlayerId && LoginToServer) {
@@ -341,6 +463,7 @@ bool UDPServerController::DamageResult(const std::string& payload) {
 bool UDPServerController::ActionResult(const std::string& payload) {
   MultiPlayer::Data::MultiPlayerAction action;
   if (!FromJson(payload, action)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::Action)) return true;
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
   MultiplayerPlayersController* rider = registry ? registry->Find(action.Id) : nullptr;
   PlayerManager* bike = rider ? rider->playerManagerServer.get() : nullptr;
@@ -373,11 +496,16 @@ bool UDPServerController::ActionResult(const std::string& payload) {
 bool UDPServerController::MyRankResult(const std::string& payload) {
   int32_t rank = 0;
   if (!ParseIntText(payload, rank)) return false;
+  if (!InStage(MatchStage::Racing, EventsKey::MyRank)) return true;
+  const MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
+  const int riders = (registry ? static_cast<int>(registry->PlayerControllers.size()) : 0) + 1;
+  if (std::string why; !MatchLimits::CheckRank(rank, riders, why)) return Refused(EventsKey::MyRank, why);
   if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->ServerRank(rank);
   return true;
 }
 
 bool UDPServerController::GameEndResult(const std::string&) {
+  if (!InStage(MatchStage::Racing, EventsKey::GameEnd)) return true;
   Logger::Log("Game end.");
   StopPingSeries();
   if (GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get()) race->GameEnd = true;
@@ -388,13 +516,13 @@ bool UDPServerController::GameEndResult(const std::string&) {
 
 void UDPServerController::GetDelayResultForJoinGame() {
   if (!pingSeries_) return;
-  startSendPacketTime = platform::Time::unscaledTimeAsDouble();
+  startSendPacketTime = NetworkTime();
   SendReliable(EventsKey::Ping, "");
   timeOuts_.push_back(StartCoroutine(PingTimeOut()));
 }
 
 platform::Routine UDPServerController::PingTimeOut() {
-  co_await platform::WaitForSecondsRealtime(kPingTimeOut);
+  co_await WaitForNetworkSeconds(kPingTimeOut);
   // A late pong outside a match costs nothing but the series.
   if (OnlineMode(Manager::Instance())) {
     PoorConnection();
@@ -416,7 +544,7 @@ void UDPServerController::StopPingSeries() {
 
 bool UDPServerController::PongResult(const std::string&) {
   if (!pingSeries_) return true;  // no ping of ours is waiting
-  const double elapsed = platform::Time::unscaledTimeAsDouble() - startSendPacketTime;
+  const double elapsed = NetworkTime() - startSendPacketTime;
   const float rtt = static_cast<float>(std::floor(elapsed * 1000.0 + 1e-6) / 1000.0);
   MultiplayerDelay = rtt;
   StopTimeOuts();
@@ -447,8 +575,10 @@ void UDPServerController::CheckPing() {
             MultiplayerDataManager::Settings ? MultiplayerDataManager::Settings->WaitSeconds() : 0, true);
       SendReliable(EventsKey::UpdateUserDelay, FloatText(average));
       SendReliable(EventsKey::JoinGame, "");
+      stage = MatchStage::Waiting;
       return;
     }
+    stage = MatchStage::None;
     if (audio) audio->Multiplayer.PlayPoorConnection();
   } else {
     StopTimeOuts();
@@ -459,7 +589,8 @@ void UDPServerController::CheckPing() {
 
 void UDPServerController::PoorConnection() {
   Logger::Log("Poor connection");
-  StopPingSeries();
+  cancelReason = "poor connection";
+  EndMatchStage();
   ClientListener::Clear();
   if (HUDPage* hud = HUDPage::Cached()) hud->multiplayer.Reset();
   DestroyMatchMakingRoom();

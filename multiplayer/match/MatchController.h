@@ -42,8 +42,16 @@ class UDPServerController : public platform::Behaviour {
 
   // ---------------------------------------------------------------- fields
   platform::Prefab shieldReceiveVfx;
-  // Real (unscaled) seconds of the game's clock, so waits and time-outs agree with them.
+  // Where this device stands in a match; each message of the server is taken only in the
+  // stage it belongs to (a second match start in a race, a rank in the menu are refused).
+  enum class MatchStage { None, Checking, Waiting, Racing };
+  MatchStage stage = MatchStage::None;
+  // Why the last match was called off before its end ("poor connection", ...); empty while
+  // a match goes on or when the last one was raced to its end.
+  std::string cancelReason;
+  // Real (unscaled) seconds of the game's clock: the start waits with the countdown.
   double gameStartTime = 0.0;
+  // Network seconds (NetworkTime): a round trip is timed on the clock the server answers on.
   double startSendPacketTime = 0.0;
   int OnlineClientsCount = 0;
   int getPingCounter = 0;
@@ -63,6 +71,10 @@ class UDPServerController : public platform::Behaviour {
   void UpdateProfileData();
   void JoinGame();
   void CancelChekingConnection();
+  // The back key in the waiting room: during the check it ends the check; after the join it
+  // asks the server to leave (e22) and goes back to the menu on its answer (e17), or on its
+  // own when no answer comes within a few seconds or there is no connection.
+  void BackOutOfMatchMaking();
   void StartMultiPlayerBotGame();
   void SendFinishedTheLine();
   float MultiplayerPlayerDelay(float packetTime) const { return MultiplayerGameTime - packetTime; }
@@ -127,10 +139,18 @@ class UDPServerController : public platform::Behaviour {
  private:
   platform::Routine PingTimeOut();
   platform::Routine JoiningMessages();
+  platform::Routine NoServer();
+  platform::Routine LeaveUnanswered();
+  // False (with a warning naming the event) when the match is not in `expected`.
+  bool InStage(MatchStage expected, const char* event) const;
+  // The menu again: the stage is over and nothing of the match is waited for.
+  void EndMatchStage();
   void StopTimeOuts();
 
   std::vector<platform::RoutineHandle> timeOuts_;
   platform::RoutineHandle startRoutine_;
+  platform::RoutineHandle leaveRoutine_;
+  platform::RoutineHandle joiningMessages_;
   bool pingSeries_ = false;
   bool startRunning_ = false;
 };

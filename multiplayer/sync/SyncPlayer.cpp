@@ -37,8 +37,11 @@ void SyncPlayer::Update() {
     }
     return;
   }
-  if (!endGamePositionSend) {
+  // Once per race: the Multiplayer scene, and this component with it, stays for the app's life.
+  if (!endGamePositionSend || burstRace_.get() != race) {
     endGamePositionSend = true;
+    endBurstDone_ = false;
+    burstRace_.Reset(race);
     endBurstStart_ = platform::Time::time();
   }
   if (endBurstDone_) return;

@@ -1,11 +1,14 @@
 #pragma once
 // Sends the local rider's state to the match 20 times a second while the online race
 // runs, and for 3 s of game time after the game's end (the end burst), so the other
-// riders see it cross the line. Also runs the race clock the riders share.
+// riders see it cross the line (once for every race). Also runs the race clock the riders
+// share.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 namespace game {
+
+class GameMultiplayerGroup;
 
 class SyncPlayer : public platform::Behaviour {
  public:
@@ -28,6 +31,7 @@ class SyncPlayer : public platform::Behaviour {
   void SendState();
   float endBurstStart_ = 0.f;
   bool endBurstDone_ = false;
+  platform::Ref<GameMultiplayerGroup> burstRace_;  // the race whose end burst was sent
 };
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "multiplayer/transport/ClientListener.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
+#include <vector>
 
+#include "multiplayer/match/MatchEvents.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -88,11 +91,62 @@ platform::Routine ClientListener::CheckEvents() {
       co_return;
     }
     co_await platform::WaitForEndOfFrame();
-    if (UDPClient::TasksResult.empty()) continue;
-    std::string message = std::move(UDPClient::TasksResult.front());
-    UDPClient::TasksResult.pop_front();
-    Dispatch(message);
+    DispatchQueued();
   }
+}
+
+bool ClientListener::IsRiderTraffic(std::string_view message) {
+  using K = MultiPlayer::EventsKey;
+  const std::string_view name = message.substr(0, message.find(':'));
+  for (const char* key :
+       {K::UpdatePosition, K::Action, K::MultiPlayerDelay, K::Damage, K::FrameCallBack, K::UsersDelay})
+    if (name == key) return true;
+  return false;
+}
+
+bool ClientListener::StartsLongWork(std::string_view message) {
+  using K = MultiPlayer::EventsKey;
+  const std::string_view name = message.substr(0, message.find(':'));
+  return name == K::MultiPlayersData || name == K::PlayerPosition || name == K::GameReady;
+}
+
+void ClientListener::Enqueue(std::string message) {
+  auto& queue = UDPClient::TasksResult;
+  queue.push_back(std::move(message));
+  if (queue.size() <= kMaxQueued) return;
+  auto oldest =
+      std::find_if(queue.begin(), queue.end(), [](const std::string& m) { return IsRiderTraffic(m); });
+  if (oldest == queue.end()) oldest = queue.begin();  // nothing but control messages: a flood
+  if (!droppingWarned_) {
+    droppingWarned_ = true;
+    LogLine(LogLevel::Warning, "ClientListener: more than ", kMaxQueued,
+            " messages waiting; the oldest rider messages are dropped");
+  }
+  queue.erase(oldest);
+}
+
+void ClientListener::DispatchQueued() {
+  auto& queue = UDPClient::TasksResult;
+  if (queue.empty()) return;
+  // Taken out of the queue before any handler runs: a handler may itself look at it. The
+  // control messages first, in their order; the start of a match (riders, start order, the
+  // race) is long work each, so one of those a frame, with the connection serviced between
+  // them, and the control messages after it wait at the head. Then the rider traffic.
+  std::vector<std::string> control, riders;
+  bool heavyTaken = false;
+  for (auto it = queue.begin(); it != queue.end();) {
+    const bool rider = IsRiderTraffic(*it);
+    if (rider ? riders.size() >= kRiderTrafficPerFrame : heavyTaken) {
+      ++it;
+      continue;
+    }
+    if (!rider) heavyTaken = StartsLongWork(*it);
+    (rider ? riders : control).push_back(std::move(*it));
+    it = queue.erase(it);
+  }
+  for (const std::string& message : control) Dispatch(message);
+  for (const std::string& message : riders) Dispatch(message);
+  if (queue.size() < kMaxQueued / 2) droppingWarned_ = false;
 }
 
 void ClientListener::SetServerOverride(const std::string& host, int port) {
@@ -130,6 +184,7 @@ void ClientListener::ResetState() {
   if (auto* e = platform::Engine::Current()) e->StopRoutine(checkEvents_);
   checkEvents_ = {};
   SuccessInvoke = false;
+  droppingWarned_ = false;
   ClearServerOverride();
 }
 

@@ -72,7 +72,7 @@ void UDPClient::OnDisconnected(net::DisconnectReason reason) {
 }
 
 void UDPClient::OnReceived(std::string text) {
-  TasksResult.push_back(std::move(text));
+  ClientListener::Enqueue(std::move(text));
 }
 
 void UDPClient::Send(const std::string& eventName, const std::string& eventMessage, DeliveryMethod delivery) {

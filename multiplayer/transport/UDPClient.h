@@ -41,7 +41,8 @@ class UDPClient : public platform::Behaviour {
   // Handler table: key = event name + ":". ActionsType: true when removable.
   static inline std::map<std::string, Handler> Actions;
   static inline std::map<std::string, bool> ActionsType;
-  // The receive queue of whole inbound messages, first in, first out. Never cleared.
+  // The receive queue of whole inbound messages, in arrival order, bounded and drained by
+  // ClientListener. Never cleared.
   static inline std::deque<std::string> TasksResult;
   // Invoked when the dispatcher first sees the connection up (once per process).
   static inline std::function<void(ConnectingStatus)> ConnectResult;

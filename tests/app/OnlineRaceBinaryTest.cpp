@@ -5,12 +5,19 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "AppFixture.h"
+#include "multiplayer/match/MatchEvents.h"
 #include "support/TempDir.h"
+#include "tests/servers/match/MatchServer.h"
+#include "tests/servers/match/MatchTestClient.h"
 
 namespace {
 
@@ -68,7 +75,7 @@ TEST(OnlineRaceBinaryTest, TwoHeadlessClientsJoinOneMatchThroughTheMatchServerAn
   const std::string address = "127.0.0.1:" + std::to_string(port);
   auto run = [&](const std::string& data) {
     return app_test::RunGame({"--headless", "--mode", "online", "--match-server", address, "--input", ride,
-                              "--data-dir", data, "--seconds", "30"},
+                              "--ghost", "--data-dir", data, "--seconds", "30"},
                              {}, 200);
   };
   auto a = std::async(std::launch::async, run, dataA.path());
@@ -87,6 +94,71 @@ TEST(OnlineRaceBinaryTest, TwoHeadlessClientsJoinOneMatchThroughTheMatchServerAn
   EXPECT_FALSE(sa["rank"].empty());
   EXPECT_EQ(ra.exitCode, 0) << ra.err;
   EXPECT_EQ(rb.exitCode, 0) << rb.err;
+}
+
+TEST(OnlineRaceBinaryTest, ARaceCalledOffByALostServerFailsTheRunWithItsReason) {
+  // The server on a thread of the test beside a bare rival; once the race runs, the server
+  // goes away.
+  matchserver::MatchServerOptions o;
+  o.bindAddress = "127.0.0.1";
+  o.roomSize = 2;
+  o.matchMakingSeconds = 120;
+  auto server = std::make_unique<matchserver::MatchServer>(o);
+  ASSERT_TRUE(server->Start());
+  const std::string address = "127.0.0.1:" + std::to_string(server->port());
+  std::atomic<bool> done{false};
+  std::thread host([&] {
+    matchserver::MatchTestClient rival("Rival");
+    rival.Connect(server->port());
+    bool joined = false;
+    auto started = std::chrono::steady_clock::time_point{};
+    while (!done) {
+      server->Poll();
+      rival.Poll();
+      server->Flush();
+      if (!joined && rival.playerId != 0) {
+        rival.Send(game::MultiPlayer::EventsKey::JoinGame, "");
+        joined = true;
+      }
+      if (server->matchesStarted() == 1 && started == std::chrono::steady_clock::time_point{})
+        started = std::chrono::steady_clock::now();
+      // Past the start's 6 s: the race is on.
+      if (started != std::chrono::steady_clock::time_point{} &&
+          std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
+        server->Stop();
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  testsupport::TempDir data;
+  const app_test::Result r = app_test::RunGame({"--headless", "--mode", "online", "--match-server", address,
+                                                "--ghost", "--seconds", "60", "--data-dir", data.path()},
+                                               {}, 200);
+  done = true;
+  host.join();
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("the online race was cancelled: poor connection"), std::string::npos) << r.err;
+  EXPECT_EQ(r.Summary()["rank"], "-1");
+}
+
+TEST(OnlineRaceBinaryTest, TheGhostIsATestDeviceOfHeadlessOnlineRunsOnly) {
+  // A rider the traffic cannot kill is never given to a window, a screenshot or an offline run.
+  const std::vector<std::vector<std::string>> refused = {
+      {"--ghost", "--frames", "1"},
+      {"--mode", "online", "--ghost", "--frames", "1"},
+      {"--headless", "--ghost", "--frames", "1"},
+      {"--headless", "--mode", "timetrial", "--ghost", "--frames", "1"},
+      {"--headless", "--mode", "online", "--screenshot", "x.png", "--ghost", "--frames", "1"},
+  };
+  for (const auto& args : refused) {
+    std::string line;
+    for (const auto& a : args) line += a + " ";
+    SCOPED_TRACE(line);
+    const app_test::Result r = app_test::RunGame(args, {}, 60);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("--ghost is a test device of headless online races"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

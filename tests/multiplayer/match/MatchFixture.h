@@ -30,10 +30,13 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/net/Udp.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/runtime/StandardSystems.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UI.h"
 #include "support/DialogWords.h"
 #include "support/MatchStatics.h"
 #include "support/TempDir.h"
@@ -43,6 +46,7 @@
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/hud/HUDPage.h"
+#include "ui/menus/MainMenuPage.h"
 
 namespace game::fixture {
 
@@ -86,15 +90,25 @@ class MatchFixture : public ::testing::Test {
   std::vector<std::string> dialogs;  // as they came up
   int countdowns = 0;                // starts of the HUD's match countdown
 
+  platform::StandardSystems sys;
+
   // Starts the engine with the server and loads the scenes; the client logs in by itself.
-  void Start(matchserver::MatchServerOptions o = {}) {
+  // `withServer` false: no match server answers on the port the game is given.
+  void Start(matchserver::MatchServerOptions o = {}, bool withServer = true) {
     ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
     platform::SeedRun(3);
     engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
-    platform::AddStandardSystems(*engine);
-    server = &engine->AddSystem<matchserver::MatchServerSystem>(o)->server();
-    ASSERT_GT(server->port(), 0);
-    ClientListener::SetServerOverride("127.0.0.1", server->port());
+    sys = platform::AddStandardSystems(*engine);
+    if (withServer) {
+      server = &engine->AddSystem<matchserver::MatchServerSystem>(o)->server();
+      ASSERT_GT(server->port(), 0);
+      ClientListener::SetServerOverride("127.0.0.1", server->port());
+    } else {
+      // A port just freed: nothing listens there.
+      platform::net::UdpServerHost probe("k", {});
+      ASSERT_TRUE(probe.Listen("127.0.0.1", 0));
+      ClientListener::SetServerOverride("127.0.0.1", probe.port());
+    }
     engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer", "Scenes/UI"});
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     ASSERT_TRUE(engine->scenes().LoadScene(1, platform::LoadSceneMode::Additive));
@@ -134,8 +148,61 @@ class MatchFixture : public ::testing::Test {
         RunUntil([] { return UDPServerController::LoginToServer && MultiplayerDataManager::Settings; }));
   }
 
+  // The server pairs a lone rider with its bot after a 2 s wait; logged in.
+  void StartAloneWithBot() {
+    matchserver::MatchServerOptions o;
+    o.roomSize = 2;
+    o.matchMakingSeconds = 2;
+    o.botWhenAlone = true;
+    Start(o);
+    WaitLogin();
+  }
+
+  // A race of two: the server (room of two), the player joined from the menu and Bob, up to
+  // the end of the start countdown.
+  std::unique_ptr<matchserver::MatchTestClient> RaceWithBob() {
+    matchserver::MatchServerOptions o;
+    o.roomSize = 2;
+    Start(o);
+    WaitLogin();
+    auto bob = Rider("Bob");
+    bob->Send(EventsKey::JoinGame, "");
+    JoinFromMenu();
+    EXPECT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
+    EXPECT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+    return bob;
+  }
+
   // What the main menu's online button does.
   void JoinFromMenu() { testsupport::JoinFromMenu(*manager, *match); }
+  // The player taps the main menu's online button.
+  void TapOnline() {
+    MainMenuPage* menu = MainMenuPage::Cached();
+    ASSERT_TRUE(menu && menu->playMultiplayerBtn);
+    // The menu as the player finds it: up, with no dialog over it.
+    ASSERT_TRUE(RunUntil(
+        [&] { return menu->playMultiplayerBtn->gameObject()->activeInHierarchy() && !PopUp::IsShowing(); },
+        600));
+    engine->RunFrames(90);  // a dialog's dim fades after it
+    std::string path;
+    for (platform::Transform* t = menu->playMultiplayerBtn->transform(); t; t = t->parent())
+      path = path.empty() ? t->gameObject()->name : t->gameObject()->name + "/" + path;
+    ASSERT_TRUE(platform::UITest::Click(path))
+        << path << " dialog up " << PopUp::IsShowing() << " dialogs " << dialogs.size() << " last "
+        << (dialogs.empty() ? "" : dialogs.back());
+    engine->RunFrames(1);
+  }
+  // The back key, pressed for a frame.
+  void BackKey() {
+    sys.input->Queue(platform::InputEvent::Key(platform::KeyCode::Escape, true));
+    engine->RunFrames(1);
+    sys.input->Queue(platform::InputEvent::Key(platform::KeyCode::Escape, false));
+    engine->RunFrames(1);
+  }
+  // Whether the player sees `text`: it and every parent are active.
+  static bool Seen(const platform::Ref<platform::Text>& text) {
+    return text && text->gameObject()->activeInHierarchy() && !text->text().empty();
+  }
 
   // A bare rider logged in and in the room.
   std::unique_ptr<matchserver::MatchTestClient> Rider(const std::string& name) {

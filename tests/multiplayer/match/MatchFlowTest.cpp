@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "MatchFixture.h"
+#include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerControllerSmooth.h"
 #include "gameplay/world/Health.h"
+#include "support/NetPump.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/UIManager.h"
 #include "ui/hud/HUDPage.h"
 #include "ui/menus/MainMenuPage.h"
+#include "ui/menus/PauseGamePopUp.h"
 
 namespace game::fixture {
 namespace {
@@ -31,7 +34,11 @@ TEST_F(MatchFlowTest, LogsInWhenTheConnectionComesUpAndAgainAfterADropTenSeconds
   ASSERT_TRUE(FromJson(login->payload, sent));
   EXPECT_EQ(sent.Id, 0);
   EXPECT_FALSE(sent.IsBot);
-  EXPECT_FALSE(sent.Name.empty());
+  // No nickname in the Persian edition: a number and the ready-shaped guest label.
+  const std::string label = " \uFEE5\uFE8E\uFEE4\uFEEC\uFBFF\uFEE3 \uFEE6\uFB91\uFBFE\uFEAF\uFE8E\uFE91 ";
+  ASSERT_GT(sent.Name.size(), label.size());
+  EXPECT_EQ(sent.Name.substr(sent.Name.size() - label.size()), label);
+  EXPECT_EQ(sent.Name.find_first_not_of("0123456789"), 4u) << sent.Name;
 
   server->Kick(first);
   ASSERT_TRUE(RunUntil([] { return !UDPServerController::LoginToServer; }));
@@ -70,8 +77,11 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   EXPECT_EQ(match->pingHistory.size(), 3u);
   EXPECT_GE(UDPServerController::MultiplayerDelay, 0.f);
   EXPECT_LE(UDPServerController::MultiplayerDelay, 0.5f);
-  // Once the check has acted no ping goes out, so no late time-out can end anything.
-  engine->RunFor(6.0);
+  // Once the check has acted no ping goes out, so no late time-out (4 s of real time) can end
+  // anything.
+  testsupport::PumpUntil(
+      *engine, [] { return false; }, 5.0);
+  engine->RunFor(3.0);  // and the dialogs' own seconds of game time, however slow the frames
   EXPECT_EQ(server->Count(EventsKey::Ping), 3);
   EXPECT_FALSE(match->PingSeriesRunning());
   EXPECT_EQ(Dialogs("PoorConnection"), 0);
@@ -83,7 +93,11 @@ TEST_F(MatchFlowTest, TheConnectionCheckPingsThenJoinsAndTheSeriesStops) {
   EXPECT_FALSE(PopUp::IsShowing()) << "both closed by their timers";
   // The waiting room counts down from the server's 100 s.
   const std::string shown = hud->multiplayer.textTimer->text();
-  EXPECT_NE(shown.find("9"), std::string::npos) << shown;
+  const size_t digit = shown.find_first_of("0123456789");
+  ASSERT_NE(digit, std::string::npos) << shown;
+  const int left = std::stoi(shown.substr(digit));
+  EXPECT_GT(left, 0) << shown;
+  EXPECT_LT(left, 100) << shown;
 }
 
 TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialogAndNoFurtherPing) {
@@ -92,7 +106,9 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   server->DropEvents({EventsKey::Ping});
   JoinFromMenu();
   LogCapture log;
-  ASSERT_TRUE(RunUntil([&] { return !dialogs.empty(); }, 60 * 6));
+  // The pong's time-out is 4 s of real time, however fast the frames go.
+  ASSERT_TRUE(testsupport::PumpUntil(
+      *engine, [&] { return !dialogs.empty(); }, 8.0));
   EXPECT_TRUE(log.Contains("Poor connection"));
   EXPECT_EQ(Dialogs("PoorConnection"), 1);
   // The pause pop-up's exit: back in the menu and in the menu's game mode.
@@ -101,7 +117,8 @@ TEST_F(MatchFlowTest, AnUnansweredPingInMatchmakingIsAPoorConnectionWithOneDialo
   EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
   ASSERT_NO_FATAL_FAILURE(PressOk());
   const int pings = server->Count(EventsKey::Ping);
-  engine->RunFor(10.0);
+  testsupport::PumpUntil(
+      *engine, [] { return false; }, 5.0);
   EXPECT_EQ(server->Count(EventsKey::Ping), pings) << "the final check sends no ping";
   EXPECT_EQ(dialogs.size(), 1u) << "no second dialog";
   EXPECT_EQ(server->Count(EventsKey::JoinGame), 0);
@@ -113,7 +130,8 @@ TEST_F(MatchFlowTest, APingTimeOutOutsideAMatchEndsOnlyTheSeries) {
   server->DropEvents({EventsKey::Ping});
   JoinFromMenu();
   manager->gameMode = Manager::GameType::TimeTrial;  // the player is back in the menu's mode
-  engine->RunFor(5.0);
+  ASSERT_TRUE(testsupport::PumpUntil(
+      *engine, [&] { return !match->PingSeriesRunning(); }, 8.0));
   EXPECT_TRUE(dialogs.empty());
   EXPECT_FALSE(match->PingSeriesRunning());
 }
@@ -281,12 +299,7 @@ TEST_F(MatchFlowTest, MatchmakingStartsTheRaceWithTheSeedAndMirrorsTheOtherRider
 }
 
 TEST_F(MatchFlowTest, ALoneRiderRacesTheBotWhenTheServerPairsThemAndTheStartRunsOnce) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  o.matchMakingSeconds = 2;
-  o.botWhenAlone = true;
-  Start(o);
-  WaitLogin();
+  StartAloneWithBot();
   JoinFromMenu();
   ASSERT_TRUE(RunUntil([&] { return manager->RaceGame.get() != nullptr; }, 60 * 10));
   EXPECT_TRUE(manager->isBot);
@@ -298,15 +311,8 @@ TEST_F(MatchFlowTest, ALoneRiderRacesTheBotWhenTheServerPairsThemAndTheStartRuns
 }
 
 TEST_F(MatchFlowTest, AGameTimeOutDuringTheRaceEndsItAsAPoorConnection) {
-  matchserver::MatchServerOptions o;
-  o.roomSize = 2;
-  Start(o);
-  WaitLogin();
-  auto bob = Rider("Bob");
-  bob->Send(EventsKey::JoinGame, "");
-  JoinFromMenu();
-  ASSERT_TRUE(RunUntil([&] { return manager->MultiPlayerGame.get() != nullptr; }, 60 * 20));
-  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 8));
+  auto bob = RaceWithBob();
+  ASSERT_FALSE(HasFailure());
   platform::Ref<GameMultiplayerGroup> race(manager->MultiPlayerGame.get());
   dialogs.clear();
   server->SendTo(UDPServerController::PlayerId, EventsKey::GameTimeOut, "");
@@ -341,6 +347,170 @@ TEST_F(MatchFlowTest, BadMessagesAreLoggedAndChangeNothing) {
   engine->RunFrames(20);
   EXPECT_TRUE(registry->PlayerControllers.empty());
   EXPECT_EQ(registry->lastFrameCallBackProccessed, 0u);
+}
+
+TEST_F(MatchFlowTest, ARepeatedMatchStartDuringTheRaceIsRefusedAndTheRaceGoesOn) {
+  auto bob = RaceWithBob();
+  ASSERT_FALSE(HasFailure());
+  platform::Ref<GameMultiplayerGroup> race(manager->MultiPlayerGame.get());
+  const Map first = UDPServerController::MapData;
+  Map again = first;
+  again.MultiplayerSeed += 1;
+  LogCapture log;
+  server->SendTo(UDPServerController::PlayerId, EventsKey::GameReady, ToJson(again));
+  engine->RunFrames(30);
+  EXPECT_TRUE(log.Contains("e07 in a race ignored", platform::LogLevel::Warning));
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+  ASSERT_TRUE(race);
+  EXPECT_EQ(manager->MultiPlayerGame.get(), race.get());
+  EXPECT_EQ(UDPServerController::MapData, first);
+  EXPECT_TRUE(manager->gameStart);
+  EXPECT_EQ(countdowns, 1);
+}
+
+TEST_F(MatchFlowTest, ValuesARaceCannotHoldAreRefusedWithAWarning) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 2;
+  o.matchMakingSeconds = 300;
+  Start(o);
+  WaitLogin();
+  JoinFromMenu();
+  ASSERT_TRUE(RunUntil([&] { return server->InRoom(UDPServerController::PlayerId); }));
+  const int64_t me = UDPServerController::PlayerId;
+  struct Case {
+    const char* event;
+    std::string payload;
+    const char* warning;
+  };
+  auto map = [](int location, int difficulty, int reward) {
+    Map m;
+    m.LocationIndex = location;
+    m.Difficulty = difficulty;
+    m.Reward = reward;
+    return ToJson(m);
+  };
+  // In the waiting room.
+  const Case waiting[] = {
+      {EventsKey::GameReady, map(0, 2000000000, 500), "difficulty 2000000000 is outside 0..200"},
+      {EventsKey::GameReady, map(0, -1, 500), "difficulty -1 is outside"},
+      {EventsKey::GameReady, map(7, 10, 500), "location 7 is outside 0..3"},
+      {EventsKey::GameReady, map(0, 10, -5), "reward -5 is outside"},
+      {EventsKey::PlayerPosition, "[1,2,3,4,5,6,7,8,9]", "a start order of 9 riders"},
+      {EventsKey::PlayerPosition, "[5,5]", "names player 5 twice"},
+      {EventsKey::PlayerPosition, "[0]", "player id 0 is outside"},
+      {EventsKey::UpdateMatchMakingTime, "-3", "seconds -3 is outside"},
+      {EventsKey::UpdateMatchMakingTime, "100000000", "seconds 100000000 is outside"},
+      {EventsKey::OnlineClients, "-1", "players online -1 is outside"},
+  };
+  // Each refused with its warning, and no error.
+  auto refused = [&](const Case& c) {
+    SCOPED_TRACE(std::string(c.event) + ":" + c.payload);
+    LogCapture log;
+    server->SendTo(me, c.event, c.payload);
+    engine->RunFrames(5);
+    EXPECT_TRUE(log.Contains(c.warning, platform::LogLevel::Warning));
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
+  };
+  for (const Case& c : waiting) {
+    refused(c);
+    EXPECT_FALSE(manager->MultiPlayerGame);
+    EXPECT_FALSE(manager->RaceGame);
+    EXPECT_EQ(match->stage, UDPServerController::MatchStage::Waiting);
+  }
+  EXPECT_TRUE(registry->PlayerOrdered.empty());
+
+  // In a race against one rider: ranks past the last, hits and states beyond any bike.
+  auto bob = Rider("Bob");
+  bob->Send(EventsKey::JoinGame, "");
+  ASSERT_TRUE(RunUntil([] { return Manager::MultiPlayerGameReady; }, 60 * 20));
+  GameMultiplayerGroup* race = manager->MultiPlayerGame.get();
+  ASSERT_NE(race, nullptr);
+  const Case racing[] = {
+      {EventsKey::MyRank, "2", "rank 2 is outside 0..1"},
+      {EventsKey::MyRank, "-1", "rank -1 is outside 0..1"},
+      {EventsKey::Damage, ToJson(Damage{me, 1e30f}), "damage"},
+      {EventsKey::Damage, ToJson(Damage{me, -50.f}), "damage -50 is outside"},
+      {EventsKey::UpdatePosition, ToJson(MultiPlayerGameState{bob->playerId, 10.f, 0.f, 1e9f, 1.f}), "speed"},
+      {EventsKey::UpdatePosition, ToJson(MultiPlayerGameState{bob->playerId, 10.f, 0.f, 90.f, -4.f}),
+       "race time"},
+  };
+  const float health = manager->player->GetComponent<Health>()->health;
+  for (const Case& c : racing) refused(c);
+  EXPECT_FALSE(race->serverRanked);
+  EXPECT_EQ(manager->player->GetComponent<Health>()->health, health);
+}
+
+TEST_F(MatchFlowTest, TheWaitingRoomShowsTheCheckTheTimerAndTheRoomAndTheBackKeyLeavesIt) {
+  matchserver::MatchServerOptions o;
+  o.roomSize = 3;
+  o.matchMakingSeconds = 100;
+  Start(o);
+  WaitLogin();
+  TapOnline();
+  HUDPage* hud = HUDPage::Cached();
+  CameraController* cam = CameraController::Instance();
+  ASSERT_TRUE(hud && cam && cam->mainCamera);
+  // The connection check shows on the waiting room, through the camera.
+  EXPECT_TRUE(Seen(hud->multiplayer.textCheckConnection));
+  EXPECT_TRUE(cam->mainCamera->gameObject()->activeInHierarchy());
+  EXPECT_TRUE(manager->MatchMakingRoom);
+  // Joined: the waiting timer and the players in the room.
+  ASSERT_TRUE(RunUntil(
+      [&] { return Seen(hud->multiplayer.textTimer) && Seen(hud->multiplayer.textUsersInRoomMatchMaking); }));
+  EXPECT_TRUE(server->InRoom(UDPServerController::PlayerId));
+  EXPECT_TRUE(cam->mainCamera->gameObject()->activeInHierarchy());
+  // The back key asks the server to leave; its answer brings the menu back.
+  BackKey();
+  ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->isShowingMenu; }, 120));
+  EXPECT_EQ(server->Count(EventsKey::CancelMatchMaking), 1);
+  EXPECT_FALSE(server->InRoom(UDPServerController::PlayerId));
+  EXPECT_FALSE(hud->multiplayer.rootMultiplayer->activeSelf());
+
+  // When the server does not answer, the back key still leaves, a few seconds later.
+  TapOnline();
+  ASSERT_TRUE(RunUntil([&] { return server->InRoom(UDPServerController::PlayerId); }));
+  server->DropEvents({EventsKey::CancelMatchMaking});
+  BackKey();
+  ASSERT_TRUE(testsupport::PumpUntil(
+      *engine, [&] { return UIManager::Instance()->isShowingMenu; }, 10.0));
+  EXPECT_EQ(manager->gameMode, Manager::GameType::TimeTrial);
+}
+
+TEST_F(MatchFlowTest, WithNoMatchServerADialogSaysSoAndThePlayerIsBackInTheMenu) {
+  Start({}, false);
+  engine->RunFrames(30);
+  ASSERT_FALSE(UDPServerController::LoginToServer);
+  TapOnline();
+  ASSERT_TRUE(RunUntil([&] { return Dialogs("FailConnection") == 1; }, 30));
+  engine->RunFrames(30);
+  EXPECT_TRUE(UIManager::Instance()->isShowingMenu);
+  EXPECT_EQ(manager->gameMode, Manager::GameType::TimeTrial);
+  EXPECT_FALSE(manager->MatchMakingRoom);
+  EXPECT_EQ(match->cancelReason, "no match server is connected");
+}
+
+TEST_F(MatchFlowTest, AfterARaceAgainstTheBotThePlayerJoinsAgainAtOnce) {
+  StartAloneWithBot();
+  TapOnline();
+  ASSERT_TRUE(RunUntil([&] { return manager->RaceGame && Manager::MultiPlayerGameReady; }, 60 * 20));
+  ASSERT_TRUE(manager->isBot);
+  const int64_t me = UDPServerController::PlayerId;
+  // Over the line: the crossing ends the server's match.
+  manager->RaceGame->EndRaceGroup(manager->player.get());
+  ASSERT_TRUE(
+      RunUntil([&] { return server->Count(EventsKey::EndRace, me) == 1 && !server->InMatch(me); }, 120));
+  // Back to the menu through the pause pop-up's exit, and the online button again.
+  engine->RunFrames(60);
+  ASSERT_NE(PauseGamePopUp::Instance(), nullptr);
+  PauseGamePopUp::Instance()->Exit();
+  ASSERT_TRUE(RunUntil([&] { return UIManager::Instance()->isShowingMenu; }, 120));
+  if (PopUp::IsShowing()) {
+    ASSERT_NO_FATAL_FAILURE(PressOk());  // the race's hint, answered
+  }
+  TapOnline();
+  // Taken into the room at once: the next match (with the bot again) starts.
+  ASSERT_TRUE(RunUntil([&] { return server->matchesStarted() == 2; }, 60 * 8));
+  EXPECT_TRUE(server->InMatch(me));
 }
 
 }  // namespace

@@ -178,6 +178,16 @@ TEST_F(RemoteRiderTest, TheStateGoesOutEveryThirdFrameAtFiftyFramesASecond) {
   EXPECT_NEAR(burst, 50, 3);
   EXPECT_FLOAT_EQ(UDPServerController::MultiplayerGameTime, frozen);
   EXPECT_TRUE(sync->endGamePositionSend);
+  // The next race of the same app life (the sender's scene stays loaded) has its burst too.
+  platform::Destroy(race->gameObject());
+  engine->RunFrames(1);
+  GameMultiplayerGroup* next = platform::GameObject::Create("Online")->AddComponent<GameMultiplayerGroup>();
+  engine->RunFrames(30);
+  next->GameEnd = true;
+  engine->RunFrames(3);
+  const int atNextEnd = server->Count(EventsKey::UpdatePosition, me);
+  engine->RunFor(4.0);
+  EXPECT_NEAR(server->Count(EventsKey::UpdatePosition, me) - atNextEnd, 50, 3);
 }
 
 TEST_F(RemoteRiderTest, TheGridIsGuardedTheContinueCreditsNothingAndOnlyTheWinnerIsPaid) {

@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "DropRelay.h"
 #include "foundation/utility/GameHooks.h"
 #include "foundation/utility/TimeManager.h"
 #include "gameplay/modes/GameRaceGroup.h"
@@ -44,6 +46,10 @@ class OnlinePeer {
   // The local rider rides through the traffic (as a ghost) from the moment it is on the
   // road, so a test that needs it alive at the line does not depend on the match's road.
   bool ghost = false;
+  // When set, the game reaches the server through a relay that loses the first datagram
+  // carrying this text (the rival connects directly).
+  std::string dropFirst;
+  std::unique_ptr<DropRelay> relay;
 
   // Up to the end of the start countdown: the race clock and the route routine run.
   // `ownStream` seeds this device's own generators (two devices' differ).
@@ -56,7 +62,8 @@ class OnlinePeer {
     sys.render->set_drawing(false);
     server = &engine->AddSystem<matchserver::MatchServerSystem>(o)->server();
     ASSERT_GT(server->port(), 0);
-    ClientListener::SetServerOverride("127.0.0.1", server->port());
+    if (!dropFirst.empty()) relay = std::make_unique<DropRelay>(server->port(), dropFirst);
+    ClientListener::SetServerOverride("127.0.0.1", relay ? relay->port() : server->port());
     engine->scenes().SetBuildList({"Scenes/Game", "Scenes/Multiplayer"});
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     ASSERT_TRUE(engine->scenes().LoadScene(1, platform::LoadSceneMode::Additive));
@@ -85,6 +92,7 @@ class OnlinePeer {
   ~OnlinePeer() {
     rival.reset();
     engine.reset();
+    relay.reset();
     testsupport::ResetMatchStatics();
   }
 };

@@ -1,8 +1,7 @@
-// The dispatcher takes one message a frame. With three remote riders each sending its state
-// 20 times a second, this measures whether the receive queue keeps up: at 60 frames a
-// second the inflow (60 a second) equals the drain, so the queue stays short but anything
-// more (actions, frame numbers) stays queued for good; at 30 frames a second it grows by
-// about 30 messages a second.
+// Whether the receive queue keeps up with a race: remote riders each sending its state 20
+// times a second (and, when asked, actions and the server's frame numbers), at 60 and at 30
+// frames a second, up to the largest room. The dispatcher drains what arrived each frame
+// within its budget, so the queue stays short whatever the frame rate.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,12 +26,12 @@ class QueueLoadTest : public TransportFixture {
     int statesHandled = 0, statesSent = 0;
   };
 
-  // Three remote riders and the game's client in one match; then `seconds` of racing at
+  // `others` remote riders and the game's client in one match; then `seconds` of racing at
   // `fps` with the riders' states at 20 Hz (and, when asked, an action every 2 s each and
   // a frame number from the server every second).
-  Result Measure(double fps, double seconds, bool extras) {
+  Result Measure(double fps, double seconds, bool extras, int others = 3) {
     matchserver::MatchServerOptions o;
-    o.roomSize = 4;
+    o.roomSize = others + 1;
     o.frameCallBackSeconds = extras ? 1.0 : 0.0;
     StartServer(o);
     engine->SetClock(std::make_unique<platform::FixedClock>(1.0 / fps));
@@ -49,8 +48,8 @@ class QueueLoadTest : public TransportFixture {
     engine->RunFrames(1);
     UDPClient::InitServer();
     std::vector<std::unique_ptr<MatchTestClient>> riders;
-    for (const char* n : {"R1", "R2", "R3"}) {
-      riders.push_back(std::make_unique<MatchTestClient>(n));
+    for (int i = 0; i < others; ++i) {
+      riders.push_back(std::make_unique<MatchTestClient>("R" + std::to_string(i + 1)));
       EXPECT_TRUE(riders.back()->Connect(server->port()));
     }
     EXPECT_TRUE(RunUntil([&] {
@@ -87,9 +86,10 @@ class QueueLoadTest : public TransportFixture {
     }
     r.finalQueue = UDPClient::TasksResult.size();
     std::printf(
-        "[ measure  ] %.0f fps, %.0f s%s: %d states sent, %d handled, queue max %zu, at the end %zu\n", fps,
-        seconds, extras ? " with actions and frame numbers" : "", r.statesSent, r.statesHandled, r.maxQueue,
-        r.finalQueue);
+        "[ measure  ] %d riders, %.0f fps, %.0f s%s: %d states sent, %d handled, queue max %zu, at the end "
+        "%zu\n",
+        others, fps, seconds, extras ? " with actions and frame numbers" : "", r.statesSent, r.statesHandled,
+        r.maxQueue, r.finalQueue);
     return r;
   }
 };
@@ -101,17 +101,18 @@ TEST_F(QueueLoadTest, AtSixtyFramesTheQueueOfStatesStaysShort) {
   EXPECT_GE(r.statesHandled, r.statesSent - 12);
 }
 
-TEST_F(QueueLoadTest, AtSixtyFramesExtraMessagesStayQueued) {
+TEST_F(QueueLoadTest, ActionsAndFrameNumbersDoNotPileUpAtSixtyFrames) {
   Result r = Measure(60, 30, true);
-  // 30 frame numbers and 45 actions more than the frames can take: the backlog only grows.
-  EXPECT_GE(r.finalQueue, 50u);
+  EXPECT_LE(r.finalQueue, 12u);
+  EXPECT_GE(r.statesHandled, r.statesSent - 12);
 }
 
-TEST_F(QueueLoadTest, AtThirtyFramesTheQueueGrows) {
-  Result r = Measure(30, 30, false);
-  // 60 states a second in, 30 out.
-  EXPECT_GE(r.finalQueue, 800u);
-  EXPECT_LE(r.statesHandled, 30 * 30 + 5);
+TEST_F(QueueLoadTest, AtThirtyFramesTheLargestRoomIsKeptUpWith) {
+  // Seven remote riders (140 states a second, and actions and frame numbers) at 30 frames.
+  Result r = Measure(30, 30, true, 7);
+  EXPECT_LE(r.maxQueue, 64u);
+  EXPECT_LE(r.finalQueue, 64u);
+  EXPECT_GE(r.statesHandled, r.statesSent - 64);
 }
 
 }  // namespace

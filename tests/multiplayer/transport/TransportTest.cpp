@@ -1,8 +1,9 @@
 // The game's UDP client and dispatcher against the match server on 127.0.0.1: connecting
 // with the key, logging in when the connection comes up, the reconnect check, the handler
-// table and the one-message-per-frame dispatch.
+// table and the per-frame dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,20 +221,63 @@ class DispatchTest : public TransportTest {
   }
 };
 
-TEST_F(DispatchTest, OneMessagePerFrameAtTheEndOfTheFrameInArrivalOrder) {
+TEST_F(DispatchTest, AtTheEndOfTheFrameEveryControlMessageGoesFirstThenRiderTrafficUpToItsBudget) {
+  Handle("e09");
   Handle("e12");
   Handle("e14");
-  UDPClient::TasksResult.push_back("e14:2");
-  UDPClient::TasksResult.push_back("e12:");
-  UDPClient::TasksResult.push_back("e07:{\"LI\":1,\"N\":\"a:b\"}");  // no handler yet
+  for (const char* m : {"e09:a", "e14:2", "e09:b", "e12:", "e07:{\"LI\":1,\"N\":\"a:b\"}"})
+    UDPClient::TasksResult.push_back(m);
   engine->RunFrames(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"late", "e14(2)"}));
+  // The start (no handler yet) is dropped; the rank does not wait behind the states.
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "e14(2)", "e12()", "e09(a)", "e09(b)"}));
+  EXPECT_TRUE(UDPClient::TasksResult.empty());
+
+  // A burst of states past the frame's budget, and a rank behind it.
+  order.clear();
+  const size_t budget = ClientListener::kRiderTrafficPerFrame;
+  for (size_t i = 0; i < budget + 10; ++i) UDPClient::TasksResult.push_back("e09:" + std::to_string(i));
+  UDPClient::TasksResult.push_back("e14:0");
   engine->RunFrames(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"late", "e14(2)", "late", "e12()"}));
+  ASSERT_EQ(order.size(), budget + 2);
+  EXPECT_EQ(order[1], "e14(0)");
+  EXPECT_EQ(order[2], "e09(0)");
+  EXPECT_EQ(order.back(), "e09(" + std::to_string(budget - 1) + ")");
+  EXPECT_EQ(UDPClient::TasksResult.size(), 10u);
+  engine->RunFrames(1);
+  EXPECT_EQ(order.back(), "e09(" + std::to_string(budget + 9) + ")");
+  EXPECT_TRUE(UDPClient::TasksResult.empty());
+
   Handle("e07");  // registered before its message comes up: it takes it, colons and all
+  UDPClient::TasksResult.push_back("e07:{\"LI\":1,\"N\":\"a:b\"}");
   engine->RunFrames(1);
   EXPECT_EQ(order.back(), "e07({\"LI\":1,\"N\":\"a:b\"})");
-  EXPECT_TRUE(UDPClient::TasksResult.empty());
+
+  // The three messages that start a match build much: one a frame, with the connection
+  // serviced between them; a state behind them is not held up.
+  Handle("e21");
+  Handle("e11");
+  order.clear();
+  for (const char* m : {"e21:[]", "e11:[1]", "e07:{}", "e14:1", "e09:s"}) UDPClient::TasksResult.push_back(m);
+  engine->RunFrames(4);
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "e21([])", "e09(s)", "late", "e11([1])", "late",
+                                             "e07({})", "late", "e14(1)"}));
+}
+
+TEST_F(DispatchTest, TheQueueIsBoundedByDroppingTheOldestRiderTrafficNeverAControlMessage) {
+  platform::LogCapture log;
+  ClientListener::Enqueue("e09:first");
+  ClientListener::Enqueue("e14:1");
+  for (size_t i = 0; i < ClientListener::kMaxQueued + 4; ++i)
+    ClientListener::Enqueue("e10:" + std::to_string(i));
+  ASSERT_EQ(UDPClient::TasksResult.size(), ClientListener::kMaxQueued);
+  EXPECT_EQ(UDPClient::TasksResult.front(), "e14:1");
+  EXPECT_EQ(UDPClient::TasksResult[1], "e10:5");
+  EXPECT_EQ(UDPClient::TasksResult.back(), "e10:" + std::to_string(ClientListener::kMaxQueued + 3));
+  EXPECT_EQ(std::count_if(
+                log.lines().begin(), log.lines().end(),
+                [](const auto& l) { return l.text.find("rider messages are dropped") != std::string::npos; }),
+            1)
+      << "warned once a burst";
 }
 
 TEST_F(DispatchTest, UnhandledMessagesAreDroppedWithoutALogLine) {
@@ -297,7 +341,9 @@ TEST_F(DispatchTest, AFailingHandlerIsLoggedWithTheWholeMessageAndDispatchGoesOn
   EXPECT_TRUE(log.Contains("message dropped: e11:[1,\"x\"]", platform::LogLevel::Error));
   EXPECT_TRUE(log.Contains("boom", platform::LogLevel::Error));
   EXPECT_TRUE(log.Contains("message dropped: e28:1", platform::LogLevel::Error));
-  EXPECT_EQ(order, (std::vector<std::string>{"late", "late", "late", "late", "e14(3)", "late", "e12()"}));
+  // The start order (long work: a frame of its own) and the frame number first, then the
+  // other control messages in their order (the handler added by e15 takes the next one).
+  EXPECT_EQ(order, (std::vector<std::string>{"late", "late", "e14(3)", "e12()", "late", "late", "late"}));
 }
 
 TEST_F(DispatchTest, TheRoutineEndsWhenTheStatusLeavesConnected) {
