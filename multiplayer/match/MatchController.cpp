@@ -457,7 +457,12 @@ bool UDPServerController::DamageResult(const std::string& payload) {
     return true;
   }
   MultiPlayerManager* registry = MultiPlayerManager::Instance.get();
-  return registry && registry->DamageMultiplayer(id, value);
+  if (!registry) return false;
+  // A hit can cross a rider's own finish or fall on the way: one for a rider who has left
+  // the race already is stale, not malformed.
+  if (!registry->DamageMultiplayer(id, value))
+    LogLine(LogLevel::Info, "a hit for rider ", id, " who left the race");
+  return true;
 }
 
 bool UDPServerController::ActionResult(const std::string& payload) {

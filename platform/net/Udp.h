@@ -52,9 +52,11 @@ const char* ReasonText(DisconnectReason r);
 struct UdpLimits {
   size_t maxPacketBytes = 16 * 1024;
   size_t maxWaitingBytes = 64 * 1024;
-  // A peer that has not acknowledged for this long is dropped (ENet's time-out bounds).
-  uint32_t timeoutMinimumMs = 5000;
-  uint32_t timeoutMaximumMs = 10000;
+  // A peer that has not acknowledged for this long is dropped (ENet's time-out bounds). The
+  // library checks its time-outs before it reads what arrived, so one long frame on a busy
+  // machine (the race's start is the longest) must not count as a dead peer.
+  uint32_t timeoutMinimumMs = 10000;
+  uint32_t timeoutMaximumMs = 30000;
   // The server drops a peer that presents no key within this time, counted from its first
   // packet, while the slots for such peers are plentiful; as they fill up the wait shrinks
   // towards keyWaitMinMs (a real client sends its key one round trip after connecting).

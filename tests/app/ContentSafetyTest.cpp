@@ -34,7 +34,7 @@ TEST(ContentSafety, HugeCountsLengthsAndRatesAreBroughtIntoRangeAndNamed) {
   const std::string ride = io.Write("ride.json", RideScript());
   // Ridden: the first coins are picked up within seconds.
   const std::vector<std::string> coinRide = {"--mode", "timetrial", "--location", "1",       "--seconds",
-                                             "12",     "--seed",    "7",          "--input", ride};
+                                             "20",     "--seed",    "7",          "--input", ride};
   struct Case {
     const char* name;
     const char* split;
@@ -145,9 +145,12 @@ TEST(ContentSafety, AnImageIsCheckedAgainstItsHeaderBeforeItGetsMemory) {
        "claims 16384x16384 pixels; images are read up to 4096x4096"},
       {"a 4096x4096 header on a few bytes", ZeroPng(4096, 4096, 1), "too little for the 4096x4096 pixels"},
   };
-  testsupport::TempDir data;
+  // A headless run draws no UI and so reads no icon: these runs draw offscreen, as a window does.
+  testsupport::TempDir data, shots;
+  const std::string shot = shots.path() + "/shot.png";
   long shippedPeak = 0;
-  Result shipped = RunGameMeasured({"--headless", "--frames", "30", "--data-dir", data.path()}, shippedPeak);
+  Result shipped =
+      RunGameMeasured({"--screenshot", shot, "--frames", "30", "--data-dir", data.path()}, shippedPeak);
   ASSERT_EQ(shipped.exitCode, 0) << shipped.err;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +160,7 @@ TEST(ContentSafety, AnImageIsCheckedAgainstItsHeaderBeforeItGetsMemory) {
     Replace(res, "UI/Icons/Coin.png", c.png);
     long peak = 0;
     Result r = RunGameMeasured(
-        {"--headless", "--frames", "30", "--resources", res.path(), "--data-dir", data.path()}, peak);
+        {"--screenshot", shot, "--frames", "30", "--resources", res.path(), "--data-dir", data.path()}, peak);
     EXPECT_NE(r.err.find("UI/Icons/Coin.png' "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.Summary().count("frames")) << r.err;

@@ -81,6 +81,8 @@ TEST(OnlineFinishTest, ALostFinishDatagramStillGivesOneWinner) {
   GameMultiplayerGroup* race = GameMultiplayerGroup::Instance.get();
   ASSERT_NE(race, nullptr);
   platform::Ref<GameMultiplayerGroup> live(race);
+  ASSERT_TRUE(peer.server->lastMap());
+  peer.engine->RunFor(peer.server->rules().MinFinishSeconds(*peer.server->lastMap()));
   // This rider crosses first by its own count; the datagram that carries its crossing is lost.
   GameRaceGroup::MultiPlayersPassed = 0;
   race->EndRaceGroup(peer.manager->player.get());
