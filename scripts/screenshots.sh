@@ -44,6 +44,7 @@ shot map_fa --frames 420 --input "$s/map.json" &
 shot picker_fa --frames 420 --input "$s/freeride.json" &
 shot dialog_fa --frames 330 --input "$s/profile.json" &
 shot quickrace_en --resources "$out/edition-en" --frames 720 --input "$s/quickride.json" &
+shot weaponstore_fa --frames 420 --input "$s/weapon.json" &
 wait
 # The header's settings, the menu's shop; the registration form for a player the backend knows
 # without a nickname, the leaderboard for one with a nickname, and the daily gift for a player
@@ -67,5 +68,6 @@ shot race_fa --mode race --level 0.1 --seconds 8 --seed 3 &
 shot boss_fa --mode race --level 0.7 --seconds 14 --seed 4 --input "$s/throttle.json" &
 shot jump_fa --mode timetrial --location 1 --seconds 15.3 --seed 6 --input "$s/weave.json" &
 shot nitro_fa --mode timetrial --location 1 --seconds 41 --seed 3 --input "$s/throttle.json" &
+shot smoke_fa --mode timetrial --location 1 --seconds 11 --seed 3 --input "$s/throttle.json" &
 wait
 rm -rf "$out/edition-en"

@@ -258,6 +258,9 @@ void ParticleSystem::Collect(RenderCollector& out) {
   q.Clear();
   Matrix4x4 m = SpaceToWorld();
   const auto& mat = DrawMaterial();
+  // A particle is a soft puff: an authored material without a picture of its own would
+  // draw every particle as a hard square.
+  if (!mat->GetTexture("_MainTex")) mat->set_mainTexture(TextureAssets::SoftDisc());
   Vector3 right = out.cameraRight(), up = out.cameraUp(), cam = out.cameraPosition();
   Vector3 fwd = out.frame().forward;
   struct Item {

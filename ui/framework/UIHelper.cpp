@@ -329,7 +329,12 @@ const std::vector<std::string>& UIHelper::RequiredKeys() {
       // HUD
       "ContinueTitle", "ContinuePrice", "RaceTitle", "RaceReward", "bossFight", "collectItem",
       "chapterTitleHUD", "hudComboOvertakeMsg", "hudComboStuntMsg", "hudComboDestroyMsg", "hudComboCoin",
-      "hudComboNewRecord", "hudKillEnemy", "hudComboNitroMsg"};
+      "hudComboNewRecord", "hudKillEnemy", "hudComboNitroMsg", "checkPointTitle", "checkPointDistance",
+      "checkPointScore", "checkPointNext",
+      // pop-up titles and labels
+      "ShopTitle", "ProfileTitle", "RegisterTitle", "RegisterNickname", "RegisterPhone",
+      "LeaderboardTabScore", "LeaderboardTabTimeTrial", "LeaderboardTop", "LeaderboardMe",
+      "FreeRoundByWatchingVideoAD"};
   return keys;
 }
 

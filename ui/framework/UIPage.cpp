@@ -13,6 +13,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/ScreenStack.h"
 #include "ui/framework/UIHelper.h"
@@ -124,7 +125,17 @@ platform::Text* UIPageCore::CaptionBackButton() {
   if (!backBtn) return nullptr;
   platform::Text* caption = backBtn->gameObject()->GetComponentInChildren<platform::Text>(true);
   if (!caption) return nullptr;
-  if (UIHelper* helper = UIHelper::Instance()) caption->set_text(helper->Text("Back", caption, true));
+  UIHelper* helper = UIHelper::Instance();
+  if (!helper) return caption;
+  // A close button too small for the word keeps its authored sign: shaped Persian wrapped
+  // by the text itself would break inside the word with its halves swapped.
+  const std::string sign = caption->text();
+  caption->set_text(helper->Text("Back", caption, true));
+  platform::RectTransform* rect = caption->rectTransform();
+  if (!rect || sign.empty()) return caption;
+  const platform::Rect box = rect->rect();
+  if (caption->preferredWidth() > box.width || caption->preferredHeight() > box.height)
+    caption->set_text(sign);
   return caption;
 }
 

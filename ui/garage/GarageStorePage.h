@@ -283,16 +283,29 @@ class GarageStorePage : public UIPage<T> {
     objTempShow.Reset(nullptr);
   }
 
-  // A tap on variant `index` of the shown item (motorbike colours, rider outfits): a bought
-  // one is worn, an unbought one is previewed and its price offered, and a second tap on it
-  // opens the buy dialog.
+  // A tap on variant `index` of the shown item (motorbike colours, rider outfits, a weapon's
+  // one entry): a bought one is worn, an unbought one is previewed and its price offered,
+  // and a second tap on it opens the buy dialog.
   void TapVariant(TypeItem* button, int index) {
     Item* item = ShownItem();
-    if (!button || !item || index < 0 || index >= static_cast<int>(item->types.size())) return;
-    const auto& v = item->types[static_cast<size_t>(index)];
-    if (v.bought) {
+    if (!button || !item) return;
+    constexpr bool kVariants = requires(Item & i) {
+      i.types;
+    };
+    bool bought = false;
+    int price = 0;
+    if constexpr (kVariants) {
+      if (index < 0 || index >= static_cast<int>(item->types.size())) return;
+      bought = item->types[static_cast<size_t>(index)].bought;
+      price = item->types[static_cast<size_t>(index)].price;
+    } else {
+      bought = item->bought;
+      price = item->price;
+    }
+    if (bought) {
       if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
-      if (index != item->TypeNowIndex()) item->Select(index);
+      if constexpr (kVariants)
+        if (index != item->TypeNowIndex()) item->Select(index);
       buyDialog.SetActive(false);
       Self().UpdateItemVisual({});
       button->Select();
@@ -309,7 +322,10 @@ class GarageStorePage : public UIPage<T> {
             Catalogue* cat = Catalog();
             Item* it = cat ? cat->GetCustomIndex(shown) : nullptr;
             if (!it) return;
-            it->Purchase(index);
+            if constexpr (kVariants)
+              it->Purchase(index);
+            else
+              it->Purchase();
             if (shown != indexNow || !tapped) {
               Self().InitItemData();
               return;
@@ -320,16 +336,19 @@ class GarageStorePage : public UIPage<T> {
             Self().UpdateItemVisual({});
             buyDialog.SetActive(false);
           },
-          v.price);
+          price);
       return;
     }
     if (T::kLogVariantSteps) platform::LogLine(platform::LogLevel::Warning, "Item is not ready to buy");
     if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
     platform::Prefab preview;
-    if (!v.nameInResource.empty()) preview.path = Catalogue::Folder + v.nameInResource;
+    if constexpr (kVariants) {
+      const auto& v = item->types[static_cast<size_t>(index)];
+      if (!v.nameInResource.empty()) preview.path = Catalogue::Folder + v.nameInResource;
+    }
     Self().UpdateItemVisual(preview);
     std::function<void()> again = button->selectAction;
-    buyDialog.Activate(std::to_string(v.price), again);
+    buyDialog.Activate(std::to_string(price), again);
     button->readyToBuy = true;
   }
 };

@@ -75,8 +75,6 @@ class StandStorePage : public GarageStorePage<T, Catalogue, Member> {
       stand.firstSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::FIRSTSPECIAL); });
     if (stand.secondSpecialBtn)
       stand.secondSpecialBtn->onClick.AddListener([this] { SpecialAnimate(StandAnimation::SECONDSPECIAL); });
-    if (this->freeRoundText)
-      this->freeRoundText->set_text(garage::Text("UnlockByWatchingVideoAD", this->freeRoundText.get()));
     if (this->nextBtn)
       if (auto* t = this->nextBtn->gameObject()->template GetComponentInChildren<platform::Text>(true))
         t->set_text(garage::Text("Next", t, false));

@@ -46,6 +46,8 @@ void WeaponStorePage::Awake() {
       "");
   if (PowerTitle) PowerTitle->set_text(garage::Text("WeaponPower", PowerTitle.get()));
   if (LengthTitle) LengthTitle->set_text(garage::Text("WeaponLength", LengthTitle.get()));
+  // A weapon's video gives one free round, not a count of videos to unlock.
+  if (freeRoundText) freeRoundText->set_text(garage::Text("FreeRoundByWatchingVideoAD", freeRoundText.get()));
   SetUpStand();
 }
 
@@ -121,50 +123,6 @@ void WeaponStorePage::ChangeToShowState() {
 
 void WeaponStorePage::ChangeToSelectState() {
   SelectView(3, btnsRoot);
-}
-
-void WeaponStorePage::VariantTap(TypeItem* button) {
-  WeaponClass::ItemClass* item = ShownItem();
-  if (!button || !item) return;
-  if (item->bought) {
-    if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
-    buyDialog.SetActive(false);
-    UpdateItemVisual();
-    if (objTempShow) objTempShow->transform()->set_localPosition(platform::Vector3(0.f));
-    button->Select();
-    return;
-  }
-  if (button->readyToBuy) {
-    platform::LogLine(platform::LogLevel::Warning, "Item is  ready to buy");
-    UIHelper* helper = UIHelper::Instance();
-    if (!helper) return;
-    const int weapon = indexNow;
-    platform::Ref<TypeItem> tapped(button);
-    helper->BuyItem(
-        [this, tapped, weapon] {
-          WeaponClass* cat = Catalogue();
-          WeaponClass::ItemClass* w = cat ? cat->GetCustomIndex(weapon) : nullptr;
-          if (!w) return;
-          w->Purchase();
-          if (weapon != indexNow || !tapped) {
-            InitItemData();
-            return;
-          }
-          tapped->readyToBuy = false;
-          if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(tapped.get());
-          tapped->Buy();
-          UpdateItemVisual();
-          buyDialog.SetActive(false);
-        },
-        item->price);
-    return;
-  }
-  platform::LogLine(platform::LogLevel::Warning, "Item is not purchased -- select action");
-  if (m_TypesItemPanel) m_TypesItemPanel->set_ItemSelected(button);
-  UpdateItemVisual();
-  std::function<void()> again = button->selectAction;
-  buyDialog.Activate(std::to_string(item->price), again);
-  button->readyToBuy = true;
 }
 
 }  // namespace game

@@ -52,7 +52,8 @@ class WeaponStorePage : public StandStorePage<WeaponStorePage, WeaponClass, &Dat
   void ChangeToSelectState();
   void ChangeToShowState();
   void InitAnimator();
-  void VariantTap(TypeItem* button);
+  // The variant panel holds the weapon itself.
+  void VariantTap(TypeItem* button) { TapVariant(button, 0); }
 
   template <class V>
   void Fields(V& v) {

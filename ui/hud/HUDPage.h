@@ -228,7 +228,7 @@ class HUDPage : public UIPage<HUDPage> {
     platform::Routine ShowRoutine();
     platform::Routine FillRoutine();
     platform::Routine CloseRoutine();
-    void OpenStore(int page);
+    void OpenStore(PagesEnum page);
   };
 
   // ------------------------------------------------------------ continue offer
@@ -281,7 +281,7 @@ class HUDPage : public UIPage<HUDPage> {
     void Show(bool win, int rewardValue);
     void nextButton();
     // A store opened as the stage of a reward (PagesEnum number of the store).
-    void RewardStage(int page);
+    void RewardStage(PagesEnum page);
 
     template <class V>
     void Fields(V& v) {

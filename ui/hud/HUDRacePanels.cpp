@@ -33,10 +33,10 @@ namespace game {
 
 namespace {
 
-// Page numbers of the stores (PagesEnum).
-constexpr int kGaragePage = 2;
-constexpr int kCharacterStorePage = 3;
-constexpr int kWeaponStorePage = 4;
+// The store pages a reward stage or a shortcut opens.
+constexpr PagesEnum kGaragePage = PagesEnum::Garage;
+constexpr PagesEnum kCharacterStorePage = PagesEnum::CharacterStore;
+constexpr PagesEnum kWeaponStorePage = PagesEnum::WeaponStore;
 
 void SetIcon(const platform::Ref<platform::Image>& img, const std::string& name) {
   if (platform::Image* i = img.get()) i->set_sprite(garage::IconSprite(name));
@@ -44,7 +44,7 @@ void SetIcon(const platform::Ref<platform::Image>& img, const std::string& name)
 
 // The fireworks of a reward stage stand at the store's show point: the motorbike garage's
 // for the motorbike and the rider stage, the weapon store's for the weapon stage.
-platform::Transform* StoreShowPoint(int page) {
+platform::Transform* StoreShowPoint(PagesEnum page) {
   if (page == kWeaponStorePage) {
     WeaponStorePage* store = WeaponStorePage::Instance();
     return store ? store->spawnPointShow.get() : nullptr;
@@ -53,7 +53,7 @@ platform::Transform* StoreShowPoint(int page) {
   return garage ? garage->spawnPointShow.get() : nullptr;
 }
 
-void SetRewardNextButton(int page) {
+void SetRewardNextButton(PagesEnum page) {
   switch (page) {
     case kGaragePage:
       if (VehicleStorePage* store = VehicleStorePage::Cached()) store->SetRewardNextButton();
@@ -87,14 +87,14 @@ void HUDPage::RaceInfo::Init(HUDPage& owner) {
   struct Shortcut {
     platform::Ref<platform::Button>& button;
     const char* caption;
-    int page;
+    PagesEnum page;
   };
   for (Shortcut s :
        {Shortcut{motorMenu, "Garage", kGaragePage}, Shortcut{characterMenu, "Character", kCharacterStorePage},
         Shortcut{weaponMenu, "Weapon", kWeaponStorePage}}) {
     platform::Button* b = s.button.get();
     if (!b) continue;
-    const int page = s.page;
+    const PagesEnum page = s.page;
     platform::Ref<HUDPage> ref(hud);
     b->onClick.AddListener([ref, page] {
       if (HUDPage* h = ref.get()) h->raceInfo.OpenStore(page);
@@ -202,12 +202,12 @@ void HUDPage::RaceInfo::ReleaseStart() {
   TimeManager::HoldStart(false);
 }
 
-void HUDPage::RaceInfo::OpenStore(int page) {
+void HUDPage::RaceInfo::OpenStore(PagesEnum page) {
   if (hud) hud->Hide();
   if (Manager* manager = Manager::Instance()) manager->ClearGame();
   if (BackManager* back = BackManager::Instance()) back->RemoveAllActions();
   if (UIManager* ui = UIManager::Instance()) ui->ShowGarage(true);
-  PageChanger::ChangePage(static_cast<PagesEnum>(page));
+  PageChanger::ChangePage(page);
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::hide);
 }
 
@@ -349,8 +349,8 @@ platform::Routine HUDPage::FastResultPopup::PrizeRoutine(bool win) {
   LevelManager& levels = db->levelManager;
   const Chapter* chapter = levels.CurrentChapter();
   auto dialogOpen = [] { return PopUp::IsShowing(); };
-  auto onScreen = [](int page) {
-    UIPageCore* screen = PageRegistry::Get(static_cast<PagesEnum>(page));
+  auto onScreen = [](PagesEnum page) {
+    UIPageCore* screen = PageRegistry::Get(page);
     return screen && screen->activated();
   };
   UIHelper* store = UIHelper::Instance();
@@ -465,7 +465,7 @@ void HUDPage::FastResultPopup::nextButton() {
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::hide);
 }
 
-void HUDPage::FastResultPopup::RewardStage(int page) {
+void HUDPage::FastResultPopup::RewardStage(PagesEnum page) {
   if (!hud) return;
   hud->miniMap.Hide();
   Manager* manager = Manager::Instance();
@@ -481,7 +481,7 @@ void HUDPage::FastResultPopup::RewardStage(int page) {
     ui->ShowGarage(true);
     ui->isShowingRewardStage = true;
   }
-  PageChanger::ChangePage(static_cast<PagesEnum>(page));
+  PageChanger::ChangePage(page);
   SetRewardNextButton(page);
   PlayResultsClip(&AudioManager::SFXDataClass::StatisticClass::applauseSpecial);
 }

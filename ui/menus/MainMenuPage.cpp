@@ -50,8 +50,8 @@ void SetButtonActive(const platform::Ref<Button>& button, bool active) {
 
 }  // namespace
 
-const std::string& MainMenuPage::EditionText::Get() const {
-  return menus::EnglishEdition() ? english : persian;
+std::string MainMenuPage::EditionText::Get() const {
+  return menus::EnglishEdition() ? english : UIHelper::ContentText(persian);
 }
 
 void MainMenuPage::Awake() {

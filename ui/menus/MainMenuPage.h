@@ -31,7 +31,8 @@ class MainMenuPage : public UIPage<MainMenuPage> {
   // A message in both editions.
   struct EditionText {
     std::string persian, english;
-    const std::string& Get() const;
+    // The edition's text, Persian shaped for display as the text store's are.
+    std::string Get() const;
     template <class V>
     void Fields(V& v) {
       v("persian", persian);

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/backend/ServerManager.h"
 #include "ui/framework/PageChanger.h"
@@ -122,6 +123,11 @@ void LeaderboardPopUp::Init() {
     platform::GameObject* go = platform::Resources::Instantiate(itemTemplate, parent);
     if (!go) break;
     go->transform()->set_localScale(platform::Vector3(1.f));
+    // Rows stack down from the top of their parent, one row height apart.
+    if (auto* rect = go->GetComponent<platform::RectTransform>()) {
+      const float h = rect->sizeDelta().y;
+      rect->set_anchoredPosition({0.f, -h * (static_cast<float>(i) + 0.5f)});
+    }
     LeaderboardItemController* row = go->GetComponent<LeaderboardItemController>();
     if (!row) {
       platform::Destroy(go);
@@ -178,7 +184,10 @@ void LeaderboardPopUp::Loading(bool on) {
 }
 
 void LeaderboardPopUp::SetTable(const Table& table) {
-  if (headerTitle) headerTitle->set_text(table.name);
+  // A table's name is its title's key in the text store.
+  if (headerTitle)
+    if (UIHelper* helper = UIHelper::Instance())
+      headerTitle->set_text(helper->Text(table.name, headerTitle.get(), true));
   currentTable = table;
   HideRows();
   GetLeaderboard();

@@ -32,11 +32,13 @@ std::string StatisticPopUp::DistanceText(float value) {
 
 void StatisticPopUp::Awake() {
   UIPageMinimal<StatisticPopUp>::Awake();
-  // The authored texts are the formats.
-  if (levelTxt) levelFormatMsg = levelTxt->text();
-  if (distanceTxt) distanceFormatMsg = distanceTxt->text();
-  if (scoreTxt) scoreFormatMsg = scoreTxt->text();
-  if (nextLevelTxt) nextLevelFormatMsg = nextLevelTxt->text();
+  // The formats come from the text store in the edition's language (and its font).
+  UIHelper* helper = UIHelper::Instance();
+  if (!helper) return;
+  levelFormatMsg = helper->Text("checkPointTitle", levelTxt.get(), true);
+  distanceFormatMsg = helper->Text("checkPointDistance", distanceTxt.get(), false);
+  scoreFormatMsg = helper->Text("checkPointScore", scoreTxt.get(), false);
+  nextLevelFormatMsg = helper->Text("checkPointNext", nextLevelTxt.get(), false);
 }
 
 void StatisticPopUp::Show(const StatisticsClass& value) {

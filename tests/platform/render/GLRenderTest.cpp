@@ -199,6 +199,25 @@ TEST_F(GLPixels, ParticlesAndTextShowAsCameraFacingGeometry) {
   EXPECT_LT(size.x, 6.f);
 }
 
+TEST_F(GLPixels, AParticleOfAMaterialWithoutAPictureIsASoftPuffNotASquare) {
+  MakeCamera({0, 0, -10}, {0, 0, 0});
+  GameObject* ps = GameObject::Create("Smoke");
+  auto* p = ps->AddComponent<ParticleSystem>();
+  p->set_playOnAwake(false);
+  p->set_startSpeed(0);
+  p->set_startSize(4);
+  p->set_shapeRadius(0);
+  p->set_sharedMaterial(std::make_shared<Material>("Particles/Alpha"));
+  p->Emit(1);
+  Frame();
+  EXPECT_GT(Luma(Centre()), 0.8f) << "the puff's middle";
+  // Most of the way along the diagonal to the quad's corner: inside a square, outside the
+  // puff. The quad's half side (2) seen from 10 away under the 60 degree field of view.
+  const float half = 2.f / std::tan(glm::radians(30.f)) / 10.f * static_cast<float>(h) * 0.5f;
+  const int off = static_cast<int>(0.85f * half);
+  EXPECT_LT(Luma(At(w / 2 + off, h / 2 + off)), 0.1f) << "the quad's corner stays clear";
+}
+
 TEST_F(GLPixels, BlobShadowDarkensTheGroundBelow) {
   MakeCamera({0, 6, -6}, {45, 0, 0});
   RenderSettings::set_ambientLight({1, 1, 1, 1});

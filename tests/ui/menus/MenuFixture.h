@@ -57,6 +57,10 @@ class MenuFixture : public ::testing::Test {
 
   // Runs with the preference store open, before the engine starts (stored settings).
   virtual void BeforeStart() {}
+  // Where the game stands once it has started (the main menu).
+  virtual bool StartedUp() { return MenuStanding(); }
+  // The content the game starts on.
+  virtual std::string ResourcesDir() { return NL_RESOURCES_DIR; }
 
   void SetUp() override {
     ASSERT_TRUE(platform::PlayerPrefs::Open(prefsDir.path()));
@@ -65,12 +69,12 @@ class MenuFixture : public ::testing::Test {
     BeforeStart();
     RoadPackManager::ResetCounters();
     platform::SeedRun(3);
-    engine = std::make_unique<platform::Engine>(NL_RESOURCES_DIR);
+    engine = std::make_unique<platform::Engine>(ResourcesDir());
     sys = platform::AddStandardSystems(*engine);
     ASSERT_TRUE(engine->scenes().LoadBuildList());
     ASSERT_TRUE(engine->scenes().LoadScene(0));
     StartGameScene();
-    ASSERT_TRUE(engine->RunUntil([] { return MenuStanding(); }, 900)) << "the main menu did not come up";
+    ASSERT_TRUE(engine->RunUntil([this] { return StartedUp(); }, 900)) << "the game did not come up";
     db = DatabaseManager::Instance();
     manager = Manager::Instance();
     menu = MainMenuPage::Cached();

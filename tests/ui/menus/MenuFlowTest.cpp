@@ -72,6 +72,9 @@ TEST_F(MenuFlowTest, ATimeTrialFromTheMenuEndsOnTheResultsPageAndItsBackButtonRe
   EXPECT_EQ(db->CurrencyProfile.Coin.Value(), coinsBefore + results->creditedCoins);
   EXPECT_TRUE(results->backToGarageBtn->gameObject()->activeSelf());
   EXPECT_FALSE(results->retryBtn->gameObject()->activeSelf()) << "a time trial has no retry";
+  // Left before its first check point: the lowest medal, never the best.
+  EXPECT_EQ(results->data.passedCheckPoints, 0);
+  EXPECT_EQ(results->degreeImg->sprite().name, "StarEmpty");
 
   ASSERT_TRUE(Click(results->backToGarageBtn));
   Settle();
@@ -151,6 +154,10 @@ TEST_F(MenuFlowTest, TheLevelMapSelectsTheNextLevelIgnoresLockedOnesAndPlaysTheS
   EXPECT_FALSE(fourth->itemLock);
   EXPECT_TRUE(fifth->itemLock);
   EXPECT_EQ(db->levelManager.levelIndex, 3);
+  // The next level, not played yet, shows the lowest badge; the earlier ones, none won, the
+  // one above it.
+  EXPECT_EQ(fourth->BadgeIcon->sprite().name, "StarEmpty");
+  EXPECT_EQ(map->UIItems[0]->BadgeIcon->sprite().name, "StarBronze");
   // The scroll ends by itself (in real time), whether or not it reaches its target.
   EXPECT_TRUE(engine->RunUntil([&] { return map->scrollRoutine.done(); }, 600));
 
@@ -248,7 +255,7 @@ TEST_F(MenuFlowTest, ARewardStageOpensTheStoreWithFireworksAtItsShowPointAndTake
   for (const Stage& stage : stages) {
     SCOPED_TRACE(static_cast<int>(stage.page));
     PageChanger::ChangePage(PagesEnum::HUD);
-    hud->fastResultPopup.RewardStage(static_cast<int>(stage.page));
+    hud->fastResultPopup.RewardStage(stage.page);
     Settle();
     EXPECT_EQ(PageChanger::CurrentPage, stage.page);
     EXPECT_TRUE(stage.shown());
