@@ -48,6 +48,9 @@ using platform::Rect;
 // the speed unit and the time trial's fixed " Dif" and " Time" readouts.
 const std::set<std::u32string> kKeptLatin = {U"nitrolane", U"Zelvar", U"Telegram", U"Instagram",
                                              U"km",        U"h",      U"Dif",      U"Time"};
+// The marks of the maker's other games (Gravelstorm 1 and 2, Tessaroo, Brindlecourt,
+// Flintmarrow) on the settings' more-games buttons: names, kept only as a whole caption.
+const std::set<std::string> kGameMarks = {"G1", "G2", "T", "B", "F"};
 
 bool Under(GameObject* go, GameObject* root) {
   return go && root && go->transform()->IsChildOf(root->transform());
@@ -151,11 +154,16 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
     findings.push_back(page + ": " + PathOf(go) + ": " + what);
   }
 
-  // Back to the menu the way a player gets there.
+  // Back to the menu the way a player gets there: a question's "no", a message's only
+  // button (the update dialogs take no back key), else the back key.
   void ToMenu() {
+    auto shown = [](const platform::Ref<platform::Button>& b) { return b && b->isActiveAndEnabled(); };
     for (int i = 0; i < 6 && (!MenuStanding() || PopUp::IsShowing()); ++i) {
-      if (PopUp::IsShowing() && PopUp::Cached()->noBtn && PopUp::Cached()->noBtn->isActiveAndEnabled())
-        Click(PopUp::Cached()->noBtn);
+      PopUp* dialog = PopUp::IsShowing() ? PopUp::Cached() : nullptr;
+      if (dialog && shown(dialog->noBtn))
+        Click(dialog->noBtn);
+      else if (dialog && shown(dialog->okBtn))
+        Click(dialog->okBtn);
       else
         BackKey();
       Settle();
@@ -264,7 +272,7 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
       if (before != U' ' && before != U'\n' && before != U'\r' && cps[at] != U' ')
         Finding(go, "breaks inside a word: " + s);
     }
-    if (!EnglishEdition()) CheckPersian(go, cps, s);
+    if (!EnglishEdition() && !kGameMarks.count(s)) CheckPersian(go, cps, s);
   }
 
   // Shaped Persian apart from numbers, symbols and the kept Latin words.
