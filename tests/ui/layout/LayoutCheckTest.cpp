@@ -412,6 +412,27 @@ TEST_P(LayoutCheck, EveryPageOfARunStandsOnTopAndReadsInItsEdition) {
   Settle();
   ToMenu();
 
+  // The chapter's boss fight, for a player whose progress reached it (the map selects the
+  // furthest level): the HUD past the intro and the count-down, under the chapter's title and
+  // with the boss timer shown.
+  page = "boss fight";
+  db->levelManager.recordChapterIndex = 0;
+  db->levelManager.recordLevelIndex = db->levelManager.ChapterLength() - 1;
+  ASSERT_TRUE(Click(menu->playLevelBtn));
+  Settle();
+  ASSERT_TRUE(Click(ProgressMap::Cached()->buttonPlay));
+  ASSERT_TRUE(engine->RunUntil(
+      [&] { return intro->raceInfo.root && intro->raceInfo.root->activeInHierarchy(); }, 600));
+  ASSERT_TRUE(engine->RunUntil([&] { return !intro->raceInfo.root->activeInHierarchy(); }, 900));
+  engine->RunFor(7.0);
+  EXPECT_TRUE(intro->bossFight.root && intro->bossFight.root->activeInHierarchy()) << "no boss timer";
+  Check("boss fight", intro->AnimatorObject());
+  BackKey();
+  Settle();
+  if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
+  Settle();
+  ToMenu();
+
   // A time trial: the HUD, the check-point toast (as a toll shows it), the pause pop-up and
   // the results page of the run left through it.
   page = "time trial";
