@@ -171,6 +171,26 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
     ASSERT_TRUE(MenuStanding()) << page << ": the back key does not lead to the menu";
   }
 
+  // A campaign race of the level the map selects, started with its play button; true once
+  // its intro stands.
+  bool PlayFromMap(HUDPage*& hud) {
+    if (!Click(menu->playLevelBtn)) return false;
+    Settle();
+    if (!Click(ProgressMap::Cached()->buttonPlay)) return false;
+    hud = HUDPage::Cached();
+    return hud && engine->RunUntil(
+                      [&] { return hud->raceInfo.root && hud->raceInfo.root->activeInHierarchy(); }, 600);
+  }
+
+  // A race left through the pause pop-up that the back key opens.
+  void LeaveRace() {
+    BackKey();
+    Settle();
+    if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
+    Settle();
+    ToMenu();
+  }
+
   // Every check over what stands on screen with `root` shown on top; `shell` (the header
   // bar over full pages) may stand beside it.
   // A toast (not modal) leaves what lies under it answering, and its texts must not cover
@@ -393,24 +413,14 @@ TEST_P(LayoutCheck, EveryPageOfARunStandsOnTopAndReadsInItsEdition) {
   }
   // A campaign race from the level map: its intro.
   page = "race intro";
-  ASSERT_TRUE(Click(menu->playLevelBtn));
-  Settle();
-  ASSERT_TRUE(Click(ProgressMap::Cached()->buttonPlay));
-  HUDPage* intro = HUDPage::Cached();
-  ASSERT_NE(intro, nullptr);
-  if (engine->RunUntil([&] { return intro->raceInfo.root && intro->raceInfo.root->activeInHierarchy(); },
-                       600)) {
+  HUDPage* intro = nullptr;
+  if (PlayFromMap(intro)) {
     engine->RunFor(0.5);
     Check("race intro", intro->raceInfo.root.get(), intro->AnimatorObject(), false);
   } else {
     findings.push_back("race intro: a campaign race shows no intro");
   }
-  // Left through the pause pop-up that the back key opens.
-  BackKey();
-  Settle();
-  if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
-  Settle();
-  ToMenu();
+  LeaveRace();
 
   // The chapter's boss fight, for a player whose progress reached it (the map selects the
   // furthest level): the HUD past the intro and the count-down, under the chapter's title and
@@ -418,20 +428,12 @@ TEST_P(LayoutCheck, EveryPageOfARunStandsOnTopAndReadsInItsEdition) {
   page = "boss fight";
   db->levelManager.recordChapterIndex = 0;
   db->levelManager.recordLevelIndex = db->levelManager.ChapterLength() - 1;
-  ASSERT_TRUE(Click(menu->playLevelBtn));
-  Settle();
-  ASSERT_TRUE(Click(ProgressMap::Cached()->buttonPlay));
-  ASSERT_TRUE(engine->RunUntil(
-      [&] { return intro->raceInfo.root && intro->raceInfo.root->activeInHierarchy(); }, 600));
+  ASSERT_TRUE(PlayFromMap(intro));
   ASSERT_TRUE(engine->RunUntil([&] { return !intro->raceInfo.root->activeInHierarchy(); }, 900));
   engine->RunFor(7.0);
   EXPECT_TRUE(intro->bossFight.root && intro->bossFight.root->activeInHierarchy()) << "no boss timer";
   Check("boss fight", intro->AnimatorObject());
-  BackKey();
-  Settle();
-  if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
-  Settle();
-  ToMenu();
+  LeaveRace();
 
   // A time trial: the HUD, the check-point toast (as a toll shows it), the pause pop-up and
   // the results page of the run left through it.
