@@ -69,6 +69,10 @@ shot boss_fa --mode race --level 0.7 --seconds 14 --seed 4 --input "$s/throttle.
 shot jump_fa --mode timetrial --location 1 --seconds 15.3 --seed 6 --input "$s/weave.json" &
 shot nitro_fa --mode timetrial --location 1 --seconds 41 --seed 3 --input "$s/throttle.json" &
 shot smoke_fa --mode timetrial --location 1 --seconds 11 --seed 3 --input "$s/throttle.json" &
+# The first toll comes once the time trial's difficulty passes 20, past two minutes of riding:
+# this ride passes it at about 150 s and the picture shows its check-point toast (the longest
+# shot, some twenty minutes on a software renderer).
+shot checkpoint_fa --mode timetrial --location 0 --seconds 150.9 --seed 4 --input "$s/throttle.json" &
 wait
 # The online waiting room from the menu's online button: with a match server (a room of
 # three, so it keeps waiting) and with none on the port given.

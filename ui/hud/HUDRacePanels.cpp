@@ -172,9 +172,17 @@ platform::Routine HUDPage::RaceInfo::CloseRoutine() {
     const Chapter* chapter = levels.CurrentChapter();
     const std::string chapterTitle = chapter ? chapter->GetTitle(db->settings.language) : std::string();
     const bool last = levels.levelIndex >= levels.ChapterLength() - 1;
-    const std::string level = last ? std::string(" Final Boss") : std::to_string(levels.levelIndex + 1);
-    std::string text = HudText::Format(HudText::Get("chapterTitleHUD", hud->chapterLevelTitle.get(), false),
-                                       chapterTitle, level);
+    platform::Text* title = hud->chapterLevelTitle.get();
+    std::string text;
+    if (last) {
+      // The chapter's boss fight, named in the edition's language; shaped Persian is stored
+      // in drawing order, so there the chapter stands on the right.
+      text = HudText::Format(UIHelper::English() ? "{0} - {1}" : "{1} - {0}", chapterTitle,
+                             HudText::Get("bossFight", title, false));
+    } else {
+      text = HudText::Format(HudText::Get("chapterTitleHUD", title, false), chapterTitle,
+                             std::to_string(levels.levelIndex + 1));
+    }
     hud->ShowChapterTitle(text);
   }
   if (platform::GameObject* r = root.get()) r->SetActive(false);

@@ -48,6 +48,9 @@ using platform::Rect;
 // the speed unit and the time trial's fixed " Dif" and " Time" readouts.
 const std::set<std::u32string> kKeptLatin = {U"nitrolane", U"Zelvar", U"Telegram", U"Instagram",
                                              U"km",        U"h",      U"Dif",      U"Time"};
+// The marks of the maker's other games (Gravelstorm 1 and 2, Tessaroo, Brindlecourt,
+// Flintmarrow) on the settings' more-games buttons: names, kept only as a whole caption.
+const std::set<std::string> kGameMarks = {"G1", "G2", "T", "B", "F"};
 
 bool Under(GameObject* go, GameObject* root) {
   return go && root && go->transform()->IsChildOf(root->transform());
@@ -151,16 +154,41 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
     findings.push_back(page + ": " + PathOf(go) + ": " + what);
   }
 
-  // Back to the menu the way a player gets there.
+  // Back to the menu the way a player gets there: a question's "no", a message's only
+  // button (the update dialogs take no back key), else the back key.
   void ToMenu() {
+    auto shown = [](const platform::Ref<platform::Button>& b) { return b && b->isActiveAndEnabled(); };
     for (int i = 0; i < 6 && (!MenuStanding() || PopUp::IsShowing()); ++i) {
-      if (PopUp::IsShowing() && PopUp::Cached()->noBtn && PopUp::Cached()->noBtn->isActiveAndEnabled())
-        Click(PopUp::Cached()->noBtn);
+      PopUp* dialog = PopUp::IsShowing() ? PopUp::Cached() : nullptr;
+      if (dialog && shown(dialog->noBtn))
+        Click(dialog->noBtn);
+      else if (dialog && shown(dialog->okBtn))
+        Click(dialog->okBtn);
       else
         BackKey();
       Settle();
     }
     ASSERT_TRUE(MenuStanding()) << page << ": the back key does not lead to the menu";
+  }
+
+  // A campaign race of the level the map selects, started with its play button; true once
+  // its intro stands.
+  bool PlayFromMap(HUDPage*& hud) {
+    if (!Click(menu->playLevelBtn)) return false;
+    Settle();
+    if (!Click(ProgressMap::Cached()->buttonPlay)) return false;
+    hud = HUDPage::Cached();
+    return hud && engine->RunUntil(
+                      [&] { return hud->raceInfo.root && hud->raceInfo.root->activeInHierarchy(); }, 600);
+  }
+
+  // A race left through the pause pop-up that the back key opens.
+  void LeaveRace() {
+    BackKey();
+    Settle();
+    if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
+    Settle();
+    ToMenu();
   }
 
   // Every check over what stands on screen with `root` shown on top; `shell` (the header
@@ -264,7 +292,7 @@ class LayoutCheck : public MenuFixture, public ::testing::WithParamInterface<boo
       if (before != U' ' && before != U'\n' && before != U'\r' && cps[at] != U' ')
         Finding(go, "breaks inside a word: " + s);
     }
-    if (!EnglishEdition()) CheckPersian(go, cps, s);
+    if (!EnglishEdition() && !kGameMarks.count(s)) CheckPersian(go, cps, s);
   }
 
   // Shaped Persian apart from numbers, symbols and the kept Latin words.
@@ -385,24 +413,27 @@ TEST_P(LayoutCheck, EveryPageOfARunStandsOnTopAndReadsInItsEdition) {
   }
   // A campaign race from the level map: its intro.
   page = "race intro";
-  ASSERT_TRUE(Click(menu->playLevelBtn));
-  Settle();
-  ASSERT_TRUE(Click(ProgressMap::Cached()->buttonPlay));
-  HUDPage* intro = HUDPage::Cached();
-  ASSERT_NE(intro, nullptr);
-  if (engine->RunUntil([&] { return intro->raceInfo.root && intro->raceInfo.root->activeInHierarchy(); },
-                       600)) {
+  HUDPage* intro = nullptr;
+  if (PlayFromMap(intro)) {
     engine->RunFor(0.5);
     Check("race intro", intro->raceInfo.root.get(), intro->AnimatorObject(), false);
   } else {
     findings.push_back("race intro: a campaign race shows no intro");
   }
-  // Left through the pause pop-up that the back key opens.
-  BackKey();
-  Settle();
-  if (PauseGamePopUp* pause = PauseGamePopUp::Cached(); pause && pause->show) Click(pause->exitBtn);
-  Settle();
-  ToMenu();
+  LeaveRace();
+
+  // The chapter's boss fight, for a player whose progress reached it (the map selects the
+  // furthest level): the HUD past the intro and the count-down, under the chapter's title and
+  // with the boss timer shown.
+  page = "boss fight";
+  db->levelManager.recordChapterIndex = 0;
+  db->levelManager.recordLevelIndex = db->levelManager.ChapterLength() - 1;
+  ASSERT_TRUE(PlayFromMap(intro));
+  ASSERT_TRUE(engine->RunUntil([&] { return !intro->raceInfo.root->activeInHierarchy(); }, 900));
+  engine->RunFor(7.0);
+  EXPECT_TRUE(intro->bossFight.root && intro->bossFight.root->activeInHierarchy()) << "no boss timer";
+  Check("boss fight", intro->AnimatorObject());
+  LeaveRace();
 
   // A time trial: the HUD, the check-point toast (as a toll shows it), the pause pop-up and
   // the results page of the run left through it.
