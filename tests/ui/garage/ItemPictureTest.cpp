@@ -7,10 +7,7 @@
 #include <tuple>
 
 #include "GarageFixture.h"
-#include "platform/render/GLBackend.h"
 #include "platform/render/Png.h"
-#include "platform/render/Window.h"
-#include "support/OffscreenGL.h"
 #include "ui/framework/ItemPicture.h"
 
 namespace game::testing_garage {
@@ -52,23 +49,8 @@ int DifferingPixels(const platform::Texture2D& a, const platform::Texture2D& b) 
   return n;
 }
 
-class ItemPictureGL : public GarageFixture {
+class ItemPictureGL : public GLGarageFixture {
  protected:
-  static inline platform::GameWindow* window_ = nullptr;
-  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(360, 640).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-  platform::StandardSystemsOptions Options() override {
-    platform::StandardSystemsOptions o;
-    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
-    return o;
-  }
-  void SetUp() override {
-    NL_REQUIRE_GL_WINDOW(window_);
-    GarageFixture::SetUp();
-  }
   std::shared_ptr<platform::Texture2D> Picture(const platform::Sprite& s, const char* name) {
     auto tex = s.GetTexture();
     if (tex)
