@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TextCodec.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/framework/Widgets.h"
 
@@ -24,8 +25,8 @@ namespace {
 using widgets::SetActive;
 using widgets::SetText;
 
-void SetIcon(platform::Image* image, const std::string& icon) {
-  if (image) image->set_sprite(widgets::IconSprite(icon));
+void SetIcon(platform::Image* image, const platform::Sprite& picture) {
+  if (image) image->set_sprite(picture);
 }
 
 void LanguageFont(const platform::Ref<platform::Text>& text) {
@@ -33,9 +34,10 @@ void LanguageFont(const platform::Ref<platform::Text>& text) {
   if (UIHelper* helper = UIHelper::Instance()) helper->SetLanguageFont(text.get(), false);
 }
 
+// The picture of the item's first colour or outfit, the one the gift gives.
 template <class Item>
-const std::string* BaseIcon(const Item* item) {
-  return item && !item->types.empty() ? &item->types.front().icon : nullptr;
+platform::Sprite BasePicture(const Item* item) {
+  return item ? widgets::ItemPicture(*item, 0) : platform::Sprite{};
 }
 
 }  // namespace
@@ -100,14 +102,14 @@ void DailyReward::Start() {
     Hide();
     return;
   }
-  const std::string* todayIcon = bike ? BaseIcon(motor) : BaseIcon(rider);
-  const std::string* tomorrowIcon = bike ? BaseIcon(rider) : BaseIcon(motor);
-  if (todayIcon) {
-    SetIcon(rewardTodayImage.get(), *todayIcon);
+  const platform::Sprite todayIcon = bike ? BasePicture(motor) : BasePicture(rider);
+  const platform::Sprite tomorrowIcon = bike ? BasePicture(rider) : BasePicture(motor);
+  if (!todayIcon.empty()) {
+    SetIcon(rewardTodayImage.get(), todayIcon);
     const size_t slot = static_cast<size_t>(DaysGotReward - 1);
-    if (slot < daysNth.size()) SetIcon(daysNth[slot].icon.get(), *todayIcon);
+    if (slot < daysNth.size()) SetIcon(daysNth[slot].icon.get(), todayIcon);
   }
-  if (tomorrowIcon) SetIcon(rewardTomorowImage.get(), *tomorrowIcon);
+  if (!tomorrowIcon.empty()) SetIcon(rewardTomorowImage.get(), tomorrowIcon);
   // Looked up again when taken: the database may have been rebuilt meanwhile.
   const size_t index = bike ? static_cast<size_t>(motor - db->VehiclesProfile.Items.data())
                             : static_cast<size_t>(rider - db->CharactersProfile.Items.data());

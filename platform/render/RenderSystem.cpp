@@ -177,6 +177,14 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam) {
   return f;
 }
 
+bool RenderSystem::DrawOffscreen(const CameraFrame& f) {
+  if (!drawing_ || inRender_ || !f.target) return false;
+  backend_->BeginCamera(f, nullptr);
+  backend_->Draw(f, f.items.data(), f.items.size());
+  backend_->EndCamera(f);
+  return true;
+}
+
 void RenderSystem::RenderCamera(Camera& cam) {
   CameraFrame f = BuildFrame(cam);
   bool effects = cam.hasImageEffects();

@@ -59,6 +59,10 @@ class RenderSystem : public EngineSystem {
 
   // Builds a camera's frame as Render does (tests and tools).
   CameraFrame BuildFrame(Camera& camera);
+  // Draws a frame built by BuildFrame into its target texture now, between frames (pictures
+  // made on demand); read it back with backend().ReadPixels(target, ...). False when nothing
+  // is drawn (no target, drawing off, or called inside Render).
+  bool DrawOffscreen(const CameraFrame& frame);
 
   // Off: Render builds and draws nothing (a headless run that nobody looks at); the UI's
   // overlay is still emptied every frame. Nothing the game simulates reads the frames.

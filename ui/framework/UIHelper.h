@@ -136,6 +136,9 @@ class UIHelper : public platform::Behaviour {
 
   void Awake() override;
 
+  // The pictures of catalogue items made so far, by model (see widgets::ItemPicture).
+  std::unordered_map<std::string, platform::Sprite> itemPictures;
+
   template <class V>
   void Fields(V& v) {
     v("persianFont", persianFont);

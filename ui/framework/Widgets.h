@@ -20,7 +20,8 @@ void SetActive(const platform::Ref<platform::Button>& button, bool active);
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value);
 // The state from its start, when the animator runs.
 void Play(const platform::Ref<platform::Animator>& animator, const std::string& state);
-// The sprite of a catalogue or level icon name (a texture path; empty for no name).
+// The sprite of an icon name (a texture path; empty for no name): levels, mission kinds,
+// colour swatches. Catalogue items show their model instead (ItemPicture.h).
 platform::Sprite IconSprite(const std::string& name);
 // The build runs in quick-play mode.
 bool QuickPlay();

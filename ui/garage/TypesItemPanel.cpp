@@ -7,6 +7,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/UIHelper.h"
 #include "ui/garage/CharacterStorePage.h"
 #include "ui/garage/StoreCommon.h"
@@ -58,12 +59,12 @@ void TypeItem::ShowPricePanel(bool show) {
   pricePanelAnimator->Play(show ? UIHelper::ShowStateAnimation : UIHelper::HideStateAnimation);
 }
 
-void TypeItem::Draw(const std::string& name, const std::string& icon, int price, bool owned) {
+void TypeItem::Draw(const std::string& name, const platform::Sprite& picture, int price, bool owned) {
   if (nameTxt) {
     nameTxt->gameObject()->SetActive(false);
     nameTxt->set_text(UIHelper::ContentText(name));
   }
-  if (iconImg) iconImg->set_sprite(garage::IconSprite(icon));
+  if (iconImg) iconImg->set_sprite(picture);
   if (price <= 0 || owned) {
     ShowPricePanel(false);
     garage::SetActive(checkPanel, true);
@@ -77,7 +78,7 @@ void TypeItem::Draw(const std::string& name, const std::string& icon, int price,
 void TypeItem::Set(VehiclesClass::ItemClass& item, int index, TypesItemPanel*) {
   if (index < 0 || index >= static_cast<int>(item.types.size())) return;
   const VehiclesClass::ItemClass::Type& v = item.types[static_cast<size_t>(index)];
-  Draw(v.name, v.icon, v.price, v.bought);
+  Draw(v.name, widgets::ItemPicture(item, index), v.price, v.bought);
   if (v.price <= 0 || v.bought) {
     if (index == item.TypeNowIndex())
       Select();
@@ -94,7 +95,7 @@ void TypeItem::Set(CharactersClass::ItemClass& item, int index, TypesItemPanel*)
   const CharactersClass::ItemClass::Type& v = item.types[static_cast<size_t>(index)];
   const Settings::Language edition =
       garage::English() ? Settings::Language::English : Settings::Language::Farsi;
-  Draw(v.GetName(edition), v.icon, v.price, v.bought);
+  Draw(v.GetName(edition), widgets::ItemPicture(item, index), v.price, v.bought);
   if (v.price <= 0 || v.bought) {
     if (index == item.TypeNowIndex())
       Select();
@@ -108,7 +109,7 @@ void TypeItem::Set(CharactersClass::ItemClass& item, int index, TypesItemPanel*)
 
 void TypeItem::Set(WeaponClass::ItemClass& item, TypesItemPanel*) {
   // A weapon's check mark is left as it is.
-  Draw(gameObject()->name, item.icon, item.price, item.bought);
+  Draw(gameObject()->name, widgets::ItemPicture(item), item.price, item.bought);
   selectAction = [this] {
     if (WeaponStorePage* store = WeaponStorePage::Cached()) store->VariantTap(this);
   };

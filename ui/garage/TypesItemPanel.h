@@ -62,7 +62,7 @@ class TypeItem : public platform::Behaviour {
 
  private:
   // Steps 2 to 4 of drawing: the icon, then the check panel or the price panel.
-  void Draw(const std::string& name, const std::string& icon, int price, bool owned);
+  void Draw(const std::string& name, const platform::Sprite& picture, int price, bool owned);
   void ShowPricePanel(bool show);
   void FillCheck(float target);
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "services/analytics/AnalyticsManager.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -427,8 +428,7 @@ bool HUDPage::FastResultPopup::GiveChapterRider(const Chapter& chapter) {
   riders.Select(riderId);
   rider.Purchase(riderVariant);
   if (UIHelper* store = UIHelper::Instance())
-    store->UnlockCharacter(rider.GetName(), nullptr,
-                           garage::IconSprite(rider.TypeNow() ? rider.TypeNow()->icon : std::string()));
+    store->UnlockCharacter(rider.GetName(), nullptr, widgets::ItemPicture(rider, rider.TypeNowIndex()));
   return true;
 }
 
@@ -442,8 +442,7 @@ bool HUDPage::FastResultPopup::GiveChapterMotor(const Chapter& chapter) {
   bikes.Select(chapter.MotorId);
   bike.Purchase(chapter.MotorCustom);
   if (UIHelper* store = UIHelper::Instance())
-    store->UnlockMotor(bike.GetName(), nullptr,
-                       garage::IconSprite(bike.TypeNow() ? bike.TypeNow()->icon : std::string()));
+    store->UnlockMotor(bike.GetName(), nullptr, widgets::ItemPicture(bike, bike.TypeNowIndex()));
   return true;
 }
 
@@ -454,7 +453,7 @@ void HUDPage::FastResultPopup::GiveWeapon(int weaponId) {
   weapon.FreeBuy();
   db->weaponProfile.Select(weaponId);
   if (UIHelper* store = UIHelper::Instance())
-    store->UnlockWeapon(weapon.GetName(), nullptr, garage::IconSprite(weapon.icon));
+    store->UnlockWeapon(weapon.GetName(), nullptr, widgets::ItemPicture(weapon));
 }
 
 platform::Routine HUDPage::FastResultPopup::AutoNext() {

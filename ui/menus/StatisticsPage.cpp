@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "services/analytics/AnalyticsManager.h"
 #include "services/notifications/PushNotifications.h"
+#include "ui/framework/ItemPicture.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/framework/UIHelper.h"
@@ -295,7 +296,7 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
     if (riders[i].neededLevel != level) continue;
     PrizeList p;
     p.text = english ? riders[i].englishName : riders[i].persianName;
-    p.sprite = menus::IconSprite(riders[i].types.empty() ? std::string() : riders[i].types.front().icon);
+    p.sprite = widgets::ItemPicture(riders[i], 0);
     p.catagory = 1;
     prizes.push_back(p);
     if (notify) {
@@ -311,7 +312,7 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
     if (bikes[i].neededLevel != level) continue;
     PrizeList p;
     p.text = bikes[i].GetName();
-    p.sprite = menus::IconSprite(bikes[i].types.empty() ? std::string() : bikes[i].types.front().icon);
+    p.sprite = widgets::ItemPicture(bikes[i], 0);
     p.catagory = 0;
     prizes.push_back(p);
     if (notify)
@@ -323,7 +324,7 @@ std::vector<StatisticsPage::PrizeList> StatisticsPage::BuildPrizeList(int level)
     if (weapon.neededLevel != level) continue;
     PrizeList p;
     p.text = english ? weapon.name : weapon.persianName;
-    p.sprite = menus::IconSprite(weapon.icon);
+    p.sprite = widgets::ItemPicture(weapon);
     p.catagory = 2;
     prizes.push_back(p);
   }

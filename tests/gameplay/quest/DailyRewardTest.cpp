@@ -7,6 +7,7 @@
 #include "gameplay/run/DailyReward.h"
 #include "platform/core/TextCodec.h"
 #include "platform/ui/UI.h"
+#include "ui/framework/ItemPicture.h"
 
 namespace game::testing_quest {
 
@@ -83,9 +84,12 @@ TEST_F(DailyRewardTest, TheThirdNewDayShowsTwoChecksAndGivesABike) {
   auto* bike = db->VehiclesProfile.GetFirstUnBoughtItem();
   auto* rider = db->CharactersProfile.GetFirstUnBoughtItem();
   ASSERT_FALSE(bike->types.front().bought);
-  EXPECT_EQ(gift->rewardTodayImage->sprite().name, bike->types.front().icon);
-  EXPECT_EQ(gift->daysNth[2].icon->sprite().name, bike->types.front().icon);
-  EXPECT_EQ(gift->rewardTomorowImage->sprite().name, rider->types.front().icon);
+  // Each shows the model of the item's first colour or outfit.
+  const auto bikePicture = widgets::ItemPicture(*bike, 0).GetTexture();
+  ASSERT_TRUE(bikePicture);
+  EXPECT_EQ(gift->rewardTodayImage->sprite().GetTexture(), bikePicture);
+  EXPECT_EQ(gift->daysNth[2].icon->sprite().GetTexture(), bikePicture);
+  EXPECT_EQ(gift->rewardTomorowImage->sprite().GetTexture(), widgets::ItemPicture(*rider, 0).GetTexture());
   EXPECT_FALSE(gift->exitPageyBtn->gameObject()->activeSelf());
   EXPECT_FALSE(gift->fxOverlay->activeSelf());
 

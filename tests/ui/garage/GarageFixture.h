@@ -12,12 +12,15 @@
 #include "gameplay/run/Manager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/GLBackend.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/Window.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "services/ads/AdwellManager.h"
 #include "support/GameFixture.h"
+#include "support/OffscreenGL.h"
 #include "ui/framework/PageChanger.h"
 #include "ui/framework/PopUp.h"
 #include "ui/garage/CameraGarageController.h"
@@ -118,6 +121,26 @@ class GarageFixture : public fixture::GameFixture {
   // The model on the stand is built from this template name ("Vespa_Blue(Clone)" -> prefix).
   static std::string ModelName(const platform::Ref<platform::GameObject>& model) {
     return model ? model->name : std::string();
+  }
+};
+
+// The same drawn on the GL backend, offscreen in a 360x640 window (skipped without GL).
+class GLGarageFixture : public GarageFixture {
+ protected:
+  static inline platform::GameWindow* window_ = nullptr;
+  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(360, 640).release(); }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+  }
+  platform::StandardSystemsOptions Options() override {
+    platform::StandardSystemsOptions o;
+    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
+    return o;
+  }
+  void SetUp() override {
+    NL_REQUIRE_GL_WINDOW(window_);
+    GarageFixture::SetUp();
   }
 };
 

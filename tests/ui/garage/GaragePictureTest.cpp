@@ -5,32 +5,12 @@
 
 #include "GarageFixture.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GLBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
-#include "support/OffscreenGL.h"
 
 namespace game::testing_garage {
 namespace {
 
-class GaragePicture : public GarageFixture, public ::testing::WithParamInterface<bool> {
- protected:
-  static inline platform::GameWindow* window_ = nullptr;
-  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(360, 640).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-  platform::StandardSystemsOptions Options() override {
-    platform::StandardSystemsOptions o;
-    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
-    return o;
-  }
-  void SetUp() override {
-    NL_REQUIRE_GL_WINDOW(window_);
-    GarageFixture::SetUp();
-  }
-};
+class GaragePicture : public GLGarageFixture, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GaragePicture, ShowsTheMotorbikeOnTheStand) {
   const bool english = GetParam();
