@@ -17,24 +17,9 @@
 namespace game::testing_visuals {
 namespace {
 
-class ChaseCameraPicture : public VisualsTest {
+class ChaseCameraPicture : public testsupport::OffscreenGLFixture<VisualsTest, 270, 480> {
  protected:
-  static inline platform::GameWindow* window_ = nullptr;
-  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(270, 480).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
   bool UseTestRoad() const override { return false; }
-  platform::StandardSystemsOptions Options() override {
-    platform::StandardSystemsOptions o;
-    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
-    return o;
-  }
-  void SetUp() override {
-    NL_REQUIRE_GL_WINDOW(window_);
-    VisualsTest::SetUp();
-  }
 };
 
 TEST_F(ChaseCameraPicture, ShowsTheBikeAndRiderFromBehind) {

@@ -125,23 +125,6 @@ class GarageFixture : public fixture::GameFixture {
 };
 
 // The same drawn on the GL backend, offscreen in a 360x640 window (skipped without GL).
-class GLGarageFixture : public GarageFixture {
- protected:
-  static inline platform::GameWindow* window_ = nullptr;
-  static void SetUpTestSuite() { window_ = platform::GameWindow::Offscreen(360, 640).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-  platform::StandardSystemsOptions Options() override {
-    platform::StandardSystemsOptions o;
-    if (window_) o.renderer = std::make_unique<platform::GLBackend>(*window_);
-    return o;
-  }
-  void SetUp() override {
-    NL_REQUIRE_GL_WINDOW(window_);
-    GarageFixture::SetUp();
-  }
-};
+using GLGarageFixture = testsupport::OffscreenGLFixture<GarageFixture, 360, 640>;
 
 }  // namespace game::testing_garage
