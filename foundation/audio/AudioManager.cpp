@@ -97,6 +97,12 @@ bool AudioManager::EnglishEdition() {
   return db && db->settings.English();
 }
 
+void AudioManager::PlayRandomSFX(audiodata::ClipList SFXDataClass::*table, platform::Transform* at) {
+  AudioManager* audio = Instance();
+  if (!audio) return;
+  if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
+}
+
 void AudioManager::Init() {
   platform::DontDestroyOnLoad(gameObject());
   ASs.clear();

@@ -56,6 +56,9 @@ class AudioManager : public platform::Behaviour {
   static const AudioManager* InstanceEditor();
   // True in the English edition (the database's settings).
   static bool EnglishEdition();
+  // A random clip of one of the effect tables, played at `at` (2D when null); nothing
+  // without a manager or with an empty table.
+  static void PlayRandomSFX(audiodata::ClipList SFXDataClass::*table, platform::Transform* at);
 
   void Init();
 

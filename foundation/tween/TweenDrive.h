@@ -42,9 +42,7 @@ inline bool NoDuration(float duration) {
   return !(duration > 0.f);
 }
 
-inline float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
-}
+using platform::math::Clamp01;
 
 inline platform::Vector3 SpeedLerp(const platform::Vector3& value, const platform::Vector3& target,
                                    float speed, float dt) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/audio/AudioTables.h"
 #include "foundation/data/DatabaseManager.h"
 #include "gameplay/camera/CameraController.h"
 #include "gameplay/player/PlayerManager.h"
@@ -28,13 +29,6 @@ namespace {
 float BikeZ() {
   Manager* manager = Manager::Instance();
   return manager && manager->player ? manager->player->transform()->position().z : 0.f;
-}
-
-const platform::AudioClipPtr* RandomClip(const std::vector<platform::AudioClipPtr>& clips) {
-  if (clips.empty()) return nullptr;
-  const auto& clip =
-      clips[static_cast<size_t>(platform::UnseededRandom::Range(0, static_cast<int>(clips.size())))];
-  return clip ? &clip : nullptr;
 }
 
 }  // namespace
@@ -73,7 +67,7 @@ void MeteoriteController::Start() {
     audio->set_mute(true);
   else
     audio->set_volume(1.f);
-  if (const platform::AudioClipPtr* clip = RandomClip(trailSFX)) audio->set_clip(*clip);
+  if (platform::AudioClipPtr clip = audiodata::RandomClip(trailSFX)) audio->set_clip(clip);
   audio->set_loop(true);
   audio->set_minDistance(10.f);
   audio->set_maxDistance(50.f);
@@ -128,7 +122,7 @@ void MeteoriteController::Impact() {
     platform::Resources::Instantiate(explosionFX.path, tr->position(), platform::Quaternion(1, 0, 0, 0),
                                      transform());
   if (audio)
-    if (const platform::AudioClipPtr* clip = RandomClip(explosionlSFX)) audio->PlayOneShot(*clip);
+    if (platform::AudioClipPtr clip = audiodata::RandomClip(explosionlSFX)) audio->PlayOneShot(clip);
   exploded = true;
 
   const float ahead = transform()->position().z - BikeZ();

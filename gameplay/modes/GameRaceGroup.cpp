@@ -72,11 +72,11 @@ Settings::Language Edition() {
   return db ? db->settings.language : Settings::Language::Farsi;
 }
 
-std::string ChapterLevelText(int chapter, int level) {
+}  // namespace
+
+std::string GameRaceGroup::ChapterLevelText(int chapter, int level) {
   return "Chapter:" + std::to_string(chapter) + "Level:" + std::to_string(level);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- statics and properties
 

@@ -128,6 +128,8 @@ class GameRaceGroup : public platform::Behaviour {
   void InitMainMenu();
   // The match's icon: the campaign level's own, else the mission type's.
   static std::string GetIcon(const MatchBase& match);
+  // The level as the publisher's level events name it: "Chapter:<c>Level:<l>".
+  static std::string ChapterLevelText(int chapter, int level);
   // The ranked end of the race (after the end routine's wait).
   void GameOver();
 

@@ -23,14 +23,6 @@
 
 namespace game {
 
-namespace {
-
-std::string ChapterLevelText(int chapter, int level) {
-  return "Chapter:" + std::to_string(chapter) + "Level:" + std::to_string(level);
-}
-
-}  // namespace
-
 void GameRaceGroup::EndRaceGroup(PlayerManager* bike) {
   // The end runs once: a second line (or the boss timer) during the end wait is nothing.
   if (endStarted_) return;

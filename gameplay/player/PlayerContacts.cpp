@@ -39,26 +39,15 @@ platform::GameObject* ContactObject(const platform::Collision& c) {
   return c.gameObject;
 }
 
-Health* HealthOf(platform::GameObject* go) {
-  return go ? go->GetComponentInParent<Health>() : nullptr;
-}
-
 bool Tagged(platform::GameObject* go, const char* tag) {
   return go && go->CompareTag(tag);
-}
-
-// A random clip of one of the sound tables, at the bike.
-void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return;
-  if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
 }
 
 }  // namespace
 
 // The rider's hit shout, by gender.
 static void HitShout(const PlayerManager& bike) {
-  PlayVoice(
+  AudioManager::PlayRandomSFX(
       bike.maleGender ? &audiodata::SFXDataClass::PlayerHitMale : &audiodata::SFXDataClass::PlayerHitFemale,
       bike.transform());
 }
@@ -84,7 +73,7 @@ void PlayerManager::OnCollisionEnter(const platform::Collision& collision) {
 
   carHit = true;
   hitSign = collision.contacts.empty() ? 0 : ComputeCollsionSideHit(collision.contacts.front().point);
-  Health* health = HealthOf(object);
+  Health* health = Health::Of(object);
   collidedHitHealth.Reset(health);
 
   if (!shieldState) {
@@ -147,7 +136,7 @@ void PlayerManager::Damage(platform::GameObject* collidedObject, int sign, float
   if (GhostMode) return;
   const float k = (100.f - motorBodyPower) / 100.f;
   float c = (hitSign == 0 ? 12.f : 4.f) * deltaVelocity;
-  if (HealthOf(collidedObject)) {
+  if (Health::Of(collidedObject)) {
     HitSFX();
     if (Tagged(collidedObject, BOSSOBSTACLE)) {
       c *= 2.f;
@@ -319,7 +308,7 @@ void PlayerManager::MultiPlayerDead() {
   if (deathKind.empty()) deathKind = "remote";
   playerHealth = 0.f;
   GameOver();
-  PlayVoice(&audiodata::SFXDataClass::EnemyHit, tr.get());
+  AudioManager::PlayRandomSFX(&audiodata::SFXDataClass::EnemyHit, tr.get());
   if (auto* steering = controllerSmooth.get()) steering->Finished = true;
   DeathSideAnimate(true);
 }

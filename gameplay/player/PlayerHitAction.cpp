@@ -51,18 +51,8 @@ float Now() {
   return Time::time();
 }
 
-void PlayVoice(audiodata::ClipList audiodata::SFXDataClass::*table, platform::Transform* at) {
-  AudioManager* audio = AudioManager::Instance();
-  if (!audio) return;
-  if (AudioClipPlayer* clip = audiodata::RandomEntry(audio->SFX.*table)) clip->Play(at);
-}
-
 bool RiderTag(const platform::Collider& c) {
   return c.CompareTag(PlayerManager::ENEMYTAG) || c.CompareTag(PlayerManager::PLAYERTAG);
-}
-
-Health* HealthOf(platform::GameObject* go) {
-  return go ? go->GetComponentInParent<Health>() : nullptr;
 }
 
 bool InHitState(const platform::Animator* a) {
@@ -105,7 +95,7 @@ void PlayerManager::OnTriggerExit(platform::Collider& other) {
 platform::Routine PlayerManager::TriggerExitRoutine(platform::Ref<platform::GameObject> other,
                                                     std::string tag) {
   if (tag == ENEMYTAG || tag == PLAYERTAG) {
-    Health* leaving = HealthOf(other.get());
+    Health* leaving = Health::Of(other.get());
     if (UnseededRandom::value() > 0.5f && leaving && targetEnemy.get() == leaving && !leaving->dead())
       StartCoroutine(LaughAfterHit(false));
     if (auto* steering = controllerSmooth.get()) steering->SideLock = 0;
@@ -169,7 +159,7 @@ void PlayerManager::HitActionChooseTarget() {
     }
     if (d < nearest) {
       nearest = d;
-      targetEnemy.Reset(HealthOf(go));
+      targetEnemy.Reset(Health::Of(go));
     }
   }
   Health* target = targetEnemy.get();
@@ -205,12 +195,12 @@ void PlayerManager::HitActionStrike(float now, platform::Animator& anim) {
       if (!Manager::MultiPlayerMode) {
         if (target->dead()) {
           if (Manager* manager = Manager::Instance()) manager->InGameKillEnemy();
-          PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
+          AudioManager::PlayRandomSFX(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
         } else {
-          PlayVoice(&audiodata::SFXDataClass::EnemyKickFail, tr.get());
+          AudioManager::PlayRandomSFX(&audiodata::SFXDataClass::EnemyKickFail, tr.get());
         }
       }
-      if (boss) PlayVoice(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
+      if (boss) AudioManager::PlayRandomSFX(&audiodata::SFXDataClass::EnemyKickHitted, tr.get());
       hitactionReset = StartCoroutine(HitActionReset(delay));
     }
   }
@@ -240,9 +230,9 @@ void PlayerManager::HitActionAnimation(int hitIndex, bool sideLeft) {
     a->SetInteger("HitIndex", hitIndex);
     a->SetTrigger("Hit");
   }
-  PlayVoice(maleGender ? &audiodata::SFXDataClass::PlayerHitAttackMale
-                       : &audiodata::SFXDataClass::PlayerHitAttackFemale,
-            tr.get());
+  AudioManager::PlayRandomSFX(maleGender ? &audiodata::SFXDataClass::PlayerHitAttackMale
+                                         : &audiodata::SFXDataClass::PlayerHitAttackFemale,
+                              tr.get());
 }
 
 void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower) {
@@ -252,7 +242,7 @@ void PlayerManager::HitActionDamage(platform::GameObject* target, float hitPower
     SendMeleeHit(*rider, hitPower);
     return;
   }
-  Health* health = HealthOf(target);
+  Health* health = Health::Of(target);
   if (!health) return;
   platform::GameObject* holder = health->gameObject();
   EnemyController* rival = EnemyController::Of(holder);
@@ -273,11 +263,11 @@ platform::Routine PlayerManager::LaughAfterHit(bool value) {
   co_await platform::WaitForSeconds(UnseededRandom::Range(0.5f, 1.f));
   if (value) {
     SetInGameVictoryAnimate();
-    PlayVoice(
+    AudioManager::PlayRandomSFX(
         maleGender ? &audiodata::SFXDataClass::LaughPlayerMale : &audiodata::SFXDataClass::LaughPlayerFemale,
         tr.get());
   } else {
-    PlayVoice(&audiodata::SFXDataClass::LaughEnemy, tr.get());
+    AudioManager::PlayRandomSFX(&audiodata::SFXDataClass::LaughEnemy, tr.get());
   }
   hitLaughAfter = false;
 }

@@ -503,6 +503,12 @@ class PlayerManager : public platform::Behaviour {
   void HeadLookUpdate(float dt);
   // True when the game manager has finished the run (or there is no run).
   bool RunFinished() const;
+  // A jump, slide or slow-motion sound: on, a random clip of `clips` on `source` with the mix at
+  // `snapshot`; off, the mix goes back to the nitro, or to the engine over `backSeconds`.
+  void EffectSFX(bool play, platform::AudioSource* source, const std::vector<platform::AudioClipPtr>& clips,
+                 const char* snapshot, float backSeconds);
+  // A crash: a random clip of `clips` on the accident source under the accident mix.
+  void AccidentSFX(const std::vector<platform::AudioClipPtr>& clips);
   // Whether this is the local bike of an online race (its actions go to the match server).
   bool SendsActions() const;
   platform::AudioClipPtr normalAccClip_, maxAccClip_;

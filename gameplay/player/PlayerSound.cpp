@@ -103,58 +103,47 @@ void PlayerManager::FastBrakeSFX(bool Play) {
   }
 }
 
-void PlayerManager::JumpSFX(bool Play) {
+void PlayerManager::EffectSFX(bool play, platform::AudioSource* source,
+                              const std::vector<platform::AudioClipPtr>& clips, const char* snapshot,
+                              float backSeconds) {
   if (RunFinished()) return;
-  if (Play) {
-    PlayRandom(jumpSource.get(), jumpAudioClip);
-    MixerSnapshot("Jump", 0.1f);
+  if (play) {
+    PlayRandom(source, clips);
+    MixerSnapshot(snapshot, 0.1f);
   } else if (nitroState) {
     MixerSnapshot("Nitro", 0.25f);
   } else {
-    NormalOrMaxAccAudioPlay(0.2f);
+    NormalOrMaxAccAudioPlay(backSeconds);
   }
+}
+
+void PlayerManager::JumpSFX(bool Play) {
+  EffectSFX(Play, jumpSource.get(), jumpAudioClip, "Jump", 0.2f);
 }
 
 void PlayerManager::SlidingSFX(bool Play) {
-  if (RunFinished()) return;
-  if (Play) {
-    PlayRandom(slidingSource.get(), slidingAudioClip);
-    MixerSnapshot("Slide", 0.1f);
-  } else if (nitroState) {
-    MixerSnapshot("Nitro", 0.25f);
-  } else {
-    NormalOrMaxAccAudioPlay(0.2f);
-  }
+  EffectSFX(Play, slidingSource.get(), slidingAudioClip, "Slide", 0.2f);
 }
 
 void PlayerManager::SlowMoationSFX(bool Play) {
+  EffectSFX(Play, slowMoationSource.get(), slowMoationAudioClip, "SlowMoation", 0.f);
+}
+
+void PlayerManager::AccidentSFX(const std::vector<platform::AudioClipPtr>& clips) {
   if (RunFinished()) return;
-  if (Play) {
-    PlayRandom(slowMoationSource.get(), slowMoationAudioClip);
-    MixerSnapshot("SlowMoation", 0.1f);
-  } else if (nitroState) {
-    MixerSnapshot("Nitro", 0.25f);
-  } else {
-    NormalOrMaxAccAudioPlay(0.f);
-  }
+  platform::AudioSource* s = AccidentSource.get();
+  if (s)
+    if (platform::AudioClipPtr clip = audiodata::RandomClip(clips)) s->set_clip(clip);
+  MixerSnapshot("Accident", 0.5f);
+  if (Usable(s)) s->Play();
 }
 
 void PlayerManager::FrontDeathSFX() {
-  if (RunFinished()) return;
-  platform::AudioSource* s = AccidentSource.get();
-  if (s)
-    if (platform::AudioClipPtr clip = audiodata::RandomClip(heavyAccidentAudioClip)) s->set_clip(clip);
-  MixerSnapshot("Accident", 0.5f);
-  if (Usable(s)) s->Play();
+  AccidentSFX(heavyAccidentAudioClip);
 }
 
 void PlayerManager::SideDeathSFX() {
-  if (RunFinished()) return;
-  platform::AudioSource* s = AccidentSource.get();
-  if (s)
-    if (platform::AudioClipPtr clip = audiodata::RandomClip(lightAccidentAudioClip)) s->set_clip(clip);
-  MixerSnapshot("Accident", 0.5f);
-  if (Usable(s)) s->Play();
+  AccidentSFX(lightAccidentAudioClip);
 }
 
 void PlayerManager::OilEmptySFX() {

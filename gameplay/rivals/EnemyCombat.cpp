@@ -28,9 +28,7 @@ using platform::Vector3;
 
 namespace {
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
-}
+using platform::math::Clamp01;
 
 Health* HealthOn(platform::GameObject* go) {
   return go ? go->GetComponentInParent<Health>(true) : nullptr;

@@ -52,15 +52,7 @@ std::string FirstRiderName() {
   return "player1";
 }
 
-float Clamp01(float v) {
-  return std::clamp(v, 0.f, 1.f);
-}
-
-// Towards `target` by at most `step`, without overshooting.
-float MoveTowards(float current, float target, float step) {
-  if (std::fabs(target - current) <= step) return target;
-  return current + (target > current ? step : -step);
-}
+using platform::math::Clamp01;
 
 }  // namespace
 
@@ -355,7 +347,8 @@ void EnemyController::SetLimitRoadWidth(float width, float offset, float height)
 platform::Routine EnemyController::HeightChange(float target) {
   while (std::fabs(target - setOffsetHeight) > 0.1f) {
     co_await platform::WaitForEndOfFrame();
-    setOffsetHeight = MoveTowards(setOffsetHeight, target, speedVisualPrev / 120.f * Time::deltaTime());
+    setOffsetHeight =
+        platform::math::MoveTowards(setOffsetHeight, target, speedVisualPrev / 120.f * Time::deltaTime());
   }
   setOffsetHeight = target;
 }
@@ -549,7 +542,7 @@ void EnemyController::MoveDirections(float dt) {
   const float dir = allowRoadPoints[static_cast<size_t>(targetId)] - p.x;
   TurnAnimate(dir);
   sideSpeed = std::clamp(std::fabs(dir) / 3.f, 0.5f, 1.f) * sideSpeedMax + static_cast<float>(AiLevel);
-  p.x = MoveTowards(p.x, allowRoadPoints[static_cast<size_t>(targetId)], sideSpeed * dt);
+  p.x = platform::math::MoveTowards(p.x, allowRoadPoints[static_cast<size_t>(targetId)], sideSpeed * dt);
   p.y = setOffsetHeight + bodyPosHeight;
   if (Boss && Z() < 20.f) {
     if (Manager* manager = Manager::Instance())

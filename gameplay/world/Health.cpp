@@ -52,6 +52,10 @@ bool WithinCountRange(const platform::Vector3& position) {
 
 // ---------------------------------------------------------------------------- derived
 
+Health* Health::Of(platform::GameObject* go) {
+  return go ? go->GetComponentInParent<Health>() : nullptr;
+}
+
 float Health::healthRemainPercent() const {
   return initDefaultHealth > 0.f ? health / initDefaultHealth : 0.f;
 }

@@ -65,6 +65,9 @@ class Health : public platform::Behaviour {
   // Objects within this distance of the local bike count as destroyed by the player.
   static constexpr float DestroyCountRange = 12.f;
 
+  // The health `go` is part of (its own or a parent's), or null.
+  static Health* Of(platform::GameObject* go);
+
   Type type = Type::None;
   float health = 100.f;
   float initDefaultHealth = 0.f;  // full hit points, taken at the first frame
