@@ -123,16 +123,17 @@ TEST(RiderContactTest, RammingARivalCostsBothRidersWhatARiderContactCosts) {
     }
 
     const float hp = bike->playerHealth, speed = bike->gameSpeed;
-    std::vector<std::pair<EnemyController*, float>> before;
+    std::vector<std::pair<platform::Ref<EnemyController>, float>> before;
     for (auto& r : race->raceCurrentEnemies)
       if (EnemyController* rival = r.get(); rival && rival->health)
-        before.push_back({rival, rival->health->health});
+        before.push_back({platform::Ref<EnemyController>(rival), rival->health->health});
     game.engine->Frame();
 
     if (bike->playerHealth < hp && touches.size() < kTouches)
-      for (auto [rival, rivalHp] : before) {
+      for (auto& [ref, rivalHp] : before) {
+        EnemyController* rival = ref.get();
         // The bike's loss is this rival's touch when the bike's last contact is the rival.
-        if (!rival->health || bike->collidedHitHealth.get() != rival->health.get()) continue;
+        if (!rival || !rival->health || bike->collidedHitHealth.get() != rival->health.get()) continue;
         Touch t;
         t.rival.Reset(rival);
         t.side = bike->hitSign;
