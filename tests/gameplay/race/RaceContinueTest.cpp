@@ -187,7 +187,8 @@ TEST_P(RaceContinueTest, AContinueIsTakenAndTheLevelEndsByItsMatchsRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceContinueTest,
-                         ::testing::Values(ContinueCase{"0.1", 14, 70, matchType::Race, "0", "500", "1"},
+                         ::testing::Values(ContinueCase{"0.0", 1, 70, matchType::Tutorial, "0", "400", "1"},
+                                           ContinueCase{"0.1", 14, 70, matchType::Race, "0", "500", "1"},
                                            ContinueCase{"0.2", 1, 70, matchType::Collect, "3", "0", "0"},
                                            ContinueCase{"0.4", 3, 0, matchType::Bonuss, "0", "0", "1"},
                                            ContinueCase{"0.7", 3, 70, matchType::Boss, "3", "0", "0"}),
