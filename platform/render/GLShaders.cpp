@@ -260,18 +260,18 @@ void main() {
 }
 )";
 
-// The smear laid over the full picture, where the sharp mask does not keep it.
+// The smear laid over the full picture, where the sharp mask does not keep it (without a
+// mask the backend blends the smear over a copy instead).
 const char* const kMotionBlurCompositeFS = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform sampler2D uSmear;
 uniform sampler2D uMaskTex;
-uniform int uHasMask;
 out vec4 fragColor;
 void main() {
   vec4 sharp = texture(uSource, vUV);
   vec4 smear = texture(uSmear, vUV);
-  float keep = uHasMask == 1 ? clamp(texture(uMaskTex, vUV).r, 0.0, 1.0) : 0.0;
+  float keep = clamp(texture(uMaskTex, vUV).r, 0.0, 1.0);
   fragColor = vec4(mix(sharp.rgb, smear.rgb, smear.a * (1.0 - keep)), sharp.a);
 }
 )";
