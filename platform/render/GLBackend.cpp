@@ -45,7 +45,7 @@ void GLBackend::BeginFrame(int width, int height) {
   glClearDepth(1);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
   glEnable(GL_SCISSOR_TEST);
 }
 
@@ -104,7 +104,7 @@ void GLBackend::BeginCamera(const CameraFrame& f, const std::shared_ptr<RenderTe
       Color c = f.skybox ? f.backgroundColor : f.skyColor;
       glClearColor(c.r, c.g, c.b, 1);
       glClearDepth(1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
       if (f.skybox) {
         if (f.skybox->shader().skybox) {
           g.DrawSkybox(f);
@@ -118,12 +118,12 @@ void GLBackend::BeginCamera(const CameraFrame& f, const std::shared_ptr<RenderTe
       const Color& c = f.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClearDepth(1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
       break;
     }
     case CameraClearFlags::Depth:
       glClearDepth(1);
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(kDepthClear);
       break;
     case CameraClearFlags::Nothing:
       break;
@@ -148,7 +148,7 @@ void GLBackend::Clear(bool depth, bool color, const Color& c, float depthValue) 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
   glClearDepth(depthValue);
-  glClear((depth ? GL_DEPTH_BUFFER_BIT : 0) | (color ? GL_COLOR_BUFFER_BIT : 0));
+  glClear((depth ? kDepthClear : 0) | (color ? GL_COLOR_BUFFER_BIT : 0));
   if (depth && g.current.fbo == g.cameraTarget.fbo) g.cameraDepthCleared = true;
 }
 

@@ -17,6 +17,10 @@ namespace platform {
 
 class GameWindow;
 
+// Depth buffers are depth-stencil and nothing uses the stencil: clearing it with the depth
+// lets a software rasteriser fill the buffer instead of keeping every pixel's stencil.
+constexpr GLbitfield kDepthClear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 struct GLMeshEntry {
   GLuint vao = 0, vbo = 0, ibo = 0;
   uint64_t version = 0;

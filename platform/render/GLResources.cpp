@@ -344,7 +344,7 @@ GLTargetEntry* GLBackend::Impl::TargetFor(const std::shared_ptr<RenderTexture>& 
   glClearColor(0, 0, 0, 0);
   glClearDepth(1);
   glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | (e.depth ? GL_DEPTH_BUFFER_BIT : 0));
+  glClear(GL_COLOR_BUFFER_BIT | (e.depth ? kDepthClear : 0));
   glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, prev);
   e.version = rt->version();
