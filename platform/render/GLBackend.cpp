@@ -13,6 +13,7 @@ namespace platform {
 GLBackend::GLBackend(GameWindow& window) : impl_(std::make_unique<Impl>(window)) {
   window.MakeCurrent();
   impl_->ok = impl_->Init();
+  impl_->software = softwareRasterizer();
   if (!impl_->ok) Log::Error("GL backend: could not start; nothing will be drawn");
 }
 
@@ -288,6 +289,9 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
       key |= SurfaceKey::kLit;
       if (f.hasSun) key |= SurfaceKey::kSun;
       if (np > 0) key |= SurfaceKey::kPointLights;
+      // On a software rasteriser a lit surface seen only from the front and by no point
+      // light is lit per vertex.
+      if (g.software && sh.cullBack && np == 0) key |= SurfaceKey::kVertexLight;
     }
     if (f.fog && sh.fog) key |= SurfaceKey::kFog;
     if (hasTex) key |= SurfaceKey::kTexture | (rtex ? 0u : SurfaceKey::kFlipV);

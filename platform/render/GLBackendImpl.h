@@ -62,6 +62,7 @@ struct SurfaceKey {
     kFlipV = 1u << 7,
     kBend = 1u << 8,
     kVertexColor = 1u << 9,
+    kVertexLight = 1u << 10,  // lit at the vertices (front faces, sun and ambient only)
   };
   // The low two bits: 0 surface, 1 text, 2 blob shadow, 3 sky dome.
   static uint32_t Mode(uint32_t key) { return key & 3u; }
@@ -76,6 +77,7 @@ struct GLBackend::Impl {
   explicit Impl(GameWindow& w) : window(w) {}
   GameWindow& window;
   bool ok = false;
+  bool software = false;  // a software rasteriser draws: surfaces take their cheaper forms
 
   // The frame everything ends up in.
   GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;

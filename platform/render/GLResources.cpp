@@ -365,7 +365,8 @@ GLProgram* GLBackend::Impl::SurfaceFor(uint32_t key) {
                                                    {"HAS_TEX", SurfaceKey::kTexture},
                                                    {"FLIP_V", SurfaceKey::kFlipV},
                                                    {"BEND", SurfaceKey::kBend},
-                                                   {"VERTEX_COLOR", SurfaceKey::kVertexColor}};
+                                                   {"VERTEX_COLOR", SurfaceKey::kVertexColor},
+                                                   {"VERTEX_LIGHT", SurfaceKey::kVertexLight}};
   for (const auto& [name, bit] : bits) defines += std::string("#define ") + name + " " + on(bit) + "\n";
   const std::string vs = defines + glsl::kSurfaceVS, fs = defines + glsl::kSurfaceFS;
   std::string err;

@@ -19,6 +19,9 @@ uniform vec2 uBendAmount;  // vertical, horizontal
 uniform vec2 uBendBias;
 uniform float uBendK;
 uniform vec4 uMainST;      // scale xy, offset zw
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -45,6 +48,15 @@ void main() {
   vColor = aColor;
 #else
   vColor = vec4(1.0);
+#endif
+#if VERTEX_LIGHT
+  // Sun and ambient at the vertices, folded into the colour: on flat faces the same light
+  // as at every pixel, for a software rasteriser's fraction of the cost.
+  vec3 light = uAmbient;
+#if HAS_SUN
+  light += uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
+#endif
+  vColor.rgb *= light;
 #endif
 }
 )";
@@ -80,7 +92,7 @@ vec4 Tex(vec2 uv) {
   return texture(uMainTex, uv);
 }
 void main() {
-#if VERTEX_COLOR
+#if VERTEX_COLOR || VERTEX_LIGHT
   vec4 c = uColor * vColor;
 #else
   vec4 c = uColor;
@@ -110,7 +122,9 @@ void main() {
 #elif HAS_TEX
   c *= Tex(vUV);
 #endif
-#if LIT
+#if LIT && VERTEX_LIGHT
+  c.rgb += uEmission;
+#elif LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
