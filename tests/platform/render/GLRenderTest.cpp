@@ -33,6 +33,18 @@ class GLPixels : public GLRenderTest {
     out = {static_cast<float>(sx / count), static_cast<float>(sy / count)};
     return true;
   }
+  // The motion blur wired as the game does: a copy of the picture `divisor` times smaller,
+  // then the smear through `blur`.
+  static void AddMotionBlur(Camera* cam, const std::shared_ptr<Material>& blur, int divisor) {
+    cam->AddImageEffect([blur, divisor](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
+                                        const std::shared_ptr<RenderTexture>& dst) {
+      auto small = RenderTexture::GetTemporary(src->width() / divisor, src->height() / divisor, 0);
+      ctx.Blit(src, small);
+      blur->SetTexture("_BlurTex", small);
+      ctx.Blit(src, dst, blur);
+      RenderTexture::ReleaseTemporary(small);
+    });
+  }
 };
 
 TEST_F(GLPixels, RedBoxInFrontOfTheCameraCoversTheCentre) {
@@ -338,14 +350,7 @@ TEST_F(GLPixels, MotionBlurEffectPassesAStillImageAndSmearsWhenFast) {
   auto blur = std::make_shared<Material>("Hidden/MotionBlur");
   blur->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4x4(1.f));  // no camera motion
   blur->SetFloat("_SpeedFactor", 0.f);
-  cam->AddImageEffect([&](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
-                          const std::shared_ptr<RenderTexture>& dst) {
-    auto small = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
-    ctx.Blit(src, small);
-    blur->SetTexture("_BlurTex", small);
-    ctx.Blit(src, dst, blur);
-    RenderTexture::ReleaseTemporary(small);
-  });
+  AddMotionBlur(cam, blur, 2);
   Frame();
   int edge = w / 2;
   while (edge < w - 1 && Luma(At(edge + 1, h / 2)) > 0.5f) ++edge;
@@ -476,14 +481,7 @@ TEST_F(GLPixels, MotionBlurWithoutAMaskIsTheBlurOfAMaskThatKeepsNothing) {
     auto blur = std::make_shared<Material>("Hidden/MotionBlur");
     blur->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4x4(1.f));
     blur->SetFloat("_SpeedFactor", 0.6f);
-    cam->AddImageEffect([&](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
-                            const std::shared_ptr<RenderTexture>& dst) {
-      auto small = RenderTexture::GetTemporary(src->width() / 4, src->height() / 4, 0);
-      ctx.Blit(src, small);
-      blur->SetTexture("_BlurTex", small);
-      ctx.Blit(src, dst, blur);
-      RenderTexture::ReleaseTemporary(small);
-    });
+    AddMotionBlur(cam, blur, 4);
     auto keepNothing = std::make_shared<Texture2D>(1, 1);
     keepNothing->Fill(Color::black());
     blur->SetTexture("_MaskTex", keepNothing);
