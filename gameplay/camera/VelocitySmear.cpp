@@ -156,7 +156,9 @@ void VelocitySmear::ImagePass(platform::RenderContext& ctx,
     ctx.Blit(source, destination);
     return;
   }
-  motionBlurMaterial->SetTexture("_MaskTex", maskRT);
+  // Without the mask pass nothing stays sharp: no mask, so no pass reads one.
+  motionBlurMaterial->SetTexture("_MaskTex",
+                                 maskObjectRender ? maskRT : std::shared_ptr<platform::RenderTexture>());
   const int divisor = std::max(1, FastFilter);
   descriptor = source->descriptor();
   descriptor.width = std::max(1, platform::Screen::width() / divisor);

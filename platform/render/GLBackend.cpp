@@ -13,6 +13,7 @@ namespace platform {
 GLBackend::GLBackend(GameWindow& window) : impl_(std::make_unique<Impl>(window)) {
   window.MakeCurrent();
   impl_->ok = impl_->Init();
+  impl_->software = softwareRasterizer();
   if (!impl_->ok) Log::Error("GL backend: could not start; nothing will be drawn");
 }
 
@@ -45,7 +46,7 @@ void GLBackend::BeginFrame(int width, int height) {
   glClearDepth(1);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
   glEnable(GL_SCISSOR_TEST);
 }
 
@@ -98,12 +99,13 @@ void GLBackend::BeginCamera(const CameraFrame& f, const std::shared_ptr<RenderTe
   g.Bind(g.cameraTarget);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  g.cameraDepthCleared = f.clearFlags != CameraClearFlags::Nothing;
   switch (f.clearFlags) {
     case CameraClearFlags::Skybox: {
       Color c = f.skybox ? f.backgroundColor : f.skyColor;
       glClearColor(c.r, c.g, c.b, 1);
       glClearDepth(1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
       if (f.skybox) {
         if (f.skybox->shader().skybox) {
           g.DrawSkybox(f);
@@ -117,12 +119,12 @@ void GLBackend::BeginCamera(const CameraFrame& f, const std::shared_ptr<RenderTe
       const Color& c = f.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClearDepth(1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | kDepthClear);
       break;
     }
     case CameraClearFlags::Depth:
       glClearDepth(1);
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(kDepthClear);
       break;
     case CameraClearFlags::Nothing:
       break;
@@ -147,7 +149,8 @@ void GLBackend::Clear(bool depth, bool color, const Color& c, float depthValue) 
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(c.r, c.g, c.b, c.a);
   glClearDepth(depthValue);
-  glClear((depth ? GL_DEPTH_BUFFER_BIT : 0) | (color ? GL_COLOR_BUFFER_BIT : 0));
+  glClear((depth ? kDepthClear : 0) | (color ? GL_COLOR_BUFFER_BIT : 0));
+  if (depth && g.current.fbo == g.cameraTarget.fbo) g.cameraDepthCleared = true;
 }
 
 namespace {
@@ -174,13 +177,10 @@ void SetBlend(BlendMode b) {
 
 }  // namespace
 
-void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) {
-  Impl& g = *impl_;
-  if (!g.ok || count == 0) return;
-  GLProgram& p = g.surface;
-  glUseProgram(p.id);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+namespace {
+
+// Uniforms every surface program takes from the camera.
+void CameraUniforms(GLProgram& p, const CameraFrame& f, int pointCount) {
   glUniformMatrix4fv(p.U("uView"), 1, GL_FALSE, glm::value_ptr(f.view));
   glUniformMatrix4fv(p.U("uProj"), 1, GL_FALSE, glm::value_ptr(f.projection));
   glUniform3f(p.U("uCamPos"), f.position.x, f.position.y, f.position.z);
@@ -188,13 +188,11 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
   glUniform2f(p.U("uBendAmount"), f.bend.vertical, f.bend.horizontal);
   glUniform2f(p.U("uBendBias"), f.bend.bias.x, f.bend.bias.y);
   glUniform1f(p.U("uBendK"), BendParams::kCurvature);
-  glUniform1i(p.U("uHasSun"), f.hasSun ? 1 : 0);
   glUniform3f(p.U("uSunDir"), f.sunDirection.x, f.sunDirection.y, f.sunDirection.z);
   glUniform3f(p.U("uSunColor"), f.sunColor.r, f.sunColor.g, f.sunColor.b);
   glUniform3f(p.U("uAmbient"), f.ambient.r, f.ambient.g, f.ambient.b);
-  int np = static_cast<int>(std::min<size_t>(f.pointLights.size(), Light::kMaxPointLights));
-  glUniform1i(p.U("uPointCount"), np);
-  for (int i = 0; i < np; ++i) {
+  glUniform1i(p.U("uPointCount"), pointCount);
+  for (int i = 0; i < pointCount; ++i) {
     const PointLightData& l = f.pointLights[static_cast<size_t>(i)];
     std::string idx = "[" + std::to_string(i) + "]";
     glUniform3f(p.U(("uPointPos" + idx).c_str()), l.position.x, l.position.y, l.position.z);
@@ -204,6 +202,23 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
   glUniform3f(p.U("uFogColor"), f.fogColor.r, f.fogColor.g, f.fogColor.b);
   glUniform2f(p.U("uFogRange"), f.fogStart, f.fogEnd);
   glUniform1i(p.U("uMainTex"), 0);
+}
+
+// A draw that leaves every pixel it covers opaque and nearer than the far plane in the
+// depth buffer: drawn after it, a sky at the far plane only shades what stays uncovered.
+bool CoversSky(const ShaderInfo& sh) {
+  return sh.blend == BlendMode::Opaque && sh.zwrite && !sh.skyDome && !sh.skybox && !sh.imageEffect;
+}
+
+}  // namespace
+
+void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) {
+  Impl& g = *impl_;
+  if (!g.ok || count == 0) return;
+  const uint64_t stamp = ++g.drawStamp;
+  const int np = static_cast<int>(std::min<size_t>(f.pointLights.size(), Light::kMaxPointLights));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glActiveTexture(GL_TEXTURE0);
 
   static const int kShadowTex = Shader::PropertyToID("_ShadowTex");
@@ -211,8 +226,40 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
   static const int kScroll = Shader::PropertyToID(WorldBendController::kSkyScrollProperty);
   static const int kEmission = Shader::PropertyToID("_EmissionColor");
 
+  // A sky dome comes first in the list and writes no depth, so everything drawn later
+  // covers it. Drawn instead after the opaque run that follows it, pinned to the far plane,
+  // it fills the same pixels (those left at the cleared depth) without shading the rest.
+  // That holds while the camera's depth buffer is as it was cleared.
+  const bool onCameraTarget = g.current.fbo == g.cameraTarget.fbo;
+  bool depthAsCleared = onCameraTarget && g.cameraDepthCleared;
+  if (onCameraTarget) g.cameraDepthCleared = false;
+  struct Step {
+    size_t item;
+    bool farPlane;  // a sky moved behind what covers it
+  };
+  std::vector<Step> order;
+  order.reserve(count);
+  std::vector<Step> skies;
   for (size_t i = 0; i < count; ++i) {
     const DrawItem& it = items[i];
+    if (!it.material || !it.mesh) continue;
+    const ShaderInfo& sh = it.material->shader();
+    if (sh.skyDome && depthAsCleared) {
+      skies.push_back({i, true});
+      continue;
+    }
+    depthAsCleared = false;
+    if (!skies.empty() && !CoversSky(sh)) {
+      order.insert(order.end(), skies.begin(), skies.end());
+      skies.clear();
+    }
+    order.push_back({i, false});
+  }
+  order.insert(order.end(), skies.begin(), skies.end());
+
+  GLProgram* bound = nullptr;
+  for (const Step& step : order) {
+    const DrawItem& it = items[step.item];
     if (!it.material || !it.mesh) continue;
     const Material& m = *it.material;
     const ShaderInfo& sh = m.shader();
@@ -222,36 +269,7 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
     }
     GLMeshEntry* mesh = g.MeshFor(it.mesh);
     if (!mesh || mesh->indexCount == 0) continue;
-    SetBlend(sh.blend);
-    glDepthMask(sh.zwrite ? GL_TRUE : GL_FALSE);
-    if (sh.cullBack) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glUniformMatrix4fv(p.U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
-    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(p.U("uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
-    Color c = m.color();
-    glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
-    int mode = sh.textMask ? 1 : sh.projector ? 2 : sh.skyDome ? 3 : 0;
-    glUniform1i(p.U("uMode"), mode);
-    glUniform1i(p.U("uLit"), sh.lit ? 1 : 0);
-    glUniform1i(p.U("uFog"), f.fog && sh.fog ? 1 : 0);
-    glUniform1i(p.U("uBend"), f.bend.enabled && sh.bend ? 1 : 0);
-    glUniform1i(p.U("uVertexColor"), sh.vertexColor ? 1 : 0);
-    if (sh.lit) {
-      Vector4 e(0, 0, 0, 0);
-      m.ResolveVector(kEmission, e);
-      glUniform3f(p.U("uEmission"), e.x, e.y, e.z);
-    }
-    if (sh.skyDome) {
-      Color h = m.GetColor(kHorizon);
-      glUniform4f(p.U("uHorizon"), h.r, h.g, h.b, h.a);
-      Vector4 s = m.GetVector(kScroll);
-      glUniform2f(p.U("uScroll"), s.x, s.y);
-    }
+
     int texProp = sh.projector ? kShadowTex : Material::kMainTex();
     MaterialTexture slot = m.GetTextureSlot(texProp);
     std::shared_ptr<Texture2D> tex = slot.texture;
@@ -264,19 +282,66 @@ void GLBackend::Draw(const CameraFrame& f, const DrawItem* items, size_t count) 
       tex = Shader::GetGlobalTexture(texProp);
       rtex = Shader::GetGlobalRenderTexture(texProp);
     }
-    bool hasTex = tex || rtex;
-    if (rtex) {
-      GLTargetEntry* t = g.TargetFor(rtex);
-      glBindTexture(GL_TEXTURE_2D, t->color);
-      glUniform1i(p.U("uFlipV"), 0);
-    } else {
-      glBindTexture(GL_TEXTURE_2D, g.TextureFor(tex));
-      glUniform1i(p.U("uFlipV"), 1);
+    const bool hasTex = tex || rtex;
+
+    uint32_t key = sh.textMask ? 1u : sh.projector ? 2u : sh.skyDome ? 3u : 0u;
+    if (sh.lit) {
+      key |= SurfaceKey::kLit;
+      if (f.hasSun) key |= SurfaceKey::kSun;
+      if (np > 0) key |= SurfaceKey::kPointLights;
+      // On a software rasteriser a lit surface seen only from the front and by no point
+      // light is lit per vertex.
+      if (g.software && sh.cullBack && np == 0) key |= SurfaceKey::kVertexLight;
     }
-    glUniform1i(p.U("uHasTex"), hasTex ? 1 : 0);
-    glUniform4f(p.U("uMainST"), slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
+    if (f.fog && sh.fog) key |= SurfaceKey::kFog;
+    if (hasTex) key |= SurfaceKey::kTexture | (rtex ? 0u : SurfaceKey::kFlipV);
+    if (f.bend.enabled && sh.bend) key |= SurfaceKey::kBend;
+    if (sh.vertexColor) key |= SurfaceKey::kVertexColor;
+    GLProgram* p = g.SurfaceFor(key);
+    if (!p) continue;
+    if (p != bound) {
+      glUseProgram(p->id);
+      bound = p;
+    }
+    if (p->cameraStamp != stamp) {
+      CameraUniforms(*p, f, np);
+      p->cameraStamp = stamp;
+    }
+
+    SetBlend(sh.blend);
+    glDepthMask(sh.zwrite ? GL_TRUE : GL_FALSE);
+    if (sh.cullBack) {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    if (step.farPlane) glDepthRange(1.0, 1.0);
+    glUniformMatrix4fv(p->U("uModel"), 1, GL_FALSE, glm::value_ptr(it.model));
+    if (sh.lit) {
+      glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      glUniformMatrix3fv(p->U("uNormalMat"), 1, GL_FALSE, glm::value_ptr(nm));
+      Vector4 e(0, 0, 0, 0);
+      m.ResolveVector(kEmission, e);
+      glUniform3f(p->U("uEmission"), e.x, e.y, e.z);
+    }
+    Color c = m.color();
+    glUniform4f(p->U("uColor"), c.r, c.g, c.b, c.a);
+    if (sh.skyDome) {
+      Color h = m.GetColor(kHorizon);
+      glUniform4f(p->U("uHorizon"), h.r, h.g, h.b, h.a);
+      Vector4 s = m.GetVector(kScroll);
+      glUniform2f(p->U("uScroll"), s.x, s.y);
+    }
+    if (rtex) {
+      glBindTexture(GL_TEXTURE_2D, g.TargetFor(rtex)->color);
+    } else if (hasTex) {
+      glBindTexture(GL_TEXTURE_2D, g.TextureFor(tex));
+    }
+    glUniform4f(p->U("uMainST"), slot.scale.x, slot.scale.y, slot.offset.x, slot.offset.y);
     glBindVertexArray(mesh->vao);
     glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (step.farPlane) glDepthRange(0.0, 1.0);
     ++g.frameStats.drawCalls;
     g.frameStats.triangles += mesh->indexCount / 3;
   }

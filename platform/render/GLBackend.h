@@ -1,10 +1,12 @@
 #pragma once
 // OpenGL 3.3 core backend (through libepoxy) drawing into a GameWindow's context: forward
-// shading with the sun light, ambient, point lights and linear fog; the world bend in the
-// vertex shader; sky; particles, trails and text as camera-facing geometry; blob shadows;
-// the UI overlay blended on top; bloom and image effects as full-screen passes. Every frame
-// is drawn into the backend's own framebuffer (read back for screenshots and tests) and
-// then shown in the window, unless it is offscreen.
+// shading with the sun light, ambient, point lights and linear fog (on a software
+// rasteriser, surfaces seen only from the front and by no point light take the sun and
+// ambient at their vertices); the world bend in the vertex shader; sky; particles, trails
+// and text as camera-facing geometry; blob shadows; the UI overlay blended on top; bloom
+// and image effects as full-screen passes. Every frame is drawn into the backend's own
+// framebuffer (read back for screenshots and tests) and then shown in the window, unless
+// it is offscreen.
 #include <functional>
 #include <memory>
 

@@ -107,17 +107,40 @@ void GLBackend::MotionBlur(const Material& m, const std::shared_ptr<RenderTextur
   g.DrawFullscreen();
 
   const GLuint sourceColor = src->color, smearColor = smearT->color;
+  const GLuint sourceFbo = src->fbo;
+  const int sourceWidth = src->width, sourceHeight = src->height;
   bindDestination();
   FullscreenState();
+  if (!maskTex) {
+    // Nothing kept sharp: the picture is copied as it is (a plain copy of the same size
+    // costs a software rasteriser no shading) and the smear blended over it by its alpha.
+    const GLViewport& d = g.current;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.fbo);
+    const bool sameSize = sourceWidth == d.width && sourceHeight == d.height;
+    glBlitFramebuffer(0, 0, sourceWidth, sourceHeight, d.x, d.y, d.x + d.width, d.y + d.height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUseProgram(g.copy.id);
+    BindUnit(0, smearColor);
+    glUniform1i(g.copy.U("uSource"), 0);
+    g.DrawFullscreen();
+    glDisable(GL_BLEND);
+    RenderTexture::ReleaseTemporary(smear);
+    return;
+  }
   GLProgram& c = g.motionBlurComposite;
   glUseProgram(c.id);
   BindUnit(0, sourceColor);
   glUniform1i(c.U("uSource"), 0);
   BindUnit(1, smearColor);
   glUniform1i(c.U("uSmear"), 1);
-  BindUnit(2, maskTex ? maskTex : g.whiteTex);
+  BindUnit(2, maskTex);
   glUniform1i(c.U("uMaskTex"), 2);
-  glUniform1i(c.U("uHasMask"), maskTex ? 1 : 0);
   g.DrawFullscreen();
   RenderTexture::ReleaseTemporary(smear);
 }

@@ -82,7 +82,6 @@ bool GLBackend::Impl::Init() {
     const char* name;
   };
   Attrib attribs[] = {
-      {&surface, glsl::kSurfaceVS, glsl::kSurfaceFS, "surface"},
       {&skybox, glsl::kFullscreenVS, glsl::kSkyboxFS, "skybox"},
       {&copy, glsl::kFullscreenVS, glsl::kCopyFS, "copy"},
       {&threshold, glsl::kFullscreenVS, glsl::kBloomThresholdFS, "bloom threshold"},
@@ -97,9 +96,11 @@ bool GLBackend::Impl::Init() {
   const std::string smear6 = std::string("#version 330 core\n#define SAMPLES 6\n") + glsl::kMotionBlurFS;
   const std::string smear8 = std::string("#version 330 core\n#define SAMPLES 8\n") + glsl::kMotionBlurFS;
   const std::string smear10 = std::string("#version 330 core\n#define SAMPLES 10\n") + glsl::kMotionBlurFS;
-  attribs[6].fs = smear6.c_str();
-  attribs[7].fs = smear8.c_str();
-  attribs[8].fs = smear10.c_str();
+  for (auto& a : attribs) {
+    if (a.prog == &motionBlur6) a.fs = smear6.c_str();
+    if (a.prog == &motionBlur8) a.fs = smear8.c_str();
+    if (a.prog == &motionBlur10) a.fs = smear10.c_str();
+  }
   for (auto& s : attribs) {
     std::string err;
     s.prog->id = BuildProgram(s.vs, s.fs, s.name, err);
@@ -108,6 +109,8 @@ bool GLBackend::Impl::Init() {
       return false;
     }
   }
+  // The plainest surface program now, so a driver that cannot build it stops the start.
+  if (!SurfaceFor(0)) return false;
   glGenVertexArrays(1, &emptyVao);
   glGenVertexArrays(1, &overlayVao);
   glGenBuffers(1, &overlayVbo);
@@ -156,7 +159,10 @@ void GLBackend::Impl::Shutdown() {
   if (frameColor) glDeleteTextures(1, &frameColor);
   if (frameDepth) glDeleteTextures(1, &frameDepth);
   frameFbo = frameColor = frameDepth = 0;
-  for (GLProgram* p : {&surface, &skybox, &copy, &threshold, &blur, &composite, &motionBlur6, &motionBlur8,
+  for (auto& [key, p] : surfaces)
+    if (p.id) glDeleteProgram(p.id);
+  surfaces.clear();
+  for (GLProgram* p : {&skybox, &copy, &threshold, &blur, &composite, &motionBlur6, &motionBlur8,
                        &motionBlur10, &motionBlurComposite, &overlay})
     if (p->id) glDeleteProgram(p->id);
   if (whiteTex) glDeleteTextures(1, &whiteTex);
@@ -338,13 +344,39 @@ GLTargetEntry* GLBackend::Impl::TargetFor(const std::shared_ptr<RenderTexture>& 
   glClearColor(0, 0, 0, 0);
   glClearDepth(1);
   glDisable(GL_SCISSOR_TEST);
-  glClear(GL_COLOR_BUFFER_BIT | (e.depth ? GL_DEPTH_BUFFER_BIT : 0));
+  glClear(GL_COLOR_BUFFER_BIT | (e.depth ? kDepthClear : 0));
   glEnable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, prev);
   e.version = rt->version();
   e.ref = rt;
   rt->Create();
   return &e;
+}
+
+GLProgram* GLBackend::Impl::SurfaceFor(uint32_t key) {
+  auto it = surfaces.find(key);
+  if (it != surfaces.end()) return it->second.id ? &it->second : nullptr;
+  auto on = [key](uint32_t bit) { return (key & bit) ? "1" : "0"; };
+  std::string defines = "#version 330 core\n#define MODE " + std::to_string(SurfaceKey::Mode(key)) + "\n";
+  const std::pair<const char*, uint32_t> bits[] = {{"LIT", SurfaceKey::kLit},
+                                                   {"HAS_SUN", SurfaceKey::kSun},
+                                                   {"POINT_LIGHTS", SurfaceKey::kPointLights},
+                                                   {"FOG", SurfaceKey::kFog},
+                                                   {"HAS_TEX", SurfaceKey::kTexture},
+                                                   {"FLIP_V", SurfaceKey::kFlipV},
+                                                   {"BEND", SurfaceKey::kBend},
+                                                   {"VERTEX_COLOR", SurfaceKey::kVertexColor},
+                                                   {"VERTEX_LIGHT", SurfaceKey::kVertexLight}};
+  for (const auto& [name, bit] : bits) defines += std::string("#define ") + name + " " + on(bit) + "\n";
+  const std::string vs = defines + glsl::kSurfaceVS, fs = defines + glsl::kSurfaceFS;
+  std::string err;
+  GLProgram& p = surfaces[key];
+  p.id = BuildProgram(vs.c_str(), fs.c_str(), "surface", err);
+  if (!p.id) {
+    Log::Error("GL backend: cannot build the " + err);
+    return nullptr;
+  }
+  return &p;
 }
 
 void GLBackend::Impl::Sweep() {

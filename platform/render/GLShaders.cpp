@@ -2,7 +2,10 @@
 
 namespace platform::glsl {
 
-const char* const kSurfaceVS = R"(#version 330 core
+// The surface shader is built once per set of features a draw uses (see SurfaceKey): the
+// backend puts #version and the feature #defines in front. A software rasteriser runs
+// every branch of a shader for every pixel, so no feature is a run-time branch.
+const char* const kSurfaceVS = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -11,13 +14,14 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat3 uNormalMat;
-uniform int uBend;
 uniform vec3 uBendPivot;
 uniform vec2 uBendAmount;  // vertical, horizontal
 uniform vec2 uBendBias;
 uniform float uBendK;
 uniform vec4 uMainST;      // scale xy, offset zw
-uniform int uVertexColor;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
@@ -26,13 +30,13 @@ out vec4 vColor;
 out float vDepth;
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
-  if (uBend == 1) {
-    float dz = w.z - uBendPivot.z;
-    float dv = max(dz - uBendBias.x, 0.0);
-    float dh = max(dz - uBendBias.y, 0.0);
-    w.y += uBendAmount.x * uBendK * dv * dv;
-    w.x -= uBendAmount.y * uBendK * dh * dh;
-  }
+#if BEND
+  float dz = w.z - uBendPivot.z;
+  float dv = max(dz - uBendBias.x, 0.0);
+  float dh = max(dz - uBendBias.y, 0.0);
+  w.y += uBendAmount.x * uBendK * dv * dv;
+  w.x -= uBendAmount.y * uBendK * dh * dh;
+#endif
   vec4 v = uView * w;
   vDepth = -v.z;
   gl_Position = uProj * v;
@@ -40,11 +44,25 @@ void main() {
   vNormal = uNormalMat * aNormal;
   vUV = aUV * uMainST.xy + uMainST.zw;
   vLocalUV = aUV;
-  vColor = uVertexColor == 1 ? aColor : vec4(1.0);
+#if VERTEX_COLOR
+  vColor = aColor;
+#else
+  vColor = vec4(1.0);
+#endif
+#if VERTEX_LIGHT
+  // Sun and ambient at the vertices, folded into the colour: on flat faces the same light
+  // as at every pixel, for a software rasteriser's fraction of the cost.
+  vec3 light = uAmbient;
+#if HAS_SUN
+  light += uSunColor * max(dot(normalize(vNormal), -uSunDir), 0.0);
+#endif
+  vColor.rgb *= light;
+#endif
 }
 )";
 
-const char* const kSurfaceFS = R"(#version 330 core
+// MODE: 0 surface, 1 text, 2 blob shadow, 3 sky dome.
+const char* const kSurfaceFS = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
@@ -53,11 +71,6 @@ in vec4 vColor;
 in float vDepth;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
-uniform int uHasTex;
-uniform int uFlipV;        // CPU textures keep row 0 at the top
-uniform int uMode;         // 0 surface, 1 text, 2 blob shadow, 3 sky dome
-uniform int uLit;
-uniform int uHasSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -66,7 +79,6 @@ uniform int uPointCount;
 uniform vec3 uPointPos[4];
 uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
-uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCamPos;
@@ -74,48 +86,65 @@ uniform vec4 uHorizon;
 uniform vec2 uScroll;
 out vec4 fragColor;
 vec4 Tex(vec2 uv) {
-  if (uFlipV == 1) uv.y = 1.0 - uv.y;
+#if FLIP_V
+  uv.y = 1.0 - uv.y;  // CPU textures keep row 0 at the top
+#endif
   return texture(uMainTex, uv);
 }
 void main() {
+#if VERTEX_COLOR || VERTEX_LIGHT
   vec4 c = uColor * vColor;
-  if (uMode == 1) {
-    c.a *= Tex(vUV).a;
-  } else if (uMode == 2) {
-    float k;
-    if (uHasTex == 1) {
-      k = Tex(vLocalUV).a;
-    } else {
-      float d = clamp(1.0 - length(vLocalUV - vec2(0.5)) * 2.0, 0.0, 1.0);
-      k = d * d * (3.0 - 2.0 * d);
-    }
-    c = vec4(uColor.rgb, uColor.a * k);
-  } else if (uMode == 3) {
-    vec3 dir = normalize(vWorld - uCamPos);
-    float h = clamp(dir.y, 0.0, 1.0);
-    vec4 g = mix(uHorizon, uColor, pow(h, 0.6));
-    if (uHasTex == 1) g *= Tex(vUV + uScroll);
-    c = g * vColor;
-  } else if (uHasTex == 1) {
-    c *= Tex(vUV);
+#else
+  vec4 c = uColor;
+#endif
+#if MODE == 1
+  c.a *= Tex(vUV).a;
+#elif MODE == 2
+#if HAS_TEX
+  float k = Tex(vLocalUV).a;
+#else
+  float d = clamp(1.0 - length(vLocalUV - vec2(0.5)) * 2.0, 0.0, 1.0);
+  float k = d * d * (3.0 - 2.0 * d);
+#endif
+  c = vec4(uColor.rgb, uColor.a * k);
+#elif MODE == 3
+  vec3 dir = normalize(vWorld - uCamPos);
+  float h = clamp(dir.y, 0.0, 1.0);
+  vec4 g = mix(uHorizon, uColor, pow(h, 0.6));
+#if HAS_TEX
+  g *= Tex(vUV + uScroll);
+#endif
+#if VERTEX_COLOR
+  c = g * vColor;
+#else
+  c = g;
+#endif
+#elif HAS_TEX
+  c *= Tex(vUV);
+#endif
+#if LIT && VERTEX_LIGHT
+  c.rgb += uEmission;
+#elif LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient;
+#if HAS_SUN
+  light += uSunColor * max(dot(n, -uSunDir), 0.0);
+#endif
+#if POINT_LIGHTS
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 L = uPointPos[i] - vWorld;
+    float d = length(L);
+    float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
+    light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
   }
-  if (uLit == 1) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient;
-    if (uHasSun == 1) light += uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 L = uPointPos[i] - vWorld;
-      float d = length(L);
-      float att = clamp(1.0 - d / uPointRange[i], 0.0, 1.0);
-      light += uPointColor[i] * max(dot(n, L / max(d, 1e-4)), 0.0) * att * att;
-    }
-    c.rgb = c.rgb * light + uEmission;
-  }
-  if (uFog == 1) {
-    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, f);
-  }
+#endif
+  c.rgb = c.rgb * light + uEmission;
+#endif
+#if FOG
+  float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+  c.rgb = mix(uFogColor, c.rgb, f);
+#endif
   fragColor = c;
 }
 )";
@@ -245,18 +274,18 @@ void main() {
 }
 )";
 
-// The smear laid over the full picture, where the sharp mask does not keep it.
+// The smear laid over the full picture, where the sharp mask does not keep it (without a
+// mask the backend blends the smear over a copy instead).
 const char* const kMotionBlurCompositeFS = R"(#version 330 core
 in vec2 vUV;
 uniform sampler2D uSource;
 uniform sampler2D uSmear;
 uniform sampler2D uMaskTex;
-uniform int uHasMask;
 out vec4 fragColor;
 void main() {
   vec4 sharp = texture(uSource, vUV);
   vec4 smear = texture(uSmear, vUV);
-  float keep = uHasMask == 1 ? clamp(texture(uMaskTex, vUV).r, 0.0, 1.0) : 0.0;
+  float keep = clamp(texture(uMaskTex, vUV).r, 0.0, 1.0);
   fragColor = vec4(mix(sharp.rgb, smear.rgb, smear.a * (1.0 - keep)), sharp.a);
 }
 )";

@@ -2,7 +2,8 @@
 // GLSL 3.30 sources of the GL backend's programs.
 namespace platform::glsl {
 
-// Every lit, unlit, particle, text, projector and sky-dome draw.
+// Every lit, unlit, particle, text, projector and sky-dome draw; without their #version
+// line: the backend builds one program per set of features, its #defines in front.
 extern const char* const kSurfaceVS;
 extern const char* const kSurfaceFS;
 // Full-screen passes share one vertex shader (a triangle covering the viewport).

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLBackend.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "support/OffscreenGL.h"
@@ -82,6 +83,9 @@ TEST(TimeTrialFramePicture, NoBloomWithoutHighQualityAndTheCheapestBlurInSoftwar
       EXPECT_EQ(blur->FastFilter, 4);
       EXPECT_EQ(blur->SampleCount, VelocitySmear::SampleType::Six);
       EXPECT_FALSE(blur->maskObjectRender);
+      ASSERT_NE(blur->motionBlurMaterial, nullptr);
+      EXPECT_EQ(blur->motionBlurMaterial->GetRenderTexture("_MaskTex"), nullptr)
+          << "no mask is drawn, so the blur reads none";
     } else {
       EXPECT_EQ(blur->FastFilter, 2);
     }

@@ -33,6 +33,18 @@ class GLPixels : public GLRenderTest {
     out = {static_cast<float>(sx / count), static_cast<float>(sy / count)};
     return true;
   }
+  // The motion blur wired as the game does: a copy of the picture `divisor` times smaller,
+  // then the smear through `blur`.
+  static void AddMotionBlur(Camera* cam, const std::shared_ptr<Material>& blur, int divisor) {
+    cam->AddImageEffect([blur, divisor](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
+                                        const std::shared_ptr<RenderTexture>& dst) {
+      auto small = RenderTexture::GetTemporary(src->width() / divisor, src->height() / divisor, 0);
+      ctx.Blit(src, small);
+      blur->SetTexture("_BlurTex", small);
+      ctx.Blit(src, dst, blur);
+      RenderTexture::ReleaseTemporary(small);
+    });
+  }
 };
 
 TEST_F(GLPixels, RedBoxInFrontOfTheCameraCoversTheCentre) {
@@ -338,14 +350,7 @@ TEST_F(GLPixels, MotionBlurEffectPassesAStillImageAndSmearsWhenFast) {
   auto blur = std::make_shared<Material>("Hidden/MotionBlur");
   blur->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4x4(1.f));  // no camera motion
   blur->SetFloat("_SpeedFactor", 0.f);
-  cam->AddImageEffect([&](RenderContext& ctx, const std::shared_ptr<RenderTexture>& src,
-                          const std::shared_ptr<RenderTexture>& dst) {
-    auto small = RenderTexture::GetTemporary(src->width() / 2, src->height() / 2, 0);
-    ctx.Blit(src, small);
-    blur->SetTexture("_BlurTex", small);
-    ctx.Blit(src, dst, blur);
-    RenderTexture::ReleaseTemporary(small);
-  });
+  AddMotionBlur(cam, blur, 2);
   Frame();
   int edge = w / 2;
   while (edge < w - 1 && Luma(At(edge + 1, h / 2)) > 0.5f) ++edge;
@@ -378,6 +383,123 @@ TEST_F(GLPixels, BrokenMeshIsSkippedWithAWarning) {
   Frame();
   EXPECT_TRUE(cap.Contains("mesh 'broken' is not drawn", LogLevel::Warning));
   EXPECT_LT(Luma(Centre()), 0.05f);
+}
+
+}  // namespace rendertest
+
+namespace rendertest {
+
+// The sky dome is drawn behind everything opaque, also behind what lies beyond its own
+// radius, and under what blends: the same picture as a dome drawn first.
+TEST_F(GLPixels, SkyDomeFillsWhatNothingOpaqueCoversAndShowsThroughWhatBlends) {
+  MakeCamera({0, 0, 0});
+  GameObject* sky = GameObject::Create("Sky");
+  auto* r = sky->AddComponent<MeshRenderer>();
+  MeshDescriptor d;
+  d.shape = "sphere";
+  d.radius = 50;
+  d.segments = 24;
+  d.rings = 12;
+  d.inward = true;
+  r->set_meshDescriptor(d);
+  auto dome = std::make_shared<Material>("Sky/Dome");
+  dome->set_color({0, 0, 1, 1});
+  dome->SetColor("_HorizonColor", {0, 0, 1, 1});
+  r->set_sharedMaterial(dome);
+  MakeBox("Near", {-1, 0, 5}, Color::red());
+  MakeBox("BeyondTheDome", {25, 0, 80}, Color(0, 1, 0, 1), "Unlit/Color", {20, 20, 1});
+  MakeBox("Glass", {0, 2, 5}, {1, 1, 1, 0.5f}, "Unlit/Transparent");
+  Camera* cam = Camera::main();
+  auto at = [&](const Vector3& p) {
+    Vector3 s = cam->WorldToScreenPoint(p);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  Frame();
+  struct Case {
+    const char* what;
+    Vector3 point;
+    Color expected;
+  } cases[] = {
+      {"the near box", {-1, 0, 4.5f}, Color::red()},
+      {"the box beyond the dome's radius", {25, 0, 79.5f}, Color(0, 1, 0, 1)},
+      {"the glass over the sky", {0, 2, 4.5f}, {0.5f, 0.5f, 1, 1}},
+      {"the sky", {0, -2.2f, 5}, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    Color got = at(c.point);
+    EXPECT_NEAR(got.r, c.expected.r, 0.03f) << c.what;
+    EXPECT_NEAR(got.g, c.expected.g, 0.03f) << c.what;
+    EXPECT_NEAR(got.b, c.expected.b, 0.03f) << c.what;
+  }
+}
+
+// A lit face facing the camera takes ambient plus the sun by the cosine of its angle, and
+// a point light by its distance, whichever way the backend lights it.
+TEST_F(GLPixels, LitFaceTakesAmbientSunAndPointLight) {
+  struct Case {
+    float sunYaw;     // degrees; the sun at 0 shines straight onto the face
+    bool pointLight;  // 1.5 from the face, range 10
+    float expected;   // of the grey 0.5 box
+  } cases[] = {
+      {0, false, 0.5f * (0.2f + 1.f)},
+      {60, false, 0.5f * (0.2f + 0.5f)},
+      {120, false, 0.5f * 0.2f},  // from behind the face: ambient only
+      {120, true, 0.5f * (0.2f + 0.85f * 0.85f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sun yaw " << c.sunYaw << (c.pointLight ? " with a point light" : ""));
+    MakeCamera({0, 0, -5});
+    GameObject* sun = MakeSun({0, c.sunYaw, 0});
+    RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
+    GameObject* box = MakeBox("Grey", {0, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, "Standard", {2, 2, 1});
+    GameObject* lamp = nullptr;
+    if (c.pointLight) {
+      lamp = GameObject::Create("Lamp");
+      lamp->transform()->set_position({0, 0, -2});
+      auto* l = lamp->AddComponent<Light>();
+      l->set_type(LightType::Point);
+      l->set_range(10);
+    }
+    Frame();
+    EXPECT_NEAR(Centre().r, c.expected, 0.02f);
+    EXPECT_NEAR(At(w / 2 + 8, h / 2 + 8).r, c.expected, 0.04f) << "off the centre of the face";
+    for (GameObject* go : {Camera::main()->gameObject(), sun, box, lamp})
+      if (go) Destroy(go);
+    engine->RunFrames(1);
+  }
+}
+
+// Without a mask the smear is blended over a copy of the picture; the picture is the one a
+// mask that keeps nothing sharp gives, for a camera filling the screen and one beside.
+TEST_F(GLPixels, MotionBlurWithoutAMaskIsTheBlurOfAMaskThatKeepsNothing) {
+  for (float left : {0.f, 0.5f}) {
+    SCOPED_TRACE(testing::Message() << "viewport from " << left);
+    GameObject* camGo = MakeCamera({0, 0, -5});
+    Camera* cam = camGo->GetComponent<Camera>();
+    cam->set_rect({left, 0, 1 - left, 1});
+    GameObject* box = MakeBox("Left", {-4.5f, 0, 0}, Color::white(), "Unlit/Color", {10, 20, 1});
+    auto blur = std::make_shared<Material>("Hidden/MotionBlur");
+    blur->SetMatrix("_CurrentToPreviousViewProjectionMatrix", Matrix4x4(1.f));
+    blur->SetFloat("_SpeedFactor", 0.6f);
+    AddMotionBlur(cam, blur, 4);
+    auto keepNothing = std::make_shared<Texture2D>(1, 1);
+    keepNothing->Fill(Color::black());
+    blur->SetTexture("_MaskTex", keepNothing);
+    Frame();
+    const std::vector<uint8_t> masked = pixels;
+    blur->SetTexture("_MaskTex", std::shared_ptr<Texture2D>());
+    Frame();
+    int smeared = 0, worst = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      worst = std::max(worst, std::abs(int(pixels[i]) - int(masked[i])));
+      if (i % 4 == 0) smeared += pixels[i] > 20 && pixels[i] < 235;
+    }
+    EXPECT_LE(worst, 2) << "the same picture";
+    EXPECT_GT(smeared, 50) << "and it is smeared";
+    Destroy(camGo);
+    Destroy(box);
+    engine->RunFrames(1);
+  }
 }
 
 }  // namespace rendertest
