@@ -1,7 +1,8 @@
 // Daily quests of the shipped table, handed out on their day and done in a time trial on a
 // shipped location with the first motorbike: a rider at the keys (throttle held, the arrow keys
 // steering) looks down the road as a player does, keeps out of the way of what it must not
-// hit and lines up on what the quest asks for (a stunt ramp, a shield and then a car).
+// hit and lines up on what the quest asks for (a stunt ramp, a shield and then a car, a truck or
+// an ambulance).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,9 @@ class QuestRideTest : public fixture::GameFixture, public ::testing::WithParamIn
     return type == QT::DestroyCar || type == QT::DestroyTruck || type == QT::DestroyAmbulance;
   }
 
+  static constexpr float kLook = 70.f;   // what the rider steers around
+  static constexpr float kHunt = 250.f;  // how far it sees a vehicle it must break
+
   // One frame of the rider's look down the road and its steering.
   void Ride(QT type) {
     const platform::Vector3 at = bike->transform()->position();
@@ -107,9 +111,11 @@ class QuestRideTest : public fixture::GameFixture, public ::testing::WithParamIn
     std::vector<Thing> ahead;
     for (ObstacleProperty* o : platform::FindObjectsOfType<ObstacleProperty>()) {
       const platform::Vector3 p = o->transform()->position();
-      if (p.z < at.z - 3.f || p.z > at.z + 70.f) continue;
+      if (p.z < at.z - 3.f || p.z > at.z + kHunt) continue;
       const std::string& name = o->gameObject()->name;
       const bool wanted = Wanted(name, type);
+      // With a shield on, the rider hunts the vehicle it needs as far down the road as it sees.
+      if (p.z > at.z + (wanted && Destroys(type) ? kHunt : kLook)) continue;
       const bool harmless = o->ramp || name.find("SlideBar") != std::string::npos;
       if (!wanted && harmless) continue;
       ahead.push_back({p.x, p.z, o->segment ? 100.f : 1.7f, wanted});
@@ -118,14 +124,16 @@ class QuestRideTest : public fixture::GameFixture, public ::testing::WithParamIn
     if (Destroys(type) && !bike->shieldState)
       for (TriggerController* t : platform::FindObjectsOfType<TriggerController>()) {
         const platform::Vector3 p = t->transform()->position();
-        if (t->shield && p.z > at.z + 2.f && p.z < at.z + 70.f) ahead.push_back({p.x, p.z, 0.f, true});
+        if (t->shield && p.z > at.z + 2.f && p.z < at.z + kLook) ahead.push_back({p.x, p.z, 0.f, true});
       }
     float best = at.x, bestScore = -1e9f;
     for (float x = lo; x <= hi + 1e-3f; x += 0.75f) {
       float clear = 1e9f, pull = 0.f;
       for (const Thing& t : ahead) {
         if (t.wanted) {
-          pull = std::max(pull, 40.f - std::fabs(t.x - x) * 10.f - (t.z - at.z) * 0.2f);
+          const float dz = t.z - at.z;
+          pull = std::max(pull, 40.f - std::fabs(t.x - x) * 10.f - std::min(dz, kLook) * 0.2f -
+                                    std::max(dz - kLook, 0.f) * 0.1f);
         } else if (std::fabs(t.x - x) < t.half + 0.9f) {
           clear = std::min(clear, t.z - at.z);
         }
@@ -180,9 +188,10 @@ TEST_P(QuestRideTest, TheDaysQuestIsDoneInATimeTrialWithTheFirstMotorbike) {
 }
 
 // Entries of the shipped table, each on its day, at a location whose road carries what it
-// needs: the stunt jumps, the cars and the overtakes.
+// needs: the desert's stunt ramps and trucks, the city's cars, overtakes and ambulances.
 INSTANTIATE_TEST_SUITE_P(Table, QuestRideTest,
-                         ::testing::Values(Case{0, 1}, Case{1, 0}, Case{3, 1}, Case{4, 0}),
+                         ::testing::Values(Case{0, 1}, Case{1, 0}, Case{2, 1}, Case{3, 1}, Case{4, 0},
+                                           Case{5, 0}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            return "Day" + std::to_string(info.param.day);
                          });

@@ -188,9 +188,9 @@ TEST_P(RaceContinueTest, AContinueIsTakenAndTheLevelEndsByItsMatchsRules) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RaceContinueTest,
                          ::testing::Values(ContinueCase{"0.0", 1, 70, matchType::Tutorial, "0", "400", "1"},
-                                           ContinueCase{"0.1", 14, 70, matchType::Race, "0", "500", "1"},
+                                           ContinueCase{"0.1", 9, 60, matchType::Race, "0", "500", "1"},
                                            ContinueCase{"0.2", 1, 70, matchType::Collect, "3", "0", "0"},
-                                           ContinueCase{"0.4", 3, 0, matchType::Bonuss, "0", "0", "1"},
+                                           ContinueCase{"0.4", 2, 0, matchType::Bonuss, "0", "0", "1"},
                                            ContinueCase{"0.7", 3, 70, matchType::Boss, "3", "0", "0"}),
                          [](const auto& info) { return std::string("Level") + (info.param.level[2]); });
 
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RaceContinueTest,
 TEST(RaceLineDeathTest, ADeathAfterCrossingTheLineLastPaysLastPlace) {
   Plan plan;
   plan.level = "0.1";
-  plan.seed = 1;  // this ride crosses the line behind every rival
+  plan.seed = 4;  // this ride crosses the line behind every rival
   plan.takeContinue = false;
   bool crossed = false;
   plan.each = [&](PlayerManager& bike, GameRaceGroup& race) {
