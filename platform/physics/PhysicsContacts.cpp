@@ -57,6 +57,19 @@ bool Listens(const Collider& c, uint8_t hooks) {
   return body && !ForListeners(body, hooks, none);
 }
 
+// The contact hooks taken by the behaviours that hear about this collider.
+uint8_t HooksTaken(const Collider& c) {
+  auto [go, body] = ReceiverObjects(c);
+  uint8_t hooks = 0;
+  auto take = [&](Behaviour* b) {
+    hooks |= b->contactHooks();
+    return true;
+  };
+  if (go) ForListeners(go, Behaviour::kEveryContactHook, take);
+  if (body) ForListeners(body, Behaviour::kEveryContactHook, take);
+  return hooks;
+}
+
 // Sends `fn` to the behaviours that take `hook`: those of the collider's object, then those
 // of its rigid body's object. The list is taken first (a hook may change the components);
 // each one is asked whether it is still on just before its call.
@@ -157,6 +170,14 @@ void SendTriggerExit(Collider& a, Collider& b) {
   Ref<Collider> ra(&a), rb(&b);
   SendTrigger(Phase::Exit, a, b);
   if (ra && rb) SendTrigger(Phase::Exit, b, a);
+}
+
+uint8_t HooksHeard(ColliderRec& r, uint64_t step) {
+  if (r.heardStep != step) {
+    r.heardStep = step;
+    r.heard = HooksTaken(*r.collider);
+  }
+  return r.heard;
 }
 
 void GatherContacts(WorldState& s) {

@@ -76,6 +76,10 @@ struct ColliderRec {
   size_t slot = 0;       // index in WorldState::colliders
   bool badPose = false;  // a non-finite pose was reported
   ColliderLook look;
+  // The contact hooks its behaviours take (Behaviour::ContactHook bits), as of the step
+  // `heardStep`.
+  uint64_t heardStep = 0;
+  uint8_t heard = 0;
 };
 
 struct BodyRec {
@@ -125,6 +129,13 @@ struct FoundPair {
   std::vector<FoundContact> contacts;
 };
 
+// Counts the steps, so the near callback can tell which contacts anyone takes once per step.
+class ContactDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ContactDispatcher(btCollisionConfiguration* config);
+  uint64_t step = 0;
+};
+
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -134,7 +145,7 @@ struct WorldState {
   WorldState();
   PairFilter filter;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
+  ContactDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
@@ -177,6 +188,9 @@ void GatherContacts(WorldState& s);
 // Sends the diff of found pairs against the active pairs.
 void DispatchContacts(WorldState& s);
 void SendTriggerExit(Collider& a, Collider& b);
+// The contact hooks the behaviours hearing about this collider take (worked out once per
+// step).
+uint8_t HooksHeard(ColliderRec& r, uint64_t step);
 
 }  // namespace platform::physics_detail
 

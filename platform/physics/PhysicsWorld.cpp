@@ -334,6 +334,69 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return !(ta && tb);
 }
 
+namespace {
+
+// One side of a pair: whether it is a trigger or a dynamic body (moved by its contacts), and
+// the contact hooks its behaviours take.
+struct PairSide {
+  bool trigger = false;
+  bool dynamic = false;
+  uint8_t hooks = Behaviour::kEveryContactHook;
+};
+
+PairSide SideOf(const ProxyTag* tag, uint64_t step) {
+  PairSide side;
+  if (!tag) {
+    side.dynamic = true;  // not ours: leave it to Bullet
+    return side;
+  }
+  if (ColliderRec* r = tag->collider) {
+    side.trigger = r->trigger;
+    side.hooks = HooksHeard(*r, step);
+    return side;
+  }
+  BodyRec* b = tag->body;
+  side.dynamic = !b || !b->kinematic;
+  side.hooks = 0;
+  if (b)
+    for (ColliderRec* r : b->solids) side.hooks |= HooksHeard(*r, step);
+  return side;
+}
+
+// Whether a pair's contacts are worth working out: a dynamic body is moved by them, and
+// otherwise only a behaviour taking the pair's kind of hook (trigger or collision) on
+// either side hears about them.
+bool ContactsWanted(const ProxyTag* t0, const ProxyTag* t1, uint64_t step) {
+  PairSide a = SideOf(t0, step), b = SideOf(t1, step);
+  if (a.dynamic || b.dynamic) return true;
+  const uint8_t kind = a.trigger || b.trigger ? Behaviour::kTriggerHooks : Behaviour::kCollisionHooks;
+  return ((a.hooks | b.hooks) & kind) != 0;
+}
+
+// A pair of kinematic or static colliders that nobody hears about: no contact points are
+// worked out (they would move nothing and reach no one), and what the pair kept is dropped
+// so it starts afresh should someone listen later.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const uint64_t step = static_cast<ContactDispatcher&>(d).step;
+  const ProxyTag* t0 = TagOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const ProxyTag* t1 = TagOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (ContactsWanted(t0, t1, step)) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
+  if (pair.m_algorithm) {
+    pair.m_algorithm->~btCollisionAlgorithm();
+    d.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+  }
+}
+
+}  // namespace
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(NearCallback);
+}
+
 WorldState::WorldState() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   // New pairs are looked for once per step for all moved objects together, not on each
   // move: the whole road moves every frame.
@@ -647,6 +710,7 @@ void PhysicsWorld::FixedStep(float dt) {
     b.contactVelocity = FromBt(b.body->getLinearVelocity());
   }
 
+  ++s.dispatcher.step;
   s.world.stepSimulation(dt, 0, dt);
 
   for (auto& bp : s.bodies) {
