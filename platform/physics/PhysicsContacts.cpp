@@ -229,9 +229,14 @@ void DispatchContacts(WorldState& s) {
   // which changes the records.
   std::vector<Event> events;
   events.reserve(s.found.size() + s.active.size());
+  const uint64_t step = s.dispatcher.step;
   for (FoundPair& fp : s.found) {
     Event e;
     e.phase = s.active.count(fp.key) ? Phase::Stay : Phase::Enter;
+    // A stay that no behaviour of either side takes changes nothing: the pair stays active.
+    const uint8_t stay = HookOf(Phase::Stay, fp.key.trigger);
+    if (e.phase == Phase::Stay && !(HooksHeard(*fp.a, step) & stay) && !(HooksHeard(*fp.b, step) & stay))
+      continue;
     e.key = fp.key;
     FillSides(e, fp.a, fp.b);
     e.contacts = std::move(fp.contacts);

@@ -75,6 +75,9 @@ struct ColliderRec {
   int childIndex = -1;
   size_t slot = 0;       // index in WorldState::colliders
   bool badPose = false;  // a non-finite pose was reported
+  // Own object: its broadphase box was worked out (by a query's sync) since its pose or
+  // shape last changed.
+  bool aabbFresh = false;
   ColliderLook look;
   // The contact hooks its behaviours take (Behaviour::ContactHook bits), as of the step
   // `heardStep`.
@@ -96,6 +99,7 @@ struct BodyRec {
   bool nowValid = false;
   uint32_t nowVersion = 0;
   Pose now;
+  Vector3 nowScale{1, 1, 1};  // its world scale, kept with `now`
   Vector3 contactVelocity{0, 0, 0};
   bool moveTo = false, turnTo = false;
   Vector3 movePosition{0, 0, 0};
@@ -141,6 +145,14 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// The dynamics world with the step's broadphase update: a box a query's sync has just
+// brought up to date, with nothing moved since, is not set again.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+};
+
 struct WorldState {
   WorldState();
   PairFilter filter;
@@ -148,7 +160,7 @@ struct WorldState {
   ContactDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  StepWorld world;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;

@@ -102,7 +102,9 @@ const Pose& BodyPose(BodyRec& b) {
   const Transform* t = b.rb->transform();
   uint32_t v = t->worldVersion();
   if (!b.nowValid || v != b.nowVersion) {
-    b.now = TransformPose(t);
+    WorldFrame f = FrameOf(t);
+    b.now = {f.point, f.rotation};
+    b.nowScale = f.scale;
     b.nowVersion = v;
     b.nowValid = true;
   }
@@ -119,9 +121,15 @@ ColliderGeometry GeometryOf(const Collider& c) {
   return c.geometry(glm::abs(FrameOf(c.transform()).scale));
 }
 
+// The body transform's world scale (walked out with its pose).
+const Vector3& BodyScale(BodyRec& b) {
+  BodyPose(b);
+  return b.nowScale;
+}
+
 // Pose of a collider's centre in its body's frame. The body carries no scale in Bullet, so
 // the body object's scale is applied here.
-Pose ChildPose(const Collider& c, const BodyRec& b) {
+Pose ChildPose(const Collider& c, BodyRec& b) {
   const Transform* bodyT = b.rb->transform();
   Vector3 p = c.localCenter();
   Quaternion q(1, 0, 0, 0);
@@ -129,7 +137,7 @@ Pose ChildPose(const Collider& c, const BodyRec& b) {
     p = t->localRotation() * (t->localScale() * p) + t->localPosition();
     q = t->localRotation() * q;
   }
-  return {FrameOf(bodyT).scale * p, q};
+  return {BodyScale(b) * p, q};
 }
 
 const ColliderLook& Look(ColliderRec& r) {
@@ -144,7 +152,7 @@ const ColliderLook& Look(ColliderRec& r) {
   k.center = center;
   if (r.body && !r.object) {
     k.pose = ChildPose(c, *r.body);
-    k.scale = glm::abs(FrameOf(t).scale);
+    k.scale = glm::abs(t == r.body->rb->transform() ? BodyScale(*r.body) : FrameOf(t).scale);
   } else {
     WorldFrame f = FrameOf(t, center);
     k.pose = {f.point, f.rotation};
@@ -179,6 +187,7 @@ void AddOwnObject(WorldState& s, ColliderRec& r) {
   int group, mask;
   FilterOf(s, r, group, mask);
   s.world.addCollisionObject(r.object.get(), group, mask);
+  r.aabbFresh = false;
 }
 
 void ApplyFactors(BodyRec& b) {
@@ -393,6 +402,20 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
 
 }  // namespace
 
+// As Bullet's own, which sets every box each step (a box it sets again unchanged, in the
+// stage the broadphase is in, stays as it was), less the boxes known to be unchanged.
+void StepWorld::updateAabbs() {
+  const int stage = static_cast<btDbvtBroadphase*>(getBroadphase())->m_stageCurrent;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const ProxyTag* tag = TagOf(o);
+    if (tag && tag->collider && tag->collider->aabbFresh && o->getBroadphaseHandle() &&
+        static_cast<btDbvtProxy*>(o->getBroadphaseHandle())->stage == stage)
+      continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
 ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
   setNearCallback(NearCallback);
 }
@@ -484,6 +507,7 @@ void SyncAll(WorldState& s, bool forStep) {
     if (moved) {
       r.pose = p;
       r.object->setWorldTransform(ToBt(p));
+      r.aabbFresh = false;
     }
     if (reenter) {
       s.world.removeCollisionObject(r.object.get());
@@ -491,6 +515,7 @@ void SyncAll(WorldState& s, bool forStep) {
       AddOwnObject(s, r);
     } else if (moved && !forStep) {
       s.world.updateSingleAabb(r.object.get());
+      r.aabbFresh = true;
     }
   }
 }
