@@ -58,6 +58,22 @@ struct ColliderLook {
   Vector3 scale{1, 1, 1};  // absolute world scale
 };
 
+// The walk up to an own object's world pose, kept so that when only the root of its
+// hierarchy moved (the scrolling world) the pose is its root's position added to what the
+// rest of the walk gave, the very sum the whole walk ends with.
+struct ChainLook {
+  static constexpr int kMaxLevels = 8;
+  int levels = 0;  // below the root; 0 when nothing is kept
+  std::array<const Transform*, kMaxLevels> chain{};
+  std::array<uint32_t, kMaxLevels> localVersions{};
+  const Transform* root = nullptr;
+  Quaternion rootRotation{1, 0, 0, 0};
+  Vector3 rootScale{1, 1, 1};
+  Vector3 turned{0, 0, 0};  // the point through every level, the root's position not yet added
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 scale{1, 1, 1};
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;
   uint64_t id = 0;
@@ -79,6 +95,7 @@ struct ColliderRec {
   // shape last changed.
   bool aabbFresh = false;
   ColliderLook look;
+  ChainLook chain;
   // The contact hooks its behaviours take (Behaviour::ContactHook bits), as of the step
   // `heardStep`.
   uint64_t heardStep = 0;

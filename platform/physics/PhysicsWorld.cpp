@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -66,6 +67,54 @@ WorldFrame FrameOf(const Transform* t, Vector3 point = Vector3(0)) {
   Quaternion q(1, 0, 0, 0);
   Vector3 s(1);
   for (; t; t = t->parent()) {
+    point = t->localRotation() * (t->localScale() * point) + t->localPosition();
+    q = t->localRotation() * q;
+    s = t->localScale() * s;
+  }
+  return {point, q, s};
+}
+
+// FrameOf for an own object, from `look` when only the hierarchy's root moved since it was
+// kept (the same operations on the same values), else walked out and kept again.
+WorldFrame ChainFrameOf(const Transform* t, Vector3 point, ChainLook& look) {
+  if (look.levels > 0 && look.chain[0] == t) {
+    bool same = true;
+    for (int i = 0; i < look.levels && same; ++i)
+      same = look.chain[i]->localVersion() == look.localVersions[i];
+    const Transform* root = look.root;
+    // Every level below kept its pose and its parent, so the root is still the same object.
+    // Compared bit for bit: equal values of another sign of zero could turn out otherwise.
+    if (same && !root->parent() &&
+        std::memcmp(&root->localRotation(), &look.rootRotation, sizeof(Quaternion)) == 0 &&
+        std::memcmp(&root->localScale(), &look.rootScale, sizeof(Vector3)) == 0)
+      return {look.turned + root->localPosition(), look.rotation, look.scale};
+  }
+  look.levels = 0;
+  Quaternion q(1, 0, 0, 0);
+  Vector3 s(1);
+  int levels = 0;
+  for (; t; t = t->parent()) {
+    if (!t->parent()) {
+      Vector3 turned = t->localRotation() * (t->localScale() * point);
+      point = turned + t->localPosition();
+      q = t->localRotation() * q;
+      s = t->localScale() * s;
+      if (levels > 0 && levels <= ChainLook::kMaxLevels) {
+        look.levels = levels;
+        look.root = t;
+        look.rootRotation = t->localRotation();
+        look.rootScale = t->localScale();
+        look.turned = turned;
+        look.rotation = q;
+        look.scale = s;
+      }
+      break;
+    }
+    if (levels < ChainLook::kMaxLevels) {
+      look.chain[levels] = t;
+      look.localVersions[levels] = t->localVersion();
+    }
+    ++levels;
     point = t->localRotation() * (t->localScale() * point) + t->localPosition();
     q = t->localRotation() * q;
     s = t->localScale() * s;
@@ -154,7 +203,7 @@ const ColliderLook& Look(ColliderRec& r) {
     k.pose = ChildPose(c, *r.body);
     k.scale = glm::abs(t == r.body->rb->transform() ? BodyScale(*r.body) : FrameOf(t).scale);
   } else {
-    WorldFrame f = FrameOf(t, center);
+    WorldFrame f = ChainFrameOf(t, center, r.chain);
     k.pose = {f.point, f.rotation};
     k.scale = glm::abs(f.scale);
   }
