@@ -94,10 +94,6 @@ struct ColliderRec {
   // Own object: its broadphase box was worked out (by a query's sync) since its pose or
   // shape last changed.
   bool aabbFresh = false;
-  // Static object: the box the broadphase holds for it, some way larger than the shape, so
-  // the scrolling world moves it there only every few frames.
-  bool placed = false;
-  btVector3 placedMin{0, 0, 0}, placedMax{0, 0, 0};
   ColliderLook look;
   ChainLook chain;
   // The contact hooks its behaviours take (Behaviour::ContactHook bits), as of the step
@@ -166,9 +162,8 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// The dynamics world with the step's broadphase update: static colliders keep the boxes
-// the world's sync gave them, and a box a query's sync has just brought up to date, with
-// nothing moved since, is not set again.
+// The dynamics world with the step's broadphase update: a box a query's sync has just
+// brought up to date, with nothing moved since, is not set again.
 class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;

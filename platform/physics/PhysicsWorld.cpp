@@ -232,42 +232,11 @@ void FilterOf(const WorldState& s, const BodyRec& b, int& group, int& mask) {
   mask = static_cast<int>(m);
 }
 
-// How much larger than its shape (with Bullet's contact reach) a static collider's
-// broadphase box is made, in metres along z (the world scrolls along it): the most on the
-// side it last moved to. A pair is found a little sooner and kept a little longer; its
-// contacts, worked out from the shapes, are the same.
-constexpr float kStaticLead = 6.f;
-constexpr float kStaticTrail = 0.5f;
-
-// Gives a static collider's object a broadphase box holding its shape, moved only once the
-// shape has left the last one.
-void PlaceStatic(WorldState& s, ColliderRec& r) {
-  btVector3 lo, hi;
-  r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
-  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-  lo -= reach;
-  hi += reach;
-  btVector3& a = r.placedMin;
-  btVector3& b = r.placedMax;
-  if (r.placed && a.x() <= lo.x() && a.y() <= lo.y() && a.z() <= lo.z() && hi.x() <= b.x() &&
-      hi.y() <= b.y() && hi.z() <= b.z())
-    return;
-  float back = kStaticLead, ahead = kStaticLead;
-  if (r.placed && lo.z() < a.z()) ahead = kStaticTrail;  // moving towards -z
-  if (r.placed && hi.z() > b.z()) back = kStaticTrail;   // moving towards +z
-  r.placed = true;
-  a = lo - btVector3(0, 0, back);
-  b = hi + btVector3(0, 0, ahead);
-  s.broadphase.setAabb(r.object->getBroadphaseHandle(), a, b, &s.dispatcher);
-}
-
 void AddOwnObject(WorldState& s, ColliderRec& r) {
   int group, mask;
   FilterOf(s, r, group, mask);
   s.world.addCollisionObject(r.object.get(), group, mask);
   r.aabbFresh = false;
-  r.placed = false;
-  if (!r.body) PlaceStatic(s, r);
 }
 
 void ApplyFactors(BodyRec& b) {
@@ -489,7 +458,6 @@ void StepWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     const ProxyTag* tag = TagOf(o);
-    if (tag && tag->collider && !tag->collider->body) continue;  // placed by the sync
     if (tag && tag->collider && tag->collider->aabbFresh && o->getBroadphaseHandle() &&
         static_cast<btDbvtProxy*>(o->getBroadphaseHandle())->stage == stage)
       continue;
@@ -594,8 +562,6 @@ void SyncAll(WorldState& s, bool forStep) {
       s.world.removeCollisionObject(r.object.get());
       r.object->setCollisionShape(r.shape.get());
       AddOwnObject(s, r);
-    } else if (moved && !r.body) {
-      PlaceStatic(s, r);
     } else if (moved && !forStep) {
       s.world.updateSingleAabb(r.object.get());
       r.aabbFresh = true;
