@@ -63,7 +63,8 @@ struct ColliderLook {
 // rest of the walk gave, the very sum the whole walk ends with.
 struct ChainLook {
   static constexpr int kMaxLevels = 8;
-  int levels = 0;  // below the root; 0 when nothing is kept
+  int levels = 0;          // below the root; 0 when nothing is kept
+  Vector3 point{0, 0, 0};  // the local point walked up (the collider's centre)
   std::array<const Transform*, kMaxLevels> chain{};
   std::array<uint32_t, kMaxLevels> localVersions{};
   const Transform* root = nullptr;

@@ -77,7 +77,7 @@ WorldFrame FrameOf(const Transform* t, Vector3 point = Vector3(0)) {
 // FrameOf for an own object, from `look` when only the hierarchy's root moved since it was
 // kept (the same operations on the same values), else walked out and kept again.
 WorldFrame ChainFrameOf(const Transform* t, Vector3 point, ChainLook& look) {
-  if (look.levels > 0 && look.chain[0] == t) {
+  if (look.levels > 0 && look.chain[0] == t && std::memcmp(&look.point, &point, sizeof(Vector3)) == 0) {
     bool same = true;
     for (int i = 0; i < look.levels && same; ++i)
       same = look.chain[i]->localVersion() == look.localVersions[i];
@@ -90,6 +90,7 @@ WorldFrame ChainFrameOf(const Transform* t, Vector3 point, ChainLook& look) {
       return {look.turned + root->localPosition(), look.rotation, look.scale};
   }
   look.levels = 0;
+  look.point = point;
   Quaternion q(1, 0, 0, 0);
   Vector3 s(1);
   int levels = 0;
