@@ -90,8 +90,9 @@ struct ColliderRec {
   ProxyTag tag;
   Pose pose;  // own object: last world pose given to Bullet; child: pose in the body
   int childIndex = -1;
-  size_t slot = 0;       // index in WorldState::colliders
-  bool badPose = false;  // a non-finite pose was reported
+  size_t slot = 0;         // index in WorldState::colliders
+  bool badPose = false;    // a non-finite pose was reported
+  bool shapeDirty = true;  // its shape's settings were set since the last sync looked
   // Own object: its broadphase box was worked out (by a query's sync) since its pose or
   // shape last changed.
   bool aabbFresh = false;

@@ -190,13 +190,16 @@ Pose ChildPose(const Collider& c, BodyRec& b) {
   return {BodyScale(b) * p, q};
 }
 
-const ColliderLook& Look(ColliderRec& r) {
+// `again` tells whether it had to be worked out again (else it is what the last sync saw).
+const ColliderLook& Look(ColliderRec& r, bool* again = nullptr) {
   const Collider& c = *r.collider;
   const Transform* t = c.transform();
   uint32_t v = t->worldVersion();
   Vector3 center = c.localCenter();
   ColliderLook& k = r.look;
+  if (again) *again = false;
   if (k.valid && k.version == v && k.center == center) return k;
+  if (again) *again = true;
   k.valid = true;
   k.version = v;
   k.center = center;
@@ -506,10 +509,14 @@ void SyncAll(WorldState& s, bool forStep) {
     }
     bool rebuild = false, refilter = false, childMoved = false;
     for (ColliderRec* r : b.solids) {
-      const ColliderLook& look = Look(*r);
+      bool again = false;
+      const ColliderLook& look = Look(*r, &again);
+      int raw = r->collider->gameObject()->layer;
+      // Same look, same shape, same layer: nothing below can differ from the last sync.
+      if (!again && !r->shapeDirty && raw == r->rawLayer) continue;
+      r->shapeDirty = false;
       ColliderGeometry g = r->collider->geometry(look.scale);
       Pose cp = look.pose;
-      int raw = r->collider->gameObject()->layer;
       if (raw != r->rawLayer) {
         r->rawLayer = raw;
         r->layer = ClampLayer(raw, *r->collider);
@@ -537,9 +544,12 @@ void SyncAll(WorldState& s, bool forStep) {
     ColliderRec& r = *rp;
     if (!r.object) continue;
     const Collider& c = *r.collider;
-    const ColliderLook& look = Look(r);
-    ColliderGeometry g = c.geometry(look.scale);
+    bool again = false;
+    const ColliderLook& look = Look(r, &again);
     int raw = c.gameObject()->layer;
+    if (!again && !r.shapeDirty && raw == r.rawLayer) continue;
+    r.shapeDirty = false;
+    ColliderGeometry g = c.geometry(look.scale);
     bool reenter = false;
     if (!(g == r.geometry)) {
       r.geometry = g;
