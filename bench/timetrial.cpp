@@ -7,6 +7,7 @@
 #include "gameplay/player/PlayerManager.h"
 #include "gameplay/run/Manager.h"
 #include "gameplay/world/RoadPackManager.h"
+#include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 
@@ -20,6 +21,8 @@ namespace {
 // throughput: simulated seconds per second).
 void BM_TimeTrialFrame(benchmark::State& state) {
   bench::ScratchPrefs prefs;
+  // The same traffic in every repetition and every build, so builds compare frame for frame.
+  platform::SeedRun(2);
   {
     const bool realBike = state.range(1) != 0;
     bench::TimeTrialRun run(state, static_cast<int>(state.range(0)), realBike ? 0.f : 150.f);

@@ -54,11 +54,15 @@ class Component : public Object {
     Graphic
   };
   UiKind uiKind() const { return uiKind_; }
+  // A behaviour, told without a cast (contact reports look at every component of both
+  // objects of every touching pair each step).
+  bool isBehaviour() const { return behaviour_; }
 
  protected:
   friend class GameObject;
   friend class Engine;
   UiKind uiKind_ = UiKind::None;
+  bool behaviour_ = false;
   GameObject* gameObject_ = nullptr;
   bool awoken_ = false;
   bool live_ = false;  // OnActivated sent and not yet OnDeactivated
@@ -74,8 +78,23 @@ class Behaviour : public Component {
   // does not override (a behaviour made by AddComponent or by name; any other is called
   // for all of them).
   enum FrameHook : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kEveryFrameHook = 7 };
+  // The same for the trigger and collision hooks: physics reports a contact only to the
+  // behaviours that take it, and skips working out contacts that nobody takes.
+  enum ContactHook : uint8_t {
+    kTriggerEnter = 1,
+    kTriggerStay = 2,
+    kTriggerExit = 4,
+    kCollisionEnter = 8,
+    kCollisionStay = 16,
+    kCollisionExit = 32,
+    kTriggerHooks = 7,
+    kCollisionHooks = 56,
+    kEveryContactHook = 63
+  };
 
+  Behaviour() { behaviour_ = true; }
   ~Behaviour() override;
+  uint8_t contactHooks() const { return contactHooks_; }
 
   bool enabled() const { return enabled_; }
   void set_enabled(bool e);
@@ -121,6 +140,7 @@ class Behaviour : public Component {
   int liveRoutines_ = 0;
   bool pendingStart_ = false;
   uint8_t frameHooks_ = kEveryFrameHook;
+  uint8_t contactHooks_ = kEveryContactHook;
   friend struct detail::HookAccess;
 };
 
@@ -141,6 +161,20 @@ constexpr bool Inherits(void (T::*)()) {
 constexpr bool Inherits(void (Behaviour::*)()) {
   return true;
 }
+template <class T>
+constexpr bool Inherits(void (T::*)(Collider&)) {
+  return false;
+}
+constexpr bool Inherits(void (Behaviour::*)(Collider&)) {
+  return true;
+}
+template <class T>
+constexpr bool Inherits(void (T::*)(const Collision&)) {
+  return false;
+}
+constexpr bool Inherits(void (Behaviour::*)(const Collision&)) {
+  return true;
+}
 
 template <class T>
 constexpr uint8_t FrameHooksOf() {
@@ -151,10 +185,25 @@ constexpr uint8_t FrameHooksOf() {
   return hooks;
 }
 
+template <class T>
+constexpr uint8_t ContactHooksOf() {
+  uint8_t hooks = 0;
+  if constexpr (!requires { requires Inherits(&T::OnTriggerEnter); }) hooks |= Behaviour::kTriggerEnter;
+  if constexpr (!requires { requires Inherits(&T::OnTriggerStay); }) hooks |= Behaviour::kTriggerStay;
+  if constexpr (!requires { requires Inherits(&T::OnTriggerExit); }) hooks |= Behaviour::kTriggerExit;
+  if constexpr (!requires { requires Inherits(&T::OnCollisionEnter); }) hooks |= Behaviour::kCollisionEnter;
+  if constexpr (!requires { requires Inherits(&T::OnCollisionStay); }) hooks |= Behaviour::kCollisionStay;
+  if constexpr (!requires { requires Inherits(&T::OnCollisionExit); }) hooks |= Behaviour::kCollisionExit;
+  return hooks;
+}
+
 struct HookAccess {
   template <class T>
   static void Note(T& c) {
-    if constexpr (std::is_base_of_v<Behaviour, T>) c.frameHooks_ = FrameHooksOf<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      c.frameHooks_ = FrameHooksOf<T>();
+      c.contactHooks_ = ContactHooksOf<T>();
+    }
   }
 };
 }  // namespace detail

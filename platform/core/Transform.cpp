@@ -74,7 +74,7 @@ Vector3 Transform::position() const {
 void Transform::set_position(const Vector3& pos) {
   Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
-  Changed();
+  LocalChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -85,7 +85,7 @@ Quaternion Transform::rotation() const {
 void Transform::set_rotation(const Quaternion& q) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? p->InverseRotation() * q : q);
-  Changed();
+  LocalChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -130,7 +130,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
   Quaternion q = math::Euler(e);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
-    Changed();
+    LocalChanged();
   } else {
     set_rotation(q * rotation());
   }
@@ -139,7 +139,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
-    Changed();
+    LocalChanged();
   } else {
     set_rotation(math::AngleAxis(degrees, axis) * rotation());
   }
@@ -183,7 +183,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* np = newParent ? newParent->gameObject() : nullptr;
   Scene* scene = np ? np->scene_ : go->scene_;
   go->parent_ = np;
-  Changed();  // the world pose now hangs off another parent
+  LocalChanged();  // the world pose now hangs off another parent
   auto* to = OwnerList(go, np, scene);
   to->push_back(std::move(self));
   go->SetSceneRecursive(scene);
@@ -194,7 +194,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
     localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                           ps.z != 0 ? ws.z / ps.z : ws.z);
-    Changed();
+    LocalChanged();
   }
   go->RefreshActivity();
 }

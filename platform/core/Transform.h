@@ -16,22 +16,22 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   void set_localPosition(const Vector3& p) {
     localPosition_ = p;
-    Changed();
+    LocalChanged();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void set_localRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    Changed();
+    LocalChanged();
   }
   const Vector3& localScale() const { return localScale_; }
   void set_localScale(const Vector3& s) {
     localScale_ = s;
-    Changed();
+    LocalChanged();
   }
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
   void set_localEulerAngles(const Vector3& e) {
     localRotation_ = math::Euler(e);
-    Changed();
+    LocalChanged();
   }
 
   // World pose.
@@ -97,6 +97,9 @@ class Transform : public Component {
   // Counts the changes to any watched transform on this thread: while it stands still, no
   // world version anyone has read has moved.
   static uint64_t changeCount();
+  // Moves on whenever this transform's own local pose or its parent is set (not when an
+  // ancestor changes), so a mirror can tell which level of a hierarchy moved.
+  uint32_t localVersion() const { return localVersion_; }
 
  private:
   // The world pose is derived on demand and kept until this transform or an ancestor changes.
@@ -105,6 +108,10 @@ class Transform : public Component {
   // has none below it either.
   enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4, kWatched = 8 };
   void Changed();
+  void LocalChanged() {
+    ++localVersion_;
+    Changed();
+  }
   void UpdateWorld() const;
   void Watch() const;
   Quaternion InverseRotation() const;
@@ -124,6 +131,7 @@ class Transform : public Component {
   mutable Quaternion worldRotationInverse_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};
   mutable uint32_t worldVersion_ = 0;
+  uint32_t localVersion_ = 0;
   mutable uint8_t cached_ = 0;
 };
 

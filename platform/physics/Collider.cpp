@@ -27,6 +27,7 @@ void Collider::set_isTrigger(bool t) {
 }
 
 void Collider::ShapeChanged() {
+  if (rec_) rec_->shapeDirty = true;
   if (world_) world_->QueriesStale();
 }
 

@@ -17,26 +17,73 @@ constexpr float kTouching = 0.005f;
 
 enum class Phase { Enter, Stay, Exit };
 
-// Behaviours that hear about a collider's contacts: those of its object and, when its rigid
-// body sits on an ancestor, those of the body's object.
-void Receivers(Collider& c, std::vector<Ref<Behaviour>>& out) {
-  out.clear();
-  auto add = [&](GameObject* go) {
-    for (auto& comp : go->components()) {
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
-    }
-  };
-  GameObject* go = c.gameObject();
-  if (!go) return;
-  add(go);
-  Rigidbody* rb = c.attachedRigidbody();
-  if (rb && rb->gameObject() && rb->gameObject() != go) add(rb->gameObject());
+constexpr uint8_t HookOf(Phase phase, bool trigger) {
+  if (trigger)
+    return phase == Phase::Enter  ? Behaviour::kTriggerEnter
+           : phase == Phase::Stay ? Behaviour::kTriggerStay
+                                  : Behaviour::kTriggerExit;
+  return phase == Phase::Enter  ? Behaviour::kCollisionEnter
+         : phase == Phase::Stay ? Behaviour::kCollisionStay
+                                : Behaviour::kCollisionExit;
 }
 
+// Calls `fn` with each behaviour of `go` whose class takes one of `hooks` (in component
+// order), until it answers false.
 template <class Fn>
-void Notify(Collider& c, Fn&& fn) {
+bool ForListeners(GameObject* go, uint8_t hooks, Fn&& fn) {
+  for (auto& comp : go->components()) {
+    if (!comp->isBehaviour()) continue;
+    auto* b = static_cast<Behaviour*>(comp.get());
+    if ((b->contactHooks() & hooks) && !fn(b)) return false;
+  }
+  return true;
+}
+
+// The objects whose behaviours hear about a collider's contacts: its own and, when its
+// rigid body sits on an ancestor, the body's object (null when there is none).
+std::pair<GameObject*, GameObject*> ReceiverObjects(const Collider& c) {
+  GameObject* go = c.gameObject();
+  if (!go) return {nullptr, nullptr};
+  Rigidbody* rb = c.attachedRigidbody();
+  GameObject* body = rb ? rb->gameObject() : nullptr;
+  return {go, body != go ? body : nullptr};
+}
+
+// Whether any behaviour would hear one of `hooks` about this collider.
+bool Listens(const Collider& c, uint8_t hooks) {
+  auto [go, body] = ReceiverObjects(c);
+  auto none = [](Behaviour*) { return false; };
+  if (go && !ForListeners(go, hooks, none)) return true;
+  return body && !ForListeners(body, hooks, none);
+}
+
+// The contact hooks taken by the behaviours that hear about this collider.
+uint8_t HooksTaken(const Collider& c) {
+  auto [go, body] = ReceiverObjects(c);
+  uint8_t hooks = 0;
+  auto take = [&](Behaviour* b) {
+    hooks |= b->contactHooks();
+    return true;
+  };
+  if (go) ForListeners(go, Behaviour::kEveryContactHook, take);
+  if (body) ForListeners(body, Behaviour::kEveryContactHook, take);
+  return hooks;
+}
+
+// Sends `fn` to the behaviours that take `hook`: those of the collider's object, then those
+// of its rigid body's object. The list is taken first (a hook may change the components);
+// each one is asked whether it is still on just before its call.
+template <class Fn>
+void Notify(Collider& c, uint8_t hook, Fn&& fn) {
+  auto [go, body] = ReceiverObjects(c);
+  if (!go) return;
   std::vector<Ref<Behaviour>> list;
-  Receivers(c, list);
+  auto add = [&](Behaviour* b) {
+    list.emplace_back(b);
+    return true;
+  };
+  ForListeners(go, hook, add);
+  if (body) ForListeners(body, hook, add);
   for (auto& r : list) {
     Behaviour* b = r.get();
     if (b && b->isActiveAndEnabled()) fn(*b);
@@ -44,7 +91,7 @@ void Notify(Collider& c, Fn&& fn) {
 }
 
 void SendTrigger(Phase phase, Collider& self, Collider& other) {
-  Notify(self, [&](Behaviour& b) {
+  Notify(self, HookOf(phase, true), [&](Behaviour& b) {
     switch (phase) {
       case Phase::Enter:
         b.OnTriggerEnter(other);
@@ -98,7 +145,7 @@ Collision MakeCollision(Collider& self, Collider& other, Rigidbody* otherBody, c
 }
 
 void SendCollision(Phase phase, Collider& self, const Collision& col) {
-  Notify(self, [&](Behaviour& b) {
+  Notify(self, HookOf(phase, false), [&](Behaviour& b) {
     switch (phase) {
       case Phase::Enter:
         b.OnCollisionEnter(col);
@@ -123,6 +170,14 @@ void SendTriggerExit(Collider& a, Collider& b) {
   Ref<Collider> ra(&a), rb(&b);
   SendTrigger(Phase::Exit, a, b);
   if (ra && rb) SendTrigger(Phase::Exit, b, a);
+}
+
+uint8_t HooksHeard(ColliderRec& r, uint64_t step) {
+  if (r.heardStep != step) {
+    r.heardStep = step;
+    r.heard = HooksTaken(*r.collider);
+  }
+  return r.heard;
 }
 
 void GatherContacts(WorldState& s) {
@@ -174,9 +229,14 @@ void DispatchContacts(WorldState& s) {
   // which changes the records.
   std::vector<Event> events;
   events.reserve(s.found.size() + s.active.size());
+  const uint64_t step = s.dispatcher.step;
   for (FoundPair& fp : s.found) {
     Event e;
     e.phase = s.active.count(fp.key) ? Phase::Stay : Phase::Enter;
+    // A stay that no behaviour of either side takes changes nothing: the pair stays active.
+    const uint8_t stay = HookOf(Phase::Stay, fp.key.trigger);
+    if (e.phase == Phase::Stay && !(HooksHeard(*fp.a, step) & stay) && !(HooksHeard(*fp.b, step) & stay))
+      continue;
     e.key = fp.key;
     FillSides(e, fp.a, fp.b);
     e.contacts = std::move(fp.contacts);
@@ -231,8 +291,11 @@ void DispatchContacts(WorldState& s) {
       SendTrigger(e.phase, *a, *b);
       if (stillOn()) SendTrigger(e.phase, *b, *a);
     } else {
-      SendCollision(e.phase, *a, MakeCollision(*a, *b, e.rb.get(), e.va, e.vb, e.contacts, false));
-      if (stillOn())
+      // The record is built only for a side that someone hears it on.
+      const uint8_t hook = HookOf(e.phase, false);
+      if (Listens(*a, hook))
+        SendCollision(e.phase, *a, MakeCollision(*a, *b, e.rb.get(), e.va, e.vb, e.contacts, false));
+      if (stillOn() && Listens(*b, hook))
         SendCollision(e.phase, *b, MakeCollision(*b, *a, e.ra.get(), e.vb, e.va, e.contacts, true));
     }
   }

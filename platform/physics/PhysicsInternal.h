@@ -58,6 +58,23 @@ struct ColliderLook {
   Vector3 scale{1, 1, 1};  // absolute world scale
 };
 
+// The walk up to an own object's world pose, kept so that when only the root of its
+// hierarchy moved (the scrolling world) the pose is its root's position added to what the
+// rest of the walk gave, the very sum the whole walk ends with.
+struct ChainLook {
+  static constexpr int kMaxLevels = 8;
+  int levels = 0;          // below the root; 0 when nothing is kept
+  Vector3 point{0, 0, 0};  // the local point walked up (the collider's centre)
+  std::array<const Transform*, kMaxLevels> chain{};
+  std::array<uint32_t, kMaxLevels> localVersions{};
+  const Transform* root = nullptr;
+  Quaternion rootRotation{1, 0, 0, 0};
+  Vector3 rootScale{1, 1, 1};
+  Vector3 turned{0, 0, 0};  // the point through every level, the root's position not yet added
+  Quaternion rotation{1, 0, 0, 0};
+  Vector3 scale{1, 1, 1};
+};
+
 struct ColliderRec {
   Collider* collider = nullptr;
   uint64_t id = 0;
@@ -73,9 +90,18 @@ struct ColliderRec {
   ProxyTag tag;
   Pose pose;  // own object: last world pose given to Bullet; child: pose in the body
   int childIndex = -1;
-  size_t slot = 0;       // index in WorldState::colliders
-  bool badPose = false;  // a non-finite pose was reported
+  size_t slot = 0;         // index in WorldState::colliders
+  bool badPose = false;    // a non-finite pose was reported
+  bool shapeDirty = true;  // its shape's settings were set since the last sync looked
+  // Own object: its broadphase box was worked out (by a query's sync) since its pose or
+  // shape last changed.
+  bool aabbFresh = false;
   ColliderLook look;
+  ChainLook chain;
+  // The contact hooks its behaviours take (Behaviour::ContactHook bits), as of the step
+  // `heardStep`.
+  uint64_t heardStep = 0;
+  uint8_t heard = 0;
 };
 
 struct BodyRec {
@@ -92,6 +118,7 @@ struct BodyRec {
   bool nowValid = false;
   uint32_t nowVersion = 0;
   Pose now;
+  Vector3 nowScale{1, 1, 1};  // its world scale, kept with `now`
   Vector3 contactVelocity{0, 0, 0};
   bool moveTo = false, turnTo = false;
   Vector3 movePosition{0, 0, 0};
@@ -125,19 +152,34 @@ struct FoundPair {
   std::vector<FoundContact> contacts;
 };
 
+// Counts the steps, so the near callback can tell which contacts anyone takes once per step.
+class ContactDispatcher : public btCollisionDispatcher {
+ public:
+  explicit ContactDispatcher(btCollisionConfiguration* config);
+  uint64_t step = 0;
+};
+
 class PairFilter : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// The dynamics world with the step's broadphase update: a box a query's sync has just
+// brought up to date, with nothing moved since, is not set again.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
 };
 
 struct WorldState {
   WorldState();
   PairFilter filter;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher;
+  ContactDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world;
+  StepWorld world;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;
@@ -177,6 +219,9 @@ void GatherContacts(WorldState& s);
 // Sends the diff of found pairs against the active pairs.
 void DispatchContacts(WorldState& s);
 void SendTriggerExit(Collider& a, Collider& b);
+// The contact hooks the behaviours hearing about this collider take (worked out once per
+// step).
+uint8_t HooksHeard(ColliderRec& r, uint64_t step);
 
 }  // namespace platform::physics_detail
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -73,6 +74,55 @@ WorldFrame FrameOf(const Transform* t, Vector3 point = Vector3(0)) {
   return {point, q, s};
 }
 
+// FrameOf for an own object, from `look` when only the hierarchy's root moved since it was
+// kept (the same operations on the same values), else walked out and kept again.
+WorldFrame ChainFrameOf(const Transform* t, Vector3 point, ChainLook& look) {
+  if (look.levels > 0 && look.chain[0] == t && std::memcmp(&look.point, &point, sizeof(Vector3)) == 0) {
+    bool same = true;
+    for (int i = 0; i < look.levels && same; ++i)
+      same = look.chain[i]->localVersion() == look.localVersions[i];
+    const Transform* root = look.root;
+    // Every level below kept its pose and its parent, so the root is still the same object.
+    // Compared bit for bit: equal values of another sign of zero could turn out otherwise.
+    if (same && !root->parent() &&
+        std::memcmp(&root->localRotation(), &look.rootRotation, sizeof(Quaternion)) == 0 &&
+        std::memcmp(&root->localScale(), &look.rootScale, sizeof(Vector3)) == 0)
+      return {look.turned + root->localPosition(), look.rotation, look.scale};
+  }
+  look.levels = 0;
+  look.point = point;
+  Quaternion q(1, 0, 0, 0);
+  Vector3 s(1);
+  int levels = 0;
+  for (; t; t = t->parent()) {
+    if (!t->parent()) {
+      Vector3 turned = t->localRotation() * (t->localScale() * point);
+      point = turned + t->localPosition();
+      q = t->localRotation() * q;
+      s = t->localScale() * s;
+      if (levels > 0 && levels <= ChainLook::kMaxLevels) {
+        look.levels = levels;
+        look.root = t;
+        look.rootRotation = t->localRotation();
+        look.rootScale = t->localScale();
+        look.turned = turned;
+        look.rotation = q;
+        look.scale = s;
+      }
+      break;
+    }
+    if (levels < ChainLook::kMaxLevels) {
+      look.chain[levels] = t;
+      look.localVersions[levels] = t->localVersion();
+    }
+    ++levels;
+    point = t->localRotation() * (t->localScale() * point) + t->localPosition();
+    q = t->localRotation() * q;
+    s = t->localScale() * s;
+  }
+  return {point, q, s};
+}
+
 bool Finite(const Pose& p) {
   return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z) &&
          std::isfinite(p.rotation.w) && std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) &&
@@ -102,7 +152,9 @@ const Pose& BodyPose(BodyRec& b) {
   const Transform* t = b.rb->transform();
   uint32_t v = t->worldVersion();
   if (!b.nowValid || v != b.nowVersion) {
-    b.now = TransformPose(t);
+    WorldFrame f = FrameOf(t);
+    b.now = {f.point, f.rotation};
+    b.nowScale = f.scale;
     b.nowVersion = v;
     b.nowValid = true;
   }
@@ -119,9 +171,15 @@ ColliderGeometry GeometryOf(const Collider& c) {
   return c.geometry(glm::abs(FrameOf(c.transform()).scale));
 }
 
+// The body transform's world scale (walked out with its pose).
+const Vector3& BodyScale(BodyRec& b) {
+  BodyPose(b);
+  return b.nowScale;
+}
+
 // Pose of a collider's centre in its body's frame. The body carries no scale in Bullet, so
 // the body object's scale is applied here.
-Pose ChildPose(const Collider& c, const BodyRec& b) {
+Pose ChildPose(const Collider& c, BodyRec& b) {
   const Transform* bodyT = b.rb->transform();
   Vector3 p = c.localCenter();
   Quaternion q(1, 0, 0, 0);
@@ -129,24 +187,27 @@ Pose ChildPose(const Collider& c, const BodyRec& b) {
     p = t->localRotation() * (t->localScale() * p) + t->localPosition();
     q = t->localRotation() * q;
   }
-  return {FrameOf(bodyT).scale * p, q};
+  return {BodyScale(b) * p, q};
 }
 
-const ColliderLook& Look(ColliderRec& r) {
+// `again` tells whether it had to be worked out again (else it is what the last sync saw).
+const ColliderLook& Look(ColliderRec& r, bool* again = nullptr) {
   const Collider& c = *r.collider;
   const Transform* t = c.transform();
   uint32_t v = t->worldVersion();
   Vector3 center = c.localCenter();
   ColliderLook& k = r.look;
+  if (again) *again = false;
   if (k.valid && k.version == v && k.center == center) return k;
+  if (again) *again = true;
   k.valid = true;
   k.version = v;
   k.center = center;
   if (r.body && !r.object) {
     k.pose = ChildPose(c, *r.body);
-    k.scale = glm::abs(FrameOf(t).scale);
+    k.scale = glm::abs(t == r.body->rb->transform() ? BodyScale(*r.body) : FrameOf(t).scale);
   } else {
-    WorldFrame f = FrameOf(t, center);
+    WorldFrame f = ChainFrameOf(t, center, r.chain);
     k.pose = {f.point, f.rotation};
     k.scale = glm::abs(f.scale);
   }
@@ -179,6 +240,7 @@ void AddOwnObject(WorldState& s, ColliderRec& r) {
   int group, mask;
   FilterOf(s, r, group, mask);
   s.world.addCollisionObject(r.object.get(), group, mask);
+  r.aabbFresh = false;
 }
 
 void ApplyFactors(BodyRec& b) {
@@ -334,6 +396,83 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   return !(ta && tb);
 }
 
+namespace {
+
+// One side of a pair: whether it is a trigger or a dynamic body (moved by its contacts), and
+// the contact hooks its behaviours take.
+struct PairSide {
+  bool trigger = false;
+  bool dynamic = false;
+  uint8_t hooks = Behaviour::kEveryContactHook;
+};
+
+PairSide SideOf(const ProxyTag* tag, uint64_t step) {
+  PairSide side;
+  if (!tag) {
+    side.dynamic = true;  // not ours: leave it to Bullet
+    return side;
+  }
+  if (ColliderRec* r = tag->collider) {
+    side.trigger = r->trigger;
+    side.hooks = HooksHeard(*r, step);
+    return side;
+  }
+  BodyRec* b = tag->body;
+  side.dynamic = !b || !b->kinematic;
+  side.hooks = 0;
+  if (b)
+    for (ColliderRec* r : b->solids) side.hooks |= HooksHeard(*r, step);
+  return side;
+}
+
+// Whether a pair's contacts are worth working out: a dynamic body is moved by them, and
+// otherwise only a behaviour taking the pair's kind of hook (trigger or collision) on
+// either side hears about them.
+bool ContactsWanted(const ProxyTag* t0, const ProxyTag* t1, uint64_t step) {
+  PairSide a = SideOf(t0, step), b = SideOf(t1, step);
+  if (a.dynamic || b.dynamic) return true;
+  const uint8_t kind = a.trigger || b.trigger ? Behaviour::kTriggerHooks : Behaviour::kCollisionHooks;
+  return ((a.hooks | b.hooks) & kind) != 0;
+}
+
+// A pair of kinematic or static colliders that nobody hears about: no contact points are
+// worked out (they would move nothing and reach no one), and what the pair kept is dropped
+// so it starts afresh should someone listen later.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const uint64_t step = static_cast<ContactDispatcher&>(d).step;
+  const ProxyTag* t0 = TagOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+  const ProxyTag* t1 = TagOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+  if (ContactsWanted(t0, t1, step)) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
+  if (pair.m_algorithm) {
+    pair.m_algorithm->~btCollisionAlgorithm();
+    d.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+  }
+}
+
+}  // namespace
+
+// As Bullet's own, which sets every box each step (a box it sets again unchanged, in the
+// stage the broadphase is in, stays as it was), less the boxes known to be unchanged.
+void StepWorld::updateAabbs() {
+  const int stage = static_cast<btDbvtBroadphase*>(getBroadphase())->m_stageCurrent;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    const ProxyTag* tag = TagOf(o);
+    if (tag && tag->collider && tag->collider->aabbFresh && o->getBroadphaseHandle() &&
+        static_cast<btDbvtProxy*>(o->getBroadphaseHandle())->stage == stage)
+      continue;
+    if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+}
+
+ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  setNearCallback(NearCallback);
+}
+
 WorldState::WorldState() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   // New pairs are looked for once per step for all moved objects together, not on each
   // move: the whole road moves every frame.
@@ -370,10 +509,14 @@ void SyncAll(WorldState& s, bool forStep) {
     }
     bool rebuild = false, refilter = false, childMoved = false;
     for (ColliderRec* r : b.solids) {
-      const ColliderLook& look = Look(*r);
+      bool again = false;
+      const ColliderLook& look = Look(*r, &again);
+      int raw = r->collider->gameObject()->layer;
+      // Same look, same shape, same layer: nothing below can differ from the last sync.
+      if (!again && !r->shapeDirty && raw == r->rawLayer) continue;
+      r->shapeDirty = false;
       ColliderGeometry g = r->collider->geometry(look.scale);
       Pose cp = look.pose;
-      int raw = r->collider->gameObject()->layer;
       if (raw != r->rawLayer) {
         r->rawLayer = raw;
         r->layer = ClampLayer(raw, *r->collider);
@@ -401,9 +544,12 @@ void SyncAll(WorldState& s, bool forStep) {
     ColliderRec& r = *rp;
     if (!r.object) continue;
     const Collider& c = *r.collider;
-    const ColliderLook& look = Look(r);
-    ColliderGeometry g = c.geometry(look.scale);
+    bool again = false;
+    const ColliderLook& look = Look(r, &again);
     int raw = c.gameObject()->layer;
+    if (!again && !r.shapeDirty && raw == r.rawLayer) continue;
+    r.shapeDirty = false;
+    ColliderGeometry g = c.geometry(look.scale);
     bool reenter = false;
     if (!(g == r.geometry)) {
       r.geometry = g;
@@ -421,6 +567,7 @@ void SyncAll(WorldState& s, bool forStep) {
     if (moved) {
       r.pose = p;
       r.object->setWorldTransform(ToBt(p));
+      r.aabbFresh = false;
     }
     if (reenter) {
       s.world.removeCollisionObject(r.object.get());
@@ -428,6 +575,7 @@ void SyncAll(WorldState& s, bool forStep) {
       AddOwnObject(s, r);
     } else if (moved && !forStep) {
       s.world.updateSingleAabb(r.object.get());
+      r.aabbFresh = true;
     }
   }
 }
@@ -647,6 +795,7 @@ void PhysicsWorld::FixedStep(float dt) {
     b.contactVelocity = FromBt(b.body->getLinearVelocity());
   }
 
+  ++s.dispatcher.step;
   s.world.stepSimulation(dt, 0, dt);
 
   for (auto& bp : s.bodies) {
