@@ -90,6 +90,20 @@ RenderSystem* RenderSystem::Current() {
 CameraFrame RenderSystem::BuildFrame(Camera& cam) {
   if (!inRender_) receiversBuilt_ = false;  // called from outside a frame: look afresh
   CameraFrame f;
+  FillFrame(cam, f);
+  return f;
+}
+
+void RenderSystem::FillFrame(Camera& cam, CameraFrame& f) {
+  // Start from a fresh frame but keep the lists' storage: a frame draws about as much as
+  // the last one did.
+  std::vector<DrawItem> items = std::move(f.items);
+  std::vector<PointLightData> pointLights = std::move(f.pointLights);
+  items.clear();
+  pointLights.clear();
+  f = CameraFrame{};
+  f.items = std::move(items);
+  f.pointLights = std::move(pointLights);
   f.camera = &cam;
   f.cameraName = cam.name();
   f.view = cam.worldToCameraMatrix();
@@ -116,7 +130,8 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam) {
     f.sunDirection = sun->transform()->forward();
     f.sunColor = sun->color() * sun->intensity();
   }
-  std::vector<std::pair<float, PointLightData>> points;
+  std::vector<std::pair<float, PointLightData>>& points = pointScratch_;
+  points.clear();
   RenderWorld::Get().lights.ForEach([&](Light* l) {
     if (!l->isActiveAndEnabled() || l->type() != LightType::Point || !l->transform()) return;
     PointLightData p;
@@ -169,12 +184,30 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam) {
     p->Collect(col, receivers_);
   });
 
-  std::stable_sort(f.items.begin(), f.items.end(), [](const DrawItem& a, const DrawItem& b) {
+  SortItems(f.items);
+}
+
+void RenderSystem::SortItems(std::vector<DrawItem>& items) {
+  // By queue; opaque front to back, blended back to front; ties keep the order of
+  // collection. The keys are sorted, then the items moved once into place.
+  keys_.clear();
+  keys_.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    keys_.push_back({items[i].queue, std::isnan(items[i].viewDepth) ? 0.f : items[i].viewDepth,
+                     static_cast<uint32_t>(i)});
+  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue > 2500) return a.viewDepth > b.viewDepth;  // blended: back to front
-    return a.viewDepth < b.viewDepth;                      // opaque: front to back
+    if (a.depth != b.depth) return a.queue > 2500 ? a.depth > b.depth : a.depth < b.depth;
+    return a.index < b.index;
   });
-  return f;
+  bool inOrder = true;
+  for (size_t i = 0; i < keys_.size() && inOrder; ++i) inOrder = keys_[i].index == i;
+  if (inOrder) return;
+  sorted_.clear();
+  sorted_.reserve(items.size());
+  for (const SortKey& k : keys_) sorted_.push_back(std::move(items[k.index]));
+  items.swap(sorted_);
+  sorted_.clear();
 }
 
 bool RenderSystem::DrawOffscreen(const CameraFrame& f) {
@@ -186,7 +219,8 @@ bool RenderSystem::DrawOffscreen(const CameraFrame& f) {
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {
-  CameraFrame f = BuildFrame(cam);
+  CameraFrame& f = frame_;
+  FillFrame(cam, f);
   bool effects = cam.hasImageEffects();
   bool post = effects || f.bloom;
   std::shared_ptr<RenderTexture> scene;
@@ -227,6 +261,11 @@ void RenderSystem::RenderCamera(Camera& cam) {
     RenderTexture::ReleaseTemporary(scene);
   }
   backend_->EndCamera(f);
+  // Hold nothing drawn past its frame (the storage stays).
+  f.items.clear();
+  f.camera = nullptr;
+  f.target.reset();
+  f.skybox.reset();
 }
 
 void RenderSystem::Render() {
