@@ -34,7 +34,11 @@ void Transform::Changed() {
 // Each term is composed exactly as when it was worked out on every read (parent's value
 // first), so cached poses are bit for bit what an uncached walk gives.
 void Transform::UpdateWorld() const {
-  Matrix4x4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (!localValid_) {
+    local_ = math::TRS(localPosition_, localRotation_, localScale_);
+    localValid_ = true;
+  }
+  const Matrix4x4& local = local_;
   if (const Transform* p = parent()) {
     world_ = p->world() * local;
     worldPosition_ = Vector3(p->world_ * Vector4(localPosition_, 1.f));
@@ -74,7 +78,7 @@ Vector3 Transform::position() const {
 void Transform::set_position(const Vector3& pos) {
   Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(pos) : pos;
-  Changed();
+  LocalChanged();
 }
 
 Quaternion Transform::rotation() const {
@@ -85,7 +89,7 @@ Quaternion Transform::rotation() const {
 void Transform::set_rotation(const Quaternion& q) {
   Transform* p = parent();
   localRotation_ = glm::normalize(p ? p->InverseRotation() * q : q);
-  Changed();
+  LocalChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -130,7 +134,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
   Quaternion q = math::Euler(e);
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
-    Changed();
+    LocalChanged();
   } else {
     set_rotation(q * rotation());
   }
@@ -139,7 +143,7 @@ void Transform::Rotate(const Vector3& e, Space space) {
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * math::AngleAxis(degrees, axis));
-    Changed();
+    LocalChanged();
   } else {
     set_rotation(math::AngleAxis(degrees, axis) * rotation());
   }
@@ -194,7 +198,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = newParent ? newParent->lossyScale() : Vector3(1);
     localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                           ps.z != 0 ? ws.z / ps.z : ws.z);
-    Changed();
+    LocalChanged();
   }
   go->RefreshActivity();
 }

@@ -16,22 +16,22 @@ class Transform : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   void set_localPosition(const Vector3& p) {
     localPosition_ = p;
-    Changed();
+    LocalChanged();
   }
   const Quaternion& localRotation() const { return localRotation_; }
   void set_localRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(q);
-    Changed();
+    LocalChanged();
   }
   const Vector3& localScale() const { return localScale_; }
   void set_localScale(const Vector3& s) {
     localScale_ = s;
-    Changed();
+    LocalChanged();
   }
   Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
   void set_localEulerAngles(const Vector3& e) {
     localRotation_ = math::Euler(e);
-    Changed();
+    LocalChanged();
   }
 
   // World pose.
@@ -105,6 +105,11 @@ class Transform : public Component {
   // has none below it either.
   enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4, kWatched = 8 };
   void Changed();
+  // The local pose changed: its matrix is worked out again (a parent that moves keeps it).
+  void LocalChanged() {
+    localValid_ = false;
+    Changed();
+  }
   void UpdateWorld() const;
   void Watch() const;
   Quaternion InverseRotation() const;
@@ -123,8 +128,10 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Quaternion worldRotationInverse_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};
+  mutable Matrix4x4 local_{1.f};
   mutable uint32_t worldVersion_ = 0;
   mutable uint8_t cached_ = 0;
+  mutable bool localValid_ = false;
 };
 
 }  // namespace platform

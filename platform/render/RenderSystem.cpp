@@ -29,9 +29,11 @@ void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Co
 
 void RenderContext::DrawRenderer(Renderer* renderer, const std::shared_ptr<Material>& material) {
   if (!renderer) return;
-  std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>> g;
+  std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>& g = geometry_;
+  g.clear();
   renderer->Geometry(g);
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = drawn_;
+  items.clear();
   for (auto& [mesh, model] : g) {
     DrawItem it;
     it.mesh = mesh;
@@ -44,6 +46,8 @@ void RenderContext::DrawRenderer(Renderer* renderer, const std::shared_ptr<Mater
     items.push_back(std::move(it));
   }
   if (!items.empty()) backend_.Draw(frame_, items.data(), items.size());
+  items.clear();
+  g.clear();
 }
 
 void RenderContext::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
