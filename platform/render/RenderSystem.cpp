@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -169,47 +170,84 @@ void RenderSystem::FillFrame(Camera& cam, CameraFrame& f) {
   auto visible = [mask](const GameObject* go) {
     return go && go->layer >= 0 && go->layer < 32 && (mask & (1 << go->layer)) != 0;
   };
-  RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
-    if (rd->isActiveAndEnabled() && visible(rd->gameObject())) rd->Collect(col);
-  });
-  RenderWorld::Get().projectors.ForEach([&](Projector* p) {
-    if (!p->isActiveAndEnabled() || !visible(p->gameObject())) return;
-    if (!receiversBuilt_) {
+  // The surfaces blob shadows land on are every live renderer's, whatever the camera sees;
+  // the first camera with a shadow to draw gathers them in the same walk.
+  bool gatherReceivers = false;
+  if (!receiversBuilt_) {
+    RenderWorld::Get().projectors.ForEach([&](Projector* p) {
+      gatherReceivers = gatherReceivers || (p->isActiveAndEnabled() && visible(p->gameObject()));
+    });
+    if (gatherReceivers) {
       receiversBuilt_ = true;
       receivers_.clear();
-      RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
-        if (!rd->isActiveAndEnabled() || !rd->gameObject()) return;
-        auto mat = rd->sharedMaterial();
-        if (mat && mat->renderQueue() > 2500) return;  // light through glass: no shadow
-        if (mat && (mat->shader().skyDome || mat->shader().projector)) return;
-        receivers_.push_back({rd->bounds(), rd->gameObject()->layer, rd});
-      });
     }
-    p->Collect(col, receivers_);
+  }
+  RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
+    if (!rd->isActiveAndEnabled()) return;
+    GameObject* go = rd->gameObject();
+    if (visible(go)) rd->Collect(col);
+    if (!gatherReceivers || !go) return;
+    const std::shared_ptr<Material>& mat = rd->sharedMaterialRef();
+    if (mat && mat->renderQueue() > 2500) return;  // light through glass: no shadow
+    if (mat && (mat->shader().skyDome || mat->shader().projector)) return;
+    receivers_.push_back({rd->bounds(), go->layer, rd});
+  });
+  RenderWorld::Get().projectors.ForEach([&](Projector* p) {
+    if (p->isActiveAndEnabled() && visible(p->gameObject())) p->Collect(col, receivers_);
   });
 
   SortItems(f.items);
 }
 
+namespace {
+// A float's bits as an unsigned number in the float's own order (zero of either sign the same).
+uint32_t Ordered(float d) {
+  if (d == 0) d = 0;
+  const uint32_t u = std::bit_cast<uint32_t>(d);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+}  // namespace
+
 void RenderSystem::SortItems(std::vector<DrawItem>& items) {
   // By queue; opaque front to back, blended back to front; ties keep the order of
-  // collection. The keys are sorted, then the items moved once into place.
-  keys_.clear();
-  keys_.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i)
-    keys_.push_back({items[i].queue, std::isnan(items[i].viewDepth) ? 0.f : items[i].viewDepth,
-                     static_cast<uint32_t>(i)});
-  std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.depth != b.depth) return a.queue > 2500 ? a.depth > b.depth : a.depth < b.depth;
-    return a.index < b.index;
-  });
+  // collection. The keys are sorted, then the items moved once into place. A key is one
+  // number (queue, depth in its direction, index) when they fit its fields.
+  order_.clear();
+  order_.reserve(items.size());
+  bool packed = items.size() <= 0xFFFF;
+  for (size_t i = 0; i < items.size() && packed; ++i) {
+    const DrawItem& it = items[i];
+    if (it.queue < 0 || it.queue > 0xFFFF) {
+      packed = false;
+      break;
+    }
+    const float depth = std::isnan(it.viewDepth) ? 0.f : it.viewDepth;
+    const uint32_t d = it.queue > 2500 ? ~Ordered(depth) : Ordered(depth);
+    order_.push_back(static_cast<uint64_t>(it.queue) << 48 | static_cast<uint64_t>(d) << 16 | i);
+  }
+  if (packed) {
+    std::sort(order_.begin(), order_.end());
+    for (uint64_t& k : order_) k &= 0xFFFF;
+  } else {
+    keys_.clear();
+    keys_.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+      keys_.push_back({items[i].queue, std::isnan(items[i].viewDepth) ? 0.f : items[i].viewDepth,
+                       static_cast<uint32_t>(i)});
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (a.depth != b.depth) return a.queue > 2500 ? a.depth > b.depth : a.depth < b.depth;
+      return a.index < b.index;
+    });
+    order_.clear();
+    for (const SortKey& k : keys_) order_.push_back(k.index);
+  }
   bool inOrder = true;
-  for (size_t i = 0; i < keys_.size() && inOrder; ++i) inOrder = keys_[i].index == i;
+  for (size_t i = 0; i < order_.size() && inOrder; ++i) inOrder = order_[i] == i;
   if (inOrder) return;
   sorted_.clear();
   sorted_.reserve(items.size());
-  for (const SortKey& k : keys_) sorted_.push_back(std::move(items[k.index]));
+  for (uint64_t k : order_) sorted_.push_back(std::move(items[k]));
   items.swap(sorted_);
   sorted_.clear();
 }

@@ -20,6 +20,7 @@
 //   then render->SaveScreenshot(FILE) (false, logged, when it could not be written).
 //
 // The window must outlive the render system (destroy the engine first).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class RenderSystem : public EngineSystem {
   // Kept from frame to frame for their storage.
   CameraFrame frame_;
   std::vector<SortKey> keys_;
+  std::vector<uint64_t> order_;
   std::vector<DrawItem> sorted_;
   std::vector<std::pair<float, PointLightData>> pointScratch_;
   DrawList2D overlay_;

@@ -213,9 +213,10 @@ const Box3& MeshRenderer::WorldBounds(const Mesh& m, const Transform& t) {
 }
 
 Box3 MeshRenderer::bounds() {
-  auto m = mesh();
-  if (!m || !transform()) return {};
-  return WorldBounds(*m, *transform());
+  if (meshDirty_) mesh();
+  Transform* t = transform();
+  if (!mesh_ || !t) return {};
+  return WorldBounds(*mesh_, *t);
 }
 
 void MeshRenderer::Collect(RenderCollector& out) {

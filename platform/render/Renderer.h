@@ -52,6 +52,11 @@ class RenderCollector {
 class Renderer : public Behaviour {
  public:
   std::shared_ptr<Material> sharedMaterial();
+  // The same without a copy of the pointer (valid until the material is replaced).
+  const std::shared_ptr<Material>& sharedMaterialRef() {
+    ResolveMaterial();
+    return material_;
+  }
   void set_sharedMaterial(std::shared_ptr<Material> m);
   // This renderer's own material, copied from the shared one on first access.
   std::shared_ptr<Material> material();

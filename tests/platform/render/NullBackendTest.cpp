@@ -50,12 +50,22 @@ TEST_F(NullRenderTest, DrawOrderIsByQueueOpaqueNearFirstBlendedFarFirstTiesAsCol
   const std::vector<std::string> want = {"Sky",       "Near",      "TieA",     "TieB",
                                          "Far",       "Cutout",    "GlassFar", "GlassTieA",
                                          "GlassTieB", "GlassNear", "Overlay"};
-  for (int frame = 0; frame < 2; ++frame) {
+  auto drawn = [&] {
     engine->RunFrames(1);
     std::vector<std::string> got;
     for (const DrawRecord& r : null->records()) got.push_back(r.object);
-    EXPECT_EQ(got, want) << "frame " << frame;
-  }
+    return got;
+  };
+  EXPECT_EQ(drawn(), want);
+  EXPECT_EQ(drawn(), want) << "the next frame";
+  // A queue far above the usual ones orders the same way.
+  MakeBox("Above", {0, 0, 2}, Color::white())
+      ->GetComponent<MeshRenderer>()
+      ->sharedMaterial()
+      ->set_renderQueue(100000);
+  std::vector<std::string> wide = want;
+  wide.push_back("Above");
+  EXPECT_EQ(drawn(), wide);
 }
 
 TEST_F(NullRenderTest, RecordsOfAFrameCarryNothingOfTheFramesBefore) {
