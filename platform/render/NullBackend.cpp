@@ -1,7 +1,5 @@
 #include "platform/render/NullBackend.h"
 
-#include <cstdint>
-
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderTexture.h"
 
@@ -47,19 +45,6 @@ void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t c
   opsBuilding_.push_back("draw " + std::to_string(count));
   Camera::ScreenMap screen;
   if (frame.camera) screen = frame.camera->screenMap();
-  // A frame's draws share a few materials: their colours are looked up once per call.
-  struct ColorSlot {
-    const Material* material = nullptr;
-    Color color;
-  } colors[16];
-  auto colorOf = [&colors](const Material* m) {
-    ColorSlot& slot = colors[(reinterpret_cast<uintptr_t>(m) >> 4) & 15];
-    if (slot.material != m) {
-      slot.material = m;
-      slot.color = m->color();
-    }
-    return slot.color;
-  };
   for (size_t i = 0; i < count; ++i) {
     const DrawItem& it = items[i];
     // Records are written over the ones of two frames ago, whose strings have the room.
@@ -70,7 +55,7 @@ void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t c
     Assign(r.mesh, it.mesh ? std::string_view(it.mesh->name) : std::string_view());
     Assign(r.material, it.material ? std::string_view(it.material->name) : std::string_view());
     Assign(r.shader, it.material ? std::string_view(it.material->shaderName()) : std::string_view());
-    r.color = it.material ? colorOf(it.material.get()) : Color::white();
+    r.color = it.material ? it.material->color() : Color::white();
     r.kind = it.kind;
     r.layer = it.layer;
     r.triangles = it.mesh ? it.mesh->triangleCount() : 0;
