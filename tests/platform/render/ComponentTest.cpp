@@ -86,6 +86,22 @@ TEST_F(ComponentTest, MaterialIsCopiedOnFirstAccessAndSharedOtherwise) {
   auto mine = std::make_shared<Material>("Unlit/Color");
   b->set_material(mine);
   EXPECT_EQ(b->material(), mine);
+
+  // The colour read is the one set last, whatever was read before.
+  const Color before = mine->color();
+  mine->set_color({0.5f, 0.25f, 0, 1});
+  EXPECT_NE(mine->color(), before);
+  EXPECT_EQ(mine->color(), Color(0.5f, 0.25f, 0, 1));
+  mine->SetColor("_Color", {0, 0, 0.75f, 1});
+  EXPECT_EQ(mine->color(), Color(0, 0, 0.75f, 1));
+  mine->CopyPropertiesFromMaterial(*shared);
+  EXPECT_EQ(mine->color(), Color(0, 0, 1, 1)) << "taken over with the other's properties";
+  shared->set_color(Color(0, 1, 0, 1));
+  EXPECT_EQ(mine->color(), Color(0, 0, 1, 1));
+  EXPECT_EQ(shared->color(), Color(0, 1, 0, 1));
+  const Material plain("Standard");
+  mine->CopyPropertiesFromMaterial(plain);
+  EXPECT_EQ(mine->color(), plain.color()) << "no colour of its own any more: the shader's";
 }
 
 TEST_F(ComponentTest, MaterialPropertiesKeywordsAndJson) {
