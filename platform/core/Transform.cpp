@@ -34,7 +34,11 @@ void Transform::Changed() {
 // Each term is composed exactly as when it was worked out on every read (parent's value
 // first), so cached poses are bit for bit what an uncached walk gives.
 void Transform::UpdateWorld() const {
-  Matrix4x4 local = math::TRS(localPosition_, localRotation_, localScale_);
+  if (!localValid_) {
+    local_ = math::TRS(localPosition_, localRotation_, localScale_);
+    localValid_ = true;
+  }
+  const Matrix4x4& local = local_;
   if (const Transform* p = parent()) {
     world_ = p->world() * local;
     worldPosition_ = Vector3(p->world_ * Vector4(localPosition_, 1.f));

@@ -108,8 +108,10 @@ class Transform : public Component {
   // has none below it either.
   enum : uint8_t { kWorld = 1, kInverse = 2, kInverseRotation = 4, kWatched = 8 };
   void Changed();
+  // The local pose changed: its matrix is worked out again (a parent that moves keeps it).
   void LocalChanged() {
     ++localVersion_;
+    localValid_ = false;
     Changed();
   }
   void UpdateWorld() const;
@@ -130,9 +132,11 @@ class Transform : public Component {
   mutable Quaternion worldRotation_{1, 0, 0, 0};
   mutable Quaternion worldRotationInverse_{1, 0, 0, 0};
   mutable Vector3 worldScale_{1, 1, 1};
+  mutable Matrix4x4 local_{1.f};
   mutable uint32_t worldVersion_ = 0;
   uint32_t localVersion_ = 0;
   mutable uint8_t cached_ = 0;
+  mutable bool localValid_ = false;
 };
 
 }  // namespace platform

@@ -117,14 +117,42 @@ const Matrix4x4& Camera::ViewProjection() const {
   return viewProjection_;
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  Vector4 clip = ViewProjection() * Vector4(world, 1.f);
+namespace {
+Vector3 ToViewport(const Matrix4x4& viewProjection, const Vector3& camPos, const Vector3& fwd,
+                   const Vector3& world) {
+  Vector4 clip = viewProjection * Vector4(world, 1.f);
   float w = clip.w;
   if (std::fabs(w) < 1e-7f) w = w < 0 ? -1e-7f : 1e-7f;
+  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, glm::dot(world - camPos, fwd)};
+}
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   Transform* t = transform();
   Vector3 camPos = t ? t->position() : Vector3(0, 0, 0);
   Vector3 fwd = t ? t->forward() : Vector3(0, 0, 1);
-  return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, glm::dot(world - camPos, fwd)};
+  return ToViewport(ViewProjection(), camPos, fwd, world);
+}
+
+Camera::ScreenMap Camera::screenMap() const {
+  ScreenMap m;
+  m.viewProjection = ViewProjection();
+  if (Transform* t = transform()) {
+    m.position = t->position();
+    m.forward = t->forward();
+  }
+  int tw = target_ ? target_->width() : Screen::width();
+  int th = target_ ? target_->height() : Screen::height();
+  m.left = rect_.x * static_cast<float>(tw);
+  m.bottom = rect_.y * static_cast<float>(th);
+  m.width = static_cast<float>(pixelWidth());
+  m.height = static_cast<float>(pixelHeight());
+  return m;
+}
+
+Vector3 Camera::ScreenMap::WorldToScreenPoint(const Vector3& world) const {
+  Vector3 v = ToViewport(viewProjection, position, forward, world);
+  return {left + v.x * width, bottom + v.y * height, v.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(const Vector3& v) const {
@@ -140,7 +168,7 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
+  return screenMap().WorldToScreenPoint(world);
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {

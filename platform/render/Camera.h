@@ -91,6 +91,14 @@ class Camera : public Behaviour {
 
   Vector3 WorldToViewportPoint(const Vector3& world) const;
   Vector3 WorldToScreenPoint(const Vector3& world) const;
+  // WorldToScreenPoint as it stands now, taken once for many points (a frame's draws).
+  struct ScreenMap {
+    Matrix4x4 viewProjection{1.f};
+    Vector3 position{0, 0, 0}, forward{0, 0, 1};
+    float left = 0, bottom = 0, width = 1, height = 1;  // the viewport on the target, pixels
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+  };
+  ScreenMap screenMap() const;
   Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;
   Vector3 ScreenToViewportPoint(const Vector3& screen) const;

@@ -69,6 +69,15 @@ void Material::SetColor(int id, const Color& c) {
   vectors_[id] = c.ToVec4();
 }
 
+Color Material::color() const {
+  if (!ownColor_) {
+    auto it = vectors_.find(kColor());
+    if (it == vectors_.end()) return GetColor(kColor());
+    ownColor_ = &it->second;
+  }
+  return {ownColor_->x, ownColor_->y, ownColor_->z, ownColor_->w};
+}
+
 Color Material::GetColor(int id) const {
   Vector4 v;
   if (!ResolveVector(id, v)) return Color::clear();
@@ -157,6 +166,7 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
   shader_ = other.shader_;
   renderQueue_ = other.renderQueue_;
   vectors_ = other.vectors_;
+  ownColor_ = nullptr;
   floats_ = other.floats_;
   matrices_ = other.matrices_;
   textures_ = other.textures_;

@@ -58,7 +58,7 @@ class Material : public std::enable_shared_from_this<Material> {
   bool HasProperty(std::string_view prop) const;
   bool HasProperty(int id) const;
 
-  Color color() const { return GetColor(kColor()); }
+  Color color() const;
   void set_color(const Color& c) { SetColor(kColor(), c); }
   void SetColor(std::string_view prop, const Color& c) { SetColor(Shader::PropertyToID(prop), c); }
   void SetColor(int id, const Color& c);
@@ -147,6 +147,9 @@ class Material : public std::enable_shared_from_this<Material> {
   const ShaderInfo* shader_;
   int renderQueue_ = -1;
   std::map<int, Vector4> vectors_;  // colours and vectors
+  // This material's own "_Color" in vectors_ once looked up (map entries stay put until the
+  // map is replaced); without one, color() looks it up each time.
+  mutable const Vector4* ownColor_ = nullptr;
   std::map<int, float> floats_;
   std::map<int, Matrix4x4> matrices_;
   std::map<int, MaterialTexture> textures_;

@@ -1,26 +1,11 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace platform {
 namespace {
 std::atomic<uint32_t> g_nextMeshId{1};
-}
-
-void Box3::Encapsulate(const Vector3& p) {
-  if (!valid) {
-    min = max = p;
-    valid = true;
-    return;
-  }
-  min = glm::min(min, p);
-  max = glm::max(max, p);
-}
-
-void Box3::Encapsulate(const Box3& b) {
-  if (!b.valid) return;
-  Encapsulate(b.min);
-  Encapsulate(b.max);
 }
 
 bool Box3::Contains(const Vector3& p) const {
@@ -31,10 +16,18 @@ bool Box3::Contains(const Vector3& p) const {
 Box3 Box3::Transformed(const Matrix4x4& m) const {
   Box3 out;
   if (!valid) return out;
-  for (int i = 0; i < 8; ++i) {
-    Vector3 c((i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z);
-    out.Encapsulate(Vector3(m * Vector4(c, 1.f)));
+  // Each corner's coordinate is (m0 x + m1 y) + (m2 z + m3), summed in that order as the
+  // matrix product does. Rounded addition never decreases when a term grows, so the least
+  // (greatest) of the eight sums is that of the least (greatest) terms: the box of the eight
+  // transformed corners, bit for bit, from a few products per axis.
+  for (int r = 0; r < 3; ++r) {
+    const float x0 = m[0][r] * min.x, x1 = m[0][r] * max.x;
+    const float y0 = m[1][r] * min.y, y1 = m[1][r] * max.y;
+    const float z0 = m[2][r] * min.z + m[3][r], z1 = m[2][r] * max.z + m[3][r];
+    out.min[r] = (std::min(x0, x1) + std::min(y0, y1)) + std::min(z0, z1);
+    out.max[r] = (std::max(x0, x1) + std::max(y0, y1)) + std::max(z0, z1);
   }
+  out.valid = true;
   return out;
 }
 

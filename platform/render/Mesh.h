@@ -17,10 +17,22 @@ struct Box3 {
   Vector3 center() const { return (min + max) * 0.5f; }
   Vector3 size() const { return max - min; }
   Vector3 extents() const { return (max - min) * 0.5f; }
-  void Encapsulate(const Vector3& p);
-  void Encapsulate(const Box3& b);
+  void Encapsulate(const Vector3& p) {
+    if (!valid) {
+      min = max = p;
+      valid = true;
+      return;
+    }
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  void Encapsulate(const Box3& b) {
+    if (!b.valid) return;
+    Encapsulate(b.min);
+    Encapsulate(b.max);
+  }
   bool Contains(const Vector3& p) const;
-  // The box around this one after a transform (eight corners).
+  // The box around this one after a transform (eight corners, each exactly `m * corner`).
   Box3 Transformed(const Matrix4x4& m) const;
 };
 

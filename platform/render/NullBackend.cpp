@@ -5,10 +5,17 @@
 
 namespace platform {
 
+namespace {
+// Copies into the string's own storage (no allocation once it has the room).
+void Assign(std::string& to, std::string_view from) {
+  to.assign(from.data(), from.size());
+}
+}  // namespace
+
 void NullBackend::BeginFrame(int width, int height) {
   width_ = width;
   height_ = height;
-  building_.clear();
+  built_ = 0;
   overlayBuilding_.clear();
   opsBuilding_.clear();
   frameStats_ = RenderStats{};
@@ -34,15 +41,20 @@ void NullBackend::Clear(bool, bool, const Color&, float) {
 }
 
 void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t count) {
-  if (count) opsBuilding_.push_back("draw " + std::to_string(count));
+  if (!count) return;
+  opsBuilding_.push_back("draw " + std::to_string(count));
+  Camera::ScreenMap screen;
+  if (frame.camera) screen = frame.camera->screenMap();
   for (size_t i = 0; i < count; ++i) {
     const DrawItem& it = items[i];
-    DrawRecord r;
+    // Records are written over the ones of two frames ago, whose strings have the room.
+    DrawRecord& r = built_ < building_.size() ? building_[built_] : building_.emplace_back();
+    ++built_;
     r.camera = frame.cameraName;
-    r.object = it.object ? it.object->name : "";
-    r.mesh = it.mesh ? it.mesh->name : "";
-    r.material = it.material ? it.material->name : "";
-    r.shader = it.material ? it.material->shaderName() : "";
+    Assign(r.object, it.object ? std::string_view(it.object->name) : std::string_view());
+    Assign(r.mesh, it.mesh ? std::string_view(it.mesh->name) : std::string_view());
+    Assign(r.material, it.material ? std::string_view(it.material->name) : std::string_view());
+    Assign(r.shader, it.material ? std::string_view(it.material->shaderName()) : std::string_view());
     r.color = it.material ? it.material->color() : Color::white();
     r.kind = it.kind;
     r.layer = it.layer;
@@ -50,11 +62,10 @@ void NullBackend::Draw(const CameraFrame& frame, const DrawItem* items, size_t c
     r.worldPosition = it.worldPosition;
     Vector3 drawn =
         it.material && it.material->shader().bend ? frame.bend.Apply(it.worldPosition) : it.worldPosition;
-    if (frame.camera) r.screenPosition = frame.camera->WorldToScreenPoint(drawn);
+    r.screenPosition = frame.camera ? screen.WorldToScreenPoint(drawn) : Vector3(0, 0, 0);
     r.target = target_;
     ++frameStats_.drawCalls;
     frameStats_.triangles += r.triangles;
-    building_.push_back(std::move(r));
   }
 }
 
@@ -84,7 +95,9 @@ void NullBackend::DrawOverlay(const DrawList2D& overlay) {
 }
 
 void NullBackend::EndFrame() {
+  building_.resize(built_);
   records_.swap(building_);
+  built_ = 0;
   overlay_.swap(overlayBuilding_);
   ops_.swap(opsBuilding_);
   ++frameStats_.frames;

@@ -55,6 +55,7 @@ class NullBackend : public RenderBackend {
 
  private:
   std::vector<DrawRecord> records_, building_;
+  size_t built_ = 0;  // records of building_ written this frame
   std::vector<Quad2D> overlay_, overlayBuilding_;
   std::vector<std::string> ops_, opsBuilding_;
   std::string target_;

@@ -99,6 +99,9 @@ class RenderContext {
  private:
   RenderBackend& backend_;
   CameraFrame& frame_;
+  // DrawRenderer's lists, kept for their storage while the camera draws.
+  std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>> geometry_;
+  std::vector<DrawItem> drawn_;
 };
 
 }  // namespace platform

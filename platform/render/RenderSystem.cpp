@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -29,9 +30,11 @@ void RenderContext::ClearRenderTarget(bool clearDepth, bool clearColor, const Co
 
 void RenderContext::DrawRenderer(Renderer* renderer, const std::shared_ptr<Material>& material) {
   if (!renderer) return;
-  std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>> g;
+  std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>& g = geometry_;
+  g.clear();
   renderer->Geometry(g);
-  std::vector<DrawItem> items;
+  std::vector<DrawItem>& items = drawn_;
+  items.clear();
   for (auto& [mesh, model] : g) {
     DrawItem it;
     it.mesh = mesh;
@@ -44,6 +47,8 @@ void RenderContext::DrawRenderer(Renderer* renderer, const std::shared_ptr<Mater
     items.push_back(std::move(it));
   }
   if (!items.empty()) backend_.Draw(frame_, items.data(), items.size());
+  items.clear();
+  g.clear();
 }
 
 void RenderContext::DrawMesh(const std::shared_ptr<Mesh>& mesh, const Matrix4x4& model,
@@ -90,6 +95,20 @@ RenderSystem* RenderSystem::Current() {
 CameraFrame RenderSystem::BuildFrame(Camera& cam) {
   if (!inRender_) receiversBuilt_ = false;  // called from outside a frame: look afresh
   CameraFrame f;
+  FillFrame(cam, f);
+  return f;
+}
+
+void RenderSystem::FillFrame(Camera& cam, CameraFrame& f) {
+  // Start from a fresh frame but keep the lists' storage: a frame draws about as much as
+  // the last one did.
+  std::vector<DrawItem> items = std::move(f.items);
+  std::vector<PointLightData> pointLights = std::move(f.pointLights);
+  items.clear();
+  pointLights.clear();
+  f = CameraFrame{};
+  f.items = std::move(items);
+  f.pointLights = std::move(pointLights);
   f.camera = &cam;
   f.cameraName = cam.name();
   f.view = cam.worldToCameraMatrix();
@@ -116,7 +135,8 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam) {
     f.sunDirection = sun->transform()->forward();
     f.sunColor = sun->color() * sun->intensity();
   }
-  std::vector<std::pair<float, PointLightData>> points;
+  std::vector<std::pair<float, PointLightData>>& points = pointScratch_;
+  points.clear();
   RenderWorld::Get().lights.ForEach([&](Light* l) {
     if (!l->isActiveAndEnabled() || l->type() != LightType::Point || !l->transform()) return;
     PointLightData p;
@@ -150,31 +170,86 @@ CameraFrame RenderSystem::BuildFrame(Camera& cam) {
   auto visible = [mask](const GameObject* go) {
     return go && go->layer >= 0 && go->layer < 32 && (mask & (1 << go->layer)) != 0;
   };
-  RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
-    if (rd->isActiveAndEnabled() && visible(rd->gameObject())) rd->Collect(col);
-  });
-  RenderWorld::Get().projectors.ForEach([&](Projector* p) {
-    if (!p->isActiveAndEnabled() || !visible(p->gameObject())) return;
-    if (!receiversBuilt_) {
+  // The surfaces blob shadows land on are every live renderer's, whatever the camera sees;
+  // the first camera with a shadow to draw gathers them in the same walk.
+  bool gatherReceivers = false;
+  if (!receiversBuilt_) {
+    RenderWorld::Get().projectors.ForEach([&](Projector* p) {
+      gatherReceivers = gatherReceivers || (p->isActiveAndEnabled() && visible(p->gameObject()));
+    });
+    if (gatherReceivers) {
       receiversBuilt_ = true;
       receivers_.clear();
-      RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
-        if (!rd->isActiveAndEnabled() || !rd->gameObject()) return;
-        auto mat = rd->sharedMaterial();
-        if (mat && mat->renderQueue() > 2500) return;  // light through glass: no shadow
-        if (mat && (mat->shader().skyDome || mat->shader().projector)) return;
-        receivers_.push_back({rd->bounds(), rd->gameObject()->layer, rd});
-      });
     }
-    p->Collect(col, receivers_);
+  }
+  RenderWorld::Get().renderers.ForEach([&](Renderer* rd) {
+    if (!rd->isActiveAndEnabled()) return;
+    GameObject* go = rd->gameObject();
+    if (visible(go)) rd->Collect(col);
+    if (!gatherReceivers || !go) return;
+    const std::shared_ptr<Material>& mat = rd->sharedMaterialRef();
+    if (mat && mat->renderQueue() > 2500) return;  // light through glass: no shadow
+    if (mat && (mat->shader().skyDome || mat->shader().projector)) return;
+    receivers_.push_back({rd->bounds(), go->layer, rd});
+  });
+  RenderWorld::Get().projectors.ForEach([&](Projector* p) {
+    if (p->isActiveAndEnabled() && visible(p->gameObject())) p->Collect(col, receivers_);
   });
 
-  std::stable_sort(f.items.begin(), f.items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.queue > 2500) return a.viewDepth > b.viewDepth;  // blended: back to front
-    return a.viewDepth < b.viewDepth;                      // opaque: front to back
-  });
-  return f;
+  SortItems(f.items);
+}
+
+namespace {
+// A float's bits as an unsigned number in the float's own order (zero of either sign the same).
+uint32_t Ordered(float d) {
+  if (d == 0) d = 0;
+  const uint32_t u = std::bit_cast<uint32_t>(d);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+}  // namespace
+
+void RenderSystem::SortItems(std::vector<DrawItem>& items) {
+  // By queue; opaque front to back, blended back to front; ties keep the order of
+  // collection. The keys are sorted, then the items moved once into place. A key is one
+  // number (queue, depth in its direction, index) when they fit its fields.
+  order_.clear();
+  order_.reserve(items.size());
+  bool packed = items.size() <= 0xFFFF;
+  for (size_t i = 0; i < items.size() && packed; ++i) {
+    const DrawItem& it = items[i];
+    if (it.queue < 0 || it.queue > 0xFFFF) {
+      packed = false;
+      break;
+    }
+    const float depth = std::isnan(it.viewDepth) ? 0.f : it.viewDepth;
+    const uint32_t d = it.queue > 2500 ? ~Ordered(depth) : Ordered(depth);
+    order_.push_back(static_cast<uint64_t>(it.queue) << 48 | static_cast<uint64_t>(d) << 16 | i);
+  }
+  if (packed) {
+    std::sort(order_.begin(), order_.end());
+    for (uint64_t& k : order_) k &= 0xFFFF;
+  } else {
+    keys_.clear();
+    keys_.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+      keys_.push_back({items[i].queue, std::isnan(items[i].viewDepth) ? 0.f : items[i].viewDepth,
+                       static_cast<uint32_t>(i)});
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (a.depth != b.depth) return a.queue > 2500 ? a.depth > b.depth : a.depth < b.depth;
+      return a.index < b.index;
+    });
+    order_.clear();
+    for (const SortKey& k : keys_) order_.push_back(k.index);
+  }
+  bool inOrder = true;
+  for (size_t i = 0; i < order_.size() && inOrder; ++i) inOrder = order_[i] == i;
+  if (inOrder) return;
+  sorted_.clear();
+  sorted_.reserve(items.size());
+  for (uint64_t k : order_) sorted_.push_back(std::move(items[k]));
+  items.swap(sorted_);
+  sorted_.clear();
 }
 
 bool RenderSystem::DrawOffscreen(const CameraFrame& f) {
@@ -186,7 +261,8 @@ bool RenderSystem::DrawOffscreen(const CameraFrame& f) {
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {
-  CameraFrame f = BuildFrame(cam);
+  CameraFrame& f = frame_;
+  FillFrame(cam, f);
   bool effects = cam.hasImageEffects();
   bool post = effects || f.bloom;
   std::shared_ptr<RenderTexture> scene;
@@ -227,6 +303,11 @@ void RenderSystem::RenderCamera(Camera& cam) {
     RenderTexture::ReleaseTemporary(scene);
   }
   backend_->EndCamera(f);
+  // Hold nothing drawn past its frame (the storage stays).
+  f.items.clear();
+  f.camera = nullptr;
+  f.target.reset();
+  f.skybox.reset();
 }
 
 void RenderSystem::Render() {

@@ -20,6 +20,7 @@
 //   then render->SaveScreenshot(FILE) (false, logged, when it could not be written).
 //
 // The window must outlive the render system (destroy the engine first).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,20 @@ class RenderSystem : public EngineSystem {
 
  private:
   void RenderCamera(Camera& camera);
+  void FillFrame(Camera& camera, CameraFrame& frame);
+  void SortItems(std::vector<DrawItem>& items);
+  struct SortKey {
+    int queue;
+    float depth;
+    uint32_t index;
+  };
   std::unique_ptr<RenderBackend> backend_;
+  // Kept from frame to frame for their storage.
+  CameraFrame frame_;
+  std::vector<SortKey> keys_;
+  std::vector<uint64_t> order_;
+  std::vector<DrawItem> sorted_;
+  std::vector<std::pair<float, PointLightData>> pointScratch_;
   DrawList2D overlay_;
   std::vector<Projector::Receiver> receivers_;
   bool receiversBuilt_ = false;

@@ -41,19 +41,20 @@ const std::shared_ptr<Material>& RenderCollector::DefaultMaterial() {
   return m;
 }
 
-bool RenderCollector::Add(DrawItem item, const Box3& worldBounds) {
-  if (!item.mesh || item.mesh->triangles.empty()) return false;
-  if (!item.material) item.material = DefaultMaterial();
-  const ShaderInfo& sh = item.material->shader();
+bool RenderCollector::Visible(const ShaderInfo& sh, const Box3& worldBounds, const Vector3& origin,
+                              float& viewDepth) const {
   Box3 b = worldBounds;
   if (b.valid && frame_.bend.enabled && sh.bend) {
-    // The bend grows monotonically with z, so the bent corners bound the bent box.
-    Box3 bent;
-    for (int i = 0; i < 8; ++i) {
-      Vector3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
-      bent.Encapsulate(frame_.bend.Apply(c));
-    }
-    b = bent;
+    // The bend moves x and y by amounts that depend on z alone, and subtracting or adding the
+    // same amount keeps the order: the bent box of the eight corners is the box's own x and y
+    // ends moved by the bend at its two z ends.
+    const BendParams& bend = frame_.bend;
+    const float s0 = bend.Shift(b.min.z), s1 = bend.Shift(b.max.z);
+    const float r0 = bend.Rise(b.min.z), r1 = bend.Rise(b.max.z);
+    b.min.x = std::min(b.min.x - s0, b.min.x - s1);
+    b.max.x = std::max(b.max.x - s0, b.max.x - s1);
+    b.min.y = std::min(b.min.y + r0, b.min.y + r1);
+    b.max.y = std::max(b.max.y + r0, b.max.y + r1);
   }
   if (b.valid && !sh.skyDome && !sh.skybox) {
     Vector3 c = b.center(), e = b.extents();
@@ -63,8 +64,15 @@ bool RenderCollector::Add(DrawItem item, const Box3& worldBounds) {
       if (d + r < 0) return false;
     }
   }
-  Vector3 center = b.valid ? b.center() : Vector3(item.model[3]);
-  item.viewDepth = glm::dot(center - frame_.position, frame_.forward);
+  Vector3 center = b.valid ? b.center() : origin;
+  viewDepth = glm::dot(center - frame_.position, frame_.forward);
+  return true;
+}
+
+bool RenderCollector::Add(DrawItem item, const Box3& worldBounds) {
+  if (!item.mesh || item.mesh->triangles.empty()) return false;
+  if (!item.material) item.material = DefaultMaterial();
+  if (!Visible(item.material->shader(), worldBounds, Vector3(item.model[3]), item.viewDepth)) return false;
   item.queue = item.material->renderQueue();
   frame_.items.push_back(std::move(item));
   return true;
@@ -205,24 +213,32 @@ const Box3& MeshRenderer::WorldBounds(const Mesh& m, const Transform& t) {
 }
 
 Box3 MeshRenderer::bounds() {
-  auto m = mesh();
-  if (!m || !transform()) return {};
-  return WorldBounds(*m, *transform());
+  if (meshDirty_) mesh();
+  Transform* t = transform();
+  if (!mesh_ || !t) return {};
+  return WorldBounds(*mesh_, *t);
 }
 
 void MeshRenderer::Collect(RenderCollector& out) {
-  auto m = mesh();
-  if (!m || !transform()) return;
-  DrawItem item;
-  item.mesh = m;
-  item.model = transform()->localToWorldMatrix();
-  item.material = DrawMaterial();
+  if (meshDirty_) mesh();
+  Transform* t = transform();
+  if (!mesh_ || !t || mesh_->triangles.empty()) return;
+  const std::shared_ptr<Material>& drawn = DrawMaterial();
+  const std::shared_ptr<Material>& material = drawn ? drawn : RenderCollector::DefaultMaterial();
+  const Matrix4x4 model = t->localToWorldMatrix();
+  const Box3& b = WorldBounds(*mesh_, *t);
+  float depth = 0;
+  if (!out.Visible(material->shader(), b, Vector3(model[3]), depth)) return;
+  DrawItem& item = out.Emplace();
+  item.mesh = mesh_;
+  item.model = model;
+  item.material = material;
   item.object = gameObject();
   item.layer = gameObject()->layer;
   item.worldPosition = Vector3(item.model[3]);
-  item.kind = item.material->shader().skyDome ? DrawKind::Sky : DrawKind::Mesh;
-  const Box3& b = WorldBounds(*m, *transform());
-  out.Add(std::move(item), b);
+  item.kind = material->shader().skyDome ? DrawKind::Sky : DrawKind::Mesh;
+  item.viewDepth = depth;
+  item.queue = material->renderQueue();
 }
 
 void MeshRenderer::Geometry(std::vector<std::pair<std::shared_ptr<Mesh>, Matrix4x4>>& out) {

@@ -27,6 +27,14 @@ class RenderCollector {
   const CameraFrame& frame() const { return frame_; }
   // Adds the item unless its (bent) bounds lie outside the view. Returns whether it went in.
   bool Add(DrawItem item, const Box3& worldBounds);
+  // Whether something drawn with `shader` within `worldBounds` (invalid: unknown, at
+  // `origin`) can be seen, and its depth along the view for sorting. Add culls with it; a
+  // renderer may test first and build its item in place with Emplace.
+  bool Visible(const ShaderInfo& shader, const Box3& worldBounds, const Vector3& origin,
+               float& viewDepth) const;
+  // A new item at the end of the frame's list; the caller fills it in, viewDepth and queue
+  // included.
+  DrawItem& Emplace() { return frame_.items.emplace_back(); }
   // Camera-facing axes for billboards (world space).
   Vector3 cameraRight() const { return right_; }
   Vector3 cameraUp() const { return up_; }
@@ -44,6 +52,11 @@ class RenderCollector {
 class Renderer : public Behaviour {
  public:
   std::shared_ptr<Material> sharedMaterial();
+  // The same without a copy of the pointer (valid until the material is replaced).
+  const std::shared_ptr<Material>& sharedMaterialRef() {
+    ResolveMaterial();
+    return material_;
+  }
   void set_sharedMaterial(std::shared_ptr<Material> m);
   // This renderer's own material, copied from the shared one on first access.
   std::shared_ptr<Material> material();

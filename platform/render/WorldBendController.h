@@ -27,9 +27,16 @@ struct BendParams {
   Vector2 bias{0, 0};
   Vector3 Apply(const Vector3& world) const {
     if (!enabled) return world;
-    float dz = world.z - pivot.z;
-    float dv = std::max(0.f, dz - bias.x), dh = std::max(0.f, dz - bias.y);
-    return {world.x - horizontal * kCurvature * dh * dh, world.y + vertical * kCurvature * dv * dv, world.z};
+    return {world.x - Shift(world.z), world.y + Rise(world.z), world.z};
+  }
+  // What Apply takes from x and adds to y at depth z (enabled or not).
+  float Shift(float z) const {
+    float dh = std::max(0.f, z - pivot.z - bias.y);
+    return horizontal * kCurvature * dh * dh;
+  }
+  float Rise(float z) const {
+    float dv = std::max(0.f, z - pivot.z - bias.x);
+    return vertical * kCurvature * dv * dv;
   }
 };
 

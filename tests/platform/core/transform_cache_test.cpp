@@ -110,6 +110,15 @@ TEST_F(TransformCache, EveryChangeReachesTheNextReadOfTheTransformAndItsDescenda
        [](TransformCache& f) {
          f.mid->Rotate({1, 0, 0}, 30.f);
        }},
+      {"leaf turned in itself",
+       [](TransformCache& f) {
+         f.leaf->Rotate({0, 0, 30});
+       }},
+      {"root moved, then leaf rescaled before any read",
+       [](TransformCache& f) {
+         f.root->set_localPosition({2, 0, -3});
+         f.leaf->set_localScale({1, 0.5f, 4});
+       }},
       {"leaf looks at other", [](TransformCache& f) { f.leaf->LookAt(*f.other); }},
       {"mid moved under other", [](TransformCache& f) { f.mid->SetParent(f.other, true); }},
       {"other moved with mid below",

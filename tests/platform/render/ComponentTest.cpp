@@ -1,5 +1,7 @@
 // Rendering components as data: cameras, materials, meshes, the bend, the texture pool.
 #include <cmath>
+#include <functional>
+#include <random>
 
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
@@ -84,6 +86,22 @@ TEST_F(ComponentTest, MaterialIsCopiedOnFirstAccessAndSharedOtherwise) {
   auto mine = std::make_shared<Material>("Unlit/Color");
   b->set_material(mine);
   EXPECT_EQ(b->material(), mine);
+
+  // The colour read is the one set last, whatever was read before.
+  const Color before = mine->color();
+  mine->set_color({0.5f, 0.25f, 0, 1});
+  EXPECT_NE(mine->color(), before);
+  EXPECT_EQ(mine->color(), Color(0.5f, 0.25f, 0, 1));
+  mine->SetColor("_Color", {0, 0, 0.75f, 1});
+  EXPECT_EQ(mine->color(), Color(0, 0, 0.75f, 1));
+  mine->CopyPropertiesFromMaterial(*shared);
+  EXPECT_EQ(mine->color(), Color(0, 0, 1, 1)) << "taken over with the other's properties";
+  shared->set_color(Color(0, 1, 0, 1));
+  EXPECT_EQ(mine->color(), Color(0, 0, 1, 1));
+  EXPECT_EQ(shared->color(), Color(0, 1, 0, 1));
+  const Material plain("Standard");
+  mine->CopyPropertiesFromMaterial(plain);
+  EXPECT_EQ(mine->color(), plain.color()) << "no colour of its own any more: the shader's";
 }
 
 TEST_F(ComponentTest, MaterialPropertiesKeywordsAndJson) {
@@ -327,6 +345,66 @@ TEST_F(ComponentTest, RendererBoundsFollowTheTransformAndTheMesh) {
   mesh->vertices[1] = {3, 1, 1};
   mesh->RecalculateBounds();
   EXPECT_EQ(r->bounds().size(), Vector3(3, 1, 1));
+}
+
+// The corner-by-corner boxes the collector's shortcuts must reproduce bit for bit.
+Box3 CornerBox(const Box3& b, const std::function<Vector3(const Vector3&)>& map) {
+  Box3 out;
+  for (int i = 0; i < 8; ++i)
+    out.Encapsulate(
+        map({(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
+  return out;
+}
+
+TEST_F(ComponentTest, WorldBoundsAndBentDepthsAreExactlyThoseOfTheEightCorners) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-1.f, 1.f);
+  auto v3 = [&](float scale) { return Vector3(u(rng), u(rng), u(rng)) * scale; };
+  for (int i = 0; i < 200; ++i) {
+    Box3 local;
+    local.Encapsulate(v3(3));
+    local.Encapsulate(v3(3));
+    Matrix4x4 m = math::TRS(v3(500), math::Euler(v3(180)), Vector3(0.5f) + glm::abs(v3(2)));
+    Box3 want = CornerBox(local, [&](const Vector3& c) { return Vector3(m * Vector4(c, 1.f)); });
+    Box3 got = local.Transformed(m);
+    ASSERT_TRUE(got.valid);
+    EXPECT_EQ(got.min, want.min) << "case " << i;
+    EXPECT_EQ(got.max, want.max) << "case " << i;
+  }
+  EXPECT_FALSE(Box3{}.Transformed(Matrix4x4(1.f)).valid);
+
+  // Boxes ahead of a camera under a bend that climbs and turns: each one's sorting depth is
+  // that of the centre of its bent corners, as the bent shader draws them.
+  GameObject* camGo = MakeCamera({0, 3, -10}, {5, 0, 0});
+  auto* bend = GameObject::Create("Bend")->AddComponent<WorldBendController>();
+  GameObject* pivot = GameObject::Create("Pivot");
+  pivot->transform()->set_position({0, 0, 4});
+  bend->set_pivotPoint(pivot->transform());
+  bend->set_bias({3, 8});
+  bend->set_bendVector({-2.5f, 3.5f, 0});
+  std::uniform_real_distribution<float> depth(0.f, 120.f);
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 60; ++i) {
+    Vector3 at(u(rng) * 4, u(rng) * 2, depth(rng));
+    GameObject* go =
+        MakeBox("Box" + std::to_string(i), at, Color::white(), "Standard", Vector3(0.5f) + glm::abs(v3(4)));
+    go->transform()->set_eulerAngles(v3(40));
+    boxes.push_back(go->GetComponent<MeshRenderer>());
+  }
+  engine->RunFrames(1);
+  CameraFrame f = render->BuildFrame(*camGo->GetComponent<Camera>());
+  ASSERT_TRUE(f.bend.enabled);
+  size_t checked = 0;
+  for (MeshRenderer* r : boxes) {
+    Box3 bent = CornerBox(r->bounds(), [&](const Vector3& c) { return f.bend.Apply(c); });
+    float want = glm::dot(bent.center() - f.position, f.forward);
+    for (const DrawItem& it : f.items)
+      if (it.object == r->gameObject()) {
+        EXPECT_EQ(it.viewDepth, want) << r->gameObject()->name;
+        ++checked;
+      }
+  }
+  EXPECT_GT(checked, 30u) << "most boxes are in view";
 }
 
 TEST_F(ComponentTest, TemporaryRenderTexturesAreReusedAndReleasedOnce) {

@@ -29,6 +29,84 @@ TEST_F(NullRenderTest, RecordsEachDrawWithObjectMeshColourAndScreenPosition) {
   EXPECT_EQ(render->stats().drawCalls, 2);
 }
 
+TEST_F(NullRenderTest, DrawOrderIsByQueueOpaqueNearFirstBlendedFarFirstTiesAsCollected) {
+  MakeCamera({0, 0, -10});
+  struct Case {
+    const char* name;
+    float z;
+    int queue;
+  };
+  // Listed in the order they are made (and collected); `want` is the order they are drawn.
+  const Case cases[] = {
+      {"GlassNear", 0, 3000}, {"Far", 20, 2000},       {"TieA", 5, 2000},    {"GlassFar", 30, 3000},
+      {"Sky", 50, 1000},      {"TieB", 5, 2000},       {"Near", -5, 2000},   {"GlassTieA", 10, 3000},
+      {"Overlay", 1, 4000},   {"GlassTieB", 10, 3000}, {"Cutout", 15, 2450},
+  };
+  for (const Case& c : cases)
+    MakeBox(c.name, {0, 0, c.z}, Color::white())
+        ->GetComponent<MeshRenderer>()
+        ->sharedMaterial()
+        ->set_renderQueue(c.queue);
+  const std::vector<std::string> want = {"Sky",       "Near",      "TieA",     "TieB",
+                                         "Far",       "Cutout",    "GlassFar", "GlassTieA",
+                                         "GlassTieB", "GlassNear", "Overlay"};
+  auto drawn = [&] {
+    engine->RunFrames(1);
+    std::vector<std::string> got;
+    for (const DrawRecord& r : null->records()) got.push_back(r.object);
+    return got;
+  };
+  EXPECT_EQ(drawn(), want);
+  EXPECT_EQ(drawn(), want) << "the next frame";
+  // A queue far above the usual ones orders the same way.
+  MakeBox("Above", {0, 0, 2}, Color::white())
+      ->GetComponent<MeshRenderer>()
+      ->sharedMaterial()
+      ->set_renderQueue(100000);
+  std::vector<std::string> wide = want;
+  wide.push_back("Above");
+  EXPECT_EQ(drawn(), wide);
+}
+
+TEST_F(NullRenderTest, RecordsOfAFrameCarryNothingOfTheFramesBefore) {
+  GameObject* camGo = MakeCamera({0, 0, -10});
+  GameObject* a = MakeBox("A box with a name longer than a short string", {-2, 0, 0}, Color::red());
+  GameObject* b = MakeBox("B", {2, 0, 5}, Color::white());
+  a->transform()->set_localScale({2, 2, 2});
+  engine->RunFrames(3);
+  ASSERT_EQ(null->records().size(), 2u);
+
+  // The long-named box goes, the other loses its material and mesh name and moves; the new
+  // frame's records are what a fresh backend would write.
+  a->SetActive(false);
+  auto* r = b->GetComponent<MeshRenderer>();
+  r->set_sharedMaterial(nullptr);
+  auto mesh = std::make_shared<Mesh>();
+  mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  mesh->triangles = {0, 1, 2};
+  mesh->RecalculateBounds();
+  r->set_mesh(mesh);
+  b->transform()->set_position({1, 1, 1});
+  for (int frame = 0; frame < 3; ++frame) {
+    engine->RunFrames(1);
+    ASSERT_EQ(null->records().size(), 1u) << "frame " << frame;
+    const DrawRecord& rec = null->records()[0];
+    EXPECT_EQ(rec.object, "B");
+    EXPECT_EQ(rec.mesh, "");
+    EXPECT_EQ(rec.material, "Default-Material");
+    EXPECT_EQ(rec.shader, "Standard");
+    EXPECT_EQ(rec.color, Color::white());
+    EXPECT_EQ(rec.triangles, 1);
+    EXPECT_EQ(rec.target, "");
+    EXPECT_EQ(rec.worldPosition, Vector3(1, 1, 1));
+    EXPECT_EQ(rec.screenPosition, camGo->GetComponent<Camera>()->WorldToScreenPoint({1, 1, 1}));
+  }
+  a->SetActive(true);
+  engine->RunFrames(1);
+  EXPECT_EQ(null->records().size(), 2u);
+  EXPECT_EQ(null->RecordsOf("A box with a name longer than a short string").size(), 1u);
+}
+
 TEST_F(NullRenderTest, CullingMaskInactiveObjectsDisabledRenderersAndTheViewAreRespected) {
   GameObject* camGo = MakeCamera({0, 0, -10});
   Camera* cam = camGo->GetComponent<Camera>();
