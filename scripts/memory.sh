@@ -213,18 +213,8 @@ if [[ "$skip" != *" headless "* ]]; then
   python3 - "$here/resources/Managers/DatabaseManager.json" "${levels[@]}" \
     >"$work/levels" <<'EOF'
 import json, sys
-def chapters(o):
-    if isinstance(o, dict):
-        if "chapters" in o:
-            return o["chapters"]
-        o = list(o.values())
-    if isinstance(o, list):
-        for v in o:
-            r = chapters(v) if isinstance(v, (dict, list)) else None
-            if r is not None:
-                return r
-    return None
-campaign = chapters(json.load(open(sys.argv[1]))) or []
+database = json.load(open(sys.argv[1]))
+campaign = next(c["levelManager"]["chapters"] for c in database["components"] if "levelManager" in c)
 for level in sys.argv[2:]:
     c, l = (int(x) for x in level.split("."))
     try:
