@@ -11,15 +11,17 @@
 # simulated, default 600); a campaign race, collect, boss and bonus level (ridden by no one,
 # at the bike's own pace, so each lasts as long as it can, 1 to 4 simulated minutes: a race
 # run stops at its results); and, paced to the wall clock, side by side for MEMORY_SECONDS
-# (so the script lasts that long): a time trial drawn in a window (its hint dialogs closed
-# by a click on their OK), the main menu in a window (both under Xvfb on MEMORY_DISPLAY,
-# default :94, started here if nothing serves it), and an online race of two headless riders
-# through a match server on MEMORY_PORT (default 9194), which lasts its few minutes. A
-# headless run's minutes are simulated minutes (its riding wall time scaled by the summary's
-# sim_seconds), a paced run's are wall minutes.
+# (so the script lasts that long), under Xvfb on MEMORY_DISPLAY (default :94, started here if
+# nothing serves it): a time trial drawn in a window, races one after another in a window
+# (clicks on the hint dialogs' OK, the results page's next and the level map's play keep
+# both going), the main menu in a window; and an online race of two headless riders through
+# a match server on MEMORY_PORT (default 9194), which lasts its few minutes. A headless run's
+# minutes are simulated minutes (its riding wall time scaled by the summary's sim_seconds), a
+# paced run's are wall minutes.
 #
 # Usage: scripts/memory.sh [BUILD_DIR]   (default build-rel)
-# MEMORY_SKIP="window online" leaves out those groups (headless, window, online).
+# MEMORY_SKIP="window online" leaves out those groups (headless, window, online);
+# MEMORY_KEEP=1 keeps the samples (NAME.mem) and logs of each run.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-rel}"
@@ -38,9 +40,13 @@ pids=()     # the paced runs in the background
 daemons=()  # Xvfb and the match server, if started here
 cleanup() {
   # A sampler stopped takes its game with it.
-  for p in "${pids[@]}"; do pkill -TERM -P "$p" 2>/dev/null || true; done
+  for f in "$work"/*.sampler; do [ -e "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
   for p in "${pids[@]}" "${daemons[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
+  if [ -n "${MEMORY_KEEP:-}" ]; then
+    echo "memory.sh: the samples and logs are in $work" >&2
+  else
+    rm -rf "$work"
+  fi
 }
 trap cleanup EXIT
 
@@ -65,6 +71,8 @@ def stop(*_):
     sys.exit(1)
 
 signal.signal(signal.SIGTERM, stop)
+with open(name + ".sampler", "w") as f:
+    f.write(str(os.getpid()))
 
 def follow(stream, copy, marks, starts):
     for line in stream:
@@ -80,18 +88,18 @@ readers = [
 for r in readers:
     r.start()
 interval = 2.0 if paced else 0.002
-# A window has no one to close a hint dialog: MEMORY_CLICK="X Y" clicks there (window
-# coordinates, the dialogs' OK) every few seconds, so a drawn run keeps riding.
-click = os.environ.get("MEMORY_CLICK", "").split()
+# A window has no one to press its buttons: MEMORY_CLICK="X Y;X Y;..." clicks those places
+# in turn (window coordinates), one every sample, so a drawn run keeps going.
+clicks = [c.split() for c in os.environ.get("MEMORY_CLICK", "").split(";") if c.strip()]
 samples = []
 while proc.poll() is None:
     t = time.monotonic() - t0
-    if click and len(samples) % 3 == 2:
+    if clicks:
         windows = subprocess.run(["xdotool", "search", "--pid", str(proc.pid)], capture_output=True,
                                  text=True).stdout.split()
         for w in windows[:1]:
-            subprocess.run(["xdotool", "windowraise", w, "mousemove", "--window", w, *click, "click", "1"],
-                           capture_output=True)
+            subprocess.run(["xdotool", "windowraise", w, "mousemove", "--window", w,
+                            *clicks[len(samples) % len(clicks)], "click", "1"], capture_output=True)
     if paced and t > seconds:
         proc.terminate()
         try:
@@ -159,8 +167,13 @@ slope = sum((t - mt) * (m - mm) for t, m in half) / den if den > 0 else 0.0
 # that short shows its warm-up, not a trend, and is not judged.
 short = ts[-1] < min_minutes
 climbs = slope > limit and not short
+# A window that rides one race after another says how many it finished.
+ends = sum("results page credited" in l for l in open(name + ".err", errors="replace"))
+note = "  climbs" if climbs else "  (short: not judged)" if short else ""
+if ends > 1:
+    note += f"  ({ends} runs ended)"
 print(f"{label:<20} {ts[-1]:7.1f} {len(run):7d} {mb[0]:7.1f} {max(mb):7.1f} {mb[-1]:7.1f} "
-      f"{slope:+9.3f}{'  climbs' if climbs else '  (short: not judged)' if short else ''}")
+      f"{slope:+9.3f}{note}")
 sys.exit(3 if climbs else 0)
 EOF
 
@@ -185,9 +198,17 @@ if [[ "$skip" != *" window "* ]]; then
   fi
   # Two cores and two rasteriser threads, so the drawn runs do not starve the machine.
   drawn=(env DISPLAY="$display" LP_NUM_THREADS=2 taskset -c "13,14" "$game")
-  DISPLAY="$display" MEMORY_CLICK="360 882" run window-tt "window timetrial 0" 1 "${drawn[@]}" --mode timetrial --location 0 &
+  # The OK of the hint dialogs (two sizes); for the races also the results page's next and
+  # the level map's play, so one race follows another.
+  ok="360 777;360 882"
+  DISPLAY="$display" MEMORY_CLICK="$ok" run window-tt "window timetrial 0" 1 "${drawn[@]}" \
+    --mode timetrial --location 0 &
   pids+=($!)
   rows+=("window-tt|window timetrial 0|1")
+  DISPLAY="$display" MEMORY_CLICK="$ok;529 1118;360 1080" run window-races "window races" 1 \
+    "${drawn[@]}" --mode race --level 0.4 &
+  pids+=($!)
+  rows+=("window-races|window races|1")
   run window-menu "window menu" 1 "${drawn[@]}" &
   pids+=($!)
   rows+=("window-menu|window menu|1")
