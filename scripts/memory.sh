@@ -40,7 +40,7 @@ pids=()     # the paced runs in the background
 daemons=()  # Xvfb and the match server, if started here
 cleanup() {
   # A sampler stopped takes its game with it.
-  for f in "$work"/*.sampler; do [ -e "$f" ] && kill "$(cat "$f")" 2>/dev/null; done
+  for f in "$work"/*.sampler; do [ -e "$f" ] && { kill "$(cat "$f")" 2>/dev/null || true; }; done
   for p in "${pids[@]}" "${daemons[@]}"; do kill "$p" 2>/dev/null || true; done
   if [ -n "${MEMORY_KEEP:-}" ]; then
     echo "memory.sh: the samples and logs are in $work" >&2
