@@ -122,10 +122,10 @@ void Engine::FrameWithDelta(double dt) {
     t.inFixed = true;
     t.fixedTime += t.fixedDeltaTime;
     ++iterating_;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && (b->frameHooks_ & Behaviour::kFixedUpdate))
-        CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    const std::vector<uint32_t>& slots = hookSlots_[0];
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Behaviour* b = behaviours_[slots[i]];
+      if (b && b->started_) CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
     --iterating_;
     float fdt = static_cast<float>(t.fixedDeltaTime);
@@ -139,19 +139,23 @@ void Engine::FrameWithDelta(double dt) {
 
   RunPendingStarts();
   ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && (b->frameHooks_ & Behaviour::kUpdate))
-      CallHook(*b, "Update", [b] { b->Update(); });
+  {
+    const std::vector<uint32_t>& slots = hookSlots_[1];
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Behaviour* b = behaviours_[slots[i]];
+      if (b && b->started_) CallHook(*b, "Update", [b] { b->Update(); });
+    }
   }
   --iterating_;
   ResumeRoutines(WaitKind::NextFrame);
   for (auto* s : sortedSystems_) s->Animate();
   ++iterating_;
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && (b->frameHooks_ & Behaviour::kLateUpdate))
-      CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
+  {
+    const std::vector<uint32_t>& slots = hookSlots_[2];
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Behaviour* b = behaviours_[slots[i]];
+      if (b && b->started_) CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    }
   }
   --iterating_;
   for (auto* s : sortedSystems_) s->Render();
@@ -185,12 +189,19 @@ void Engine::BehaviourActivated(Behaviour* b) {
   if (b->activeIndex_ < 0) {
     b->activeIndex_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(b);
+    ListHooks(*b);
     ++activeCount_;
   }
   if (!b->started_ && !b->pendingStart_) {
     b->pendingStart_ = true;
     pendingStart_.emplace_back(b);
   }
+}
+
+void Engine::ListHooks(const Behaviour& b) {
+  static constexpr uint8_t kHooks[3] = {Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
+  for (int h = 0; h < 3; ++h)
+    if (b.frameHooks_ & kHooks[h]) hookSlots_[h].push_back(static_cast<uint32_t>(b.activeIndex_));
 }
 
 void Engine::BehaviourDeactivated(Behaviour* b) {
@@ -212,6 +223,8 @@ void Engine::CompactBehaviours() {
     }
   }
   behaviours_.resize(w);
+  for (auto& slots : hookSlots_) slots.clear();
+  for (Behaviour* b : behaviours_) ListHooks(*b);
   behavioursDirty_ = false;
   // Finished routines leave the list at the same time.
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),

@@ -164,6 +164,7 @@ class Engine {
   // --- bookkeeping used by GameObject/Behaviour ---
   void BehaviourActivated(Behaviour* b);
   void BehaviourDeactivated(Behaviour* b);
+  void ListHooks(const Behaviour& b);  // adds b's slot to the lists of the hooks it takes
   size_t activeBehaviourCount() const { return activeCount_; }
   uint64_t NextRoutineOrder() { return ++routineOrder_; }
   uint64_t fixedPhaseCount() const { return fixedPhase_; }
@@ -192,6 +193,9 @@ class Engine {
   bool inFrame_ = false;
 
   std::vector<Behaviour*> behaviours_;  // active-and-enabled, in activation order (holes = null)
+  // For each frame hook (fixed update, update, late update), the slots in behaviours_ of the
+  // behaviours whose class takes it, in slot order: a frame visits only those.
+  std::vector<uint32_t> hookSlots_[3];
   size_t activeCount_ = 0;
   bool behavioursDirty_ = false;
   int iterating_ = 0;

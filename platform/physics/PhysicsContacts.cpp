@@ -77,17 +77,26 @@ template <class Fn>
 void Notify(Collider& c, uint8_t hook, Fn&& fn) {
   auto [go, body] = ReceiverObjects(c);
   if (!go) return;
-  std::vector<Ref<Behaviour>> list;
+  // Mostly one or two behaviours listen: those are kept without an allocation.
+  constexpr size_t kFew = 4;
+  Ref<Behaviour> few[kFew];
+  size_t count = 0;
+  std::vector<Ref<Behaviour>> more;
   auto add = [&](Behaviour* b) {
-    list.emplace_back(b);
+    if (count < kFew)
+      few[count++].Reset(b);
+    else
+      more.emplace_back(b);
     return true;
   };
   ForListeners(go, hook, add);
   if (body) ForListeners(body, hook, add);
-  for (auto& r : list) {
+  auto call = [&](const Ref<Behaviour>& r) {
     Behaviour* b = r.get();
     if (b && b->isActiveAndEnabled()) fn(*b);
-  }
+  };
+  for (size_t i = 0; i < count; ++i) call(few[i]);
+  for (auto& r : more) call(r);
 }
 
 void SendTrigger(Phase phase, Collider& self, Collider& other) {
@@ -182,7 +191,24 @@ uint8_t HooksHeard(ColliderRec& r, uint64_t step) {
 
 void GatherContacts(WorldState& s) {
   s.found.clear();
+  // A step finds a few dozen pairs, most of their points one after another: the pair of the
+  // last point is tried first, then a scan; a map only once the list grows long.
+  constexpr size_t kScanned = 32;
   std::map<PairKey, size_t> index;
+  size_t last = 0;
+  auto slot = [&](const PairKey& key) -> std::pair<size_t, bool> {
+    const size_t n = s.found.size();
+    if (last < n && s.found[last].key == key) return {last, false};
+    if (n < kScanned) {
+      for (size_t i = 0; i < n; ++i)
+        if (s.found[i].key == key) return {i, false};
+      return {n, true};
+    }
+    if (index.empty())
+      for (size_t i = 0; i < n; ++i) index.emplace(s.found[i].key, i);
+    auto [it, fresh] = index.try_emplace(key, n);
+    return {it->second, fresh};
+  };
   int manifolds = s.dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
@@ -204,7 +230,8 @@ void GatherContacts(WorldState& s) {
       ColliderRec* a = swap ? c1 : c0;
       ColliderRec* b = swap ? c0 : c1;
       PairKey key{a->id, b->id, a->trigger || b->trigger};
-      auto [it, fresh] = index.try_emplace(key, s.found.size());
+      auto [at, fresh] = slot(key);
+      last = at;
       if (fresh) {
         FoundPair fp;
         fp.key = key;
@@ -217,7 +244,7 @@ void GatherContacts(WorldState& s) {
       Vector3 normal = FromBt(pt.m_normalWorldOnB);
       if (swap) normal = -normal;
       Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      s.found[it->second].contacts.push_back({point, normal, pt.getDistance()});
+      s.found[at].contacts.push_back({point, normal, pt.getDistance()});
     }
   }
   std::sort(s.found.begin(), s.found.end(),
@@ -230,9 +257,11 @@ void DispatchContacts(WorldState& s) {
   std::vector<Event> events;
   events.reserve(s.found.size() + s.active.size());
   const uint64_t step = s.dispatcher.step;
+  auto held = s.active.begin();  // both lists are in key order
   for (FoundPair& fp : s.found) {
     Event e;
-    e.phase = s.active.count(fp.key) ? Phase::Stay : Phase::Enter;
+    while (held != s.active.end() && held->first < fp.key) ++held;
+    e.phase = held != s.active.end() && held->first == fp.key ? Phase::Stay : Phase::Enter;
     // A stay that no behaviour of either side takes changes nothing: the pair stays active.
     const uint8_t stay = HookOf(Phase::Stay, fp.key.trigger);
     if (e.phase == Phase::Stay && !(HooksHeard(*fp.a, step) & stay) && !(HooksHeard(*fp.b, step) & stay))

@@ -262,6 +262,39 @@ TEST_F(LifecycleTest, PerFrameHooksReachEveryClassThatOverridesThem) {
                                       "N.Update", "H.LateUpdate", "F.LateUpdate", "N.LateUpdate"}));
 }
 
+// Disabling leaves a hole that the end of the frame closes up; enabling again lists the
+// behaviour last. The hooks keep that order through both, for every hook.
+TEST_F(LifecycleTest, HooksFollowActivationOrderThroughDisablesAndReEnables) {
+  engine.SetClock(std::make_unique<FixedClock>(1.0 / 50));  // one fixed step per frame
+  std::vector<Recorder*> r;
+  for (const char* label : {"a", "b", "c", "d"}) {
+    r.push_back(GameObject::Create(label)->AddComponent<Recorder>());
+    r.back()->label = label;
+  }
+  engine.RunFrames(1);
+  auto frame = [&] {
+    log.clear();
+    engine.RunFrames(1);
+    std::string order;
+    for (const std::string& s : log) order += s + " ";
+    return order;
+  };
+  r[1]->set_enabled(false);
+  EXPECT_EQ(frame(),
+            "a.FixedUpdate c.FixedUpdate d.FixedUpdate a.Update c.Update d.Update a.LateUpdate "
+            "c.LateUpdate d.LateUpdate ");
+  r[1]->set_enabled(true);
+  r[0]->gameObject()->SetActive(false);
+  r[0]->gameObject()->SetActive(true);
+  EXPECT_EQ(frame(),
+            "c.FixedUpdate d.FixedUpdate b.FixedUpdate a.FixedUpdate c.Update d.Update b.Update "
+            "a.Update c.LateUpdate d.LateUpdate b.LateUpdate a.LateUpdate ");
+  r[3]->set_enabled(false);
+  EXPECT_EQ(frame(),
+            "c.FixedUpdate b.FixedUpdate a.FixedUpdate c.Update b.Update a.Update c.LateUpdate "
+            "b.LateUpdate a.LateUpdate ");
+}
+
 TEST_F(LifecycleTest, AHookThatThrowsCostsThatCallAndIsNamedUnlessItDestroyedItself) {
   GameObject::Create("Named")->AddComponent<Thrower>();
   GameObject::Create("Gone")->AddComponent<Thrower>()->destroySelf = true;
