@@ -93,6 +93,18 @@ bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
   return false;
 }
 
+template <void (Behaviour::*Call)()>
+void Engine::RunFrameHook(int hook, const char* name) {
+  // A behaviour activated by a hook joins the end of the list and is reached in this pass.
+  ++iterating_;
+  const std::vector<uint32_t>& slots = hookSlots_[hook];
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Behaviour* b = behaviours_[slots[i]];
+    if (b && b->started_) CallHook(*b, name, [b] { (b->*Call)(); });
+  }
+  --iterating_;
+}
+
 void Engine::FrameWithDelta(double dt) {
   if (inFrame_) {
     Log::Error("Engine: a frame was started inside a frame");
@@ -121,13 +133,7 @@ void Engine::FrameWithDelta(double dt) {
     t.accumulator -= t.fixedDeltaTime;
     t.inFixed = true;
     t.fixedTime += t.fixedDeltaTime;
-    ++iterating_;
-    const std::vector<uint32_t>& slots = hookSlots_[0];
-    for (size_t i = 0; i < slots.size(); ++i) {
-      Behaviour* b = behaviours_[slots[i]];
-      if (b && b->started_) CallHook(*b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    }
-    --iterating_;
+    RunFrameHook<&Behaviour::FixedUpdate>(0, "FixedUpdate");
     float fdt = static_cast<float>(t.fixedDeltaTime);
     for (auto* s : sortedSystems_) s->FixedStep(fdt);
     for (auto* s : sortedSystems_) s->AfterFixedStep(fdt);
@@ -138,26 +144,10 @@ void Engine::FrameWithDelta(double dt) {
   if (steps == 16) t.accumulator = 0;  // don't spiral after a long stall
 
   RunPendingStarts();
-  ++iterating_;
-  {
-    const std::vector<uint32_t>& slots = hookSlots_[1];
-    for (size_t i = 0; i < slots.size(); ++i) {
-      Behaviour* b = behaviours_[slots[i]];
-      if (b && b->started_) CallHook(*b, "Update", [b] { b->Update(); });
-    }
-  }
-  --iterating_;
+  RunFrameHook<&Behaviour::Update>(1, "Update");
   ResumeRoutines(WaitKind::NextFrame);
   for (auto* s : sortedSystems_) s->Animate();
-  ++iterating_;
-  {
-    const std::vector<uint32_t>& slots = hookSlots_[2];
-    for (size_t i = 0; i < slots.size(); ++i) {
-      Behaviour* b = behaviours_[slots[i]];
-      if (b && b->started_) CallHook(*b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
-  }
-  --iterating_;
+  RunFrameHook<&Behaviour::LateUpdate>(2, "LateUpdate");
   for (auto* s : sortedSystems_) s->Render();
   ResumeRoutines(WaitKind::EndOfFrame);
   for (auto* s : sortedSystems_) s->FrameEnd();

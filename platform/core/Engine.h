@@ -165,6 +165,10 @@ class Engine {
   void BehaviourActivated(Behaviour* b);
   void BehaviourDeactivated(Behaviour* b);
   void ListHooks(const Behaviour& b);  // adds b's slot to the lists of the hooks it takes
+  // Calls `Call` on every started behaviour in frame hook `hook`'s list (0 fixed update,
+  // 1 update, 2 late update); `name` is the hook's name in error reports.
+  template <void (Behaviour::*Call)()>
+  void RunFrameHook(int hook, const char* name);
   size_t activeBehaviourCount() const { return activeCount_; }
   uint64_t NextRoutineOrder() { return ++routineOrder_; }
   uint64_t fixedPhaseCount() const { return fixedPhase_; }
