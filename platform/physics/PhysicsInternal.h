@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/physics/Broadphase.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
@@ -177,7 +178,7 @@ struct WorldState {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
   ContactDispatcher dispatcher;
-  btDbvtBroadphase broadphase;
+  SweepBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   StepWorld world;
 

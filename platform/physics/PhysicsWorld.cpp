@@ -458,12 +458,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDisp
 // As Bullet's own, which sets every box each step (a box it sets again unchanged, in the
 // stage the broadphase is in, stays as it was), less the boxes known to be unchanged.
 void StepWorld::updateAabbs() {
-  const int stage = static_cast<btDbvtBroadphase*>(getBroadphase())->m_stageCurrent;
+  const int stage = static_cast<SweepBroadphase*>(getBroadphase())->stage();
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
     const ProxyTag* tag = TagOf(o);
     if (tag && tag->collider && tag->collider->aabbFresh && o->getBroadphaseHandle() &&
-        static_cast<btDbvtProxy*>(o->getBroadphaseHandle())->stage == stage)
+        SweepBroadphase::StageOf(o->getBroadphaseHandle()) == stage)
       continue;
     if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
   }
@@ -474,9 +474,6 @@ ContactDispatcher::ContactDispatcher(btCollisionConfiguration* config) : btColli
 }
 
 WorldState::WorldState() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
-  // New pairs are looked for once per step for all moved objects together, not on each
-  // move: the whole road moves every frame.
-  broadphase.m_deferedcollide = true;
   world.setGravity(ToBt(gravity));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   collide = PhysicsLayers::Get().collide;

@@ -1,0 +1,177 @@
+#include "platform/physics/Broadphase.h"
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsInternal.h"
+
+namespace platform::physics_detail {
+
+namespace {
+
+// The tree broadphase can lead a box by its speed; that is off there (a zero factor), and the
+// zero is still added as it adds it.
+constexpr btScalar kPrediction = 0;
+
+// Static colliders never pair with each other (the pair filter turns them down): only boxes
+// that ride a rigid body, or that are not ours, need looking at against the rest.
+bool Rides(const SweepProxy& p) {
+  const ProxyTag* tag = TagOf(static_cast<const btCollisionObject*>(p.m_clientObject));
+  return !tag || tag->body;
+}
+
+}  // namespace
+
+SweepBroadphase::~SweepBroadphase() = default;
+
+btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
+                                                void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher*) {
+  auto p = std::make_unique<SweepProxy>(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
+  p->m_uniqueId = ++lastId_;
+  p->leaf = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  p->stage = stage_;
+  p->slot = proxies_.size();
+  SweepProxy* raw = p.get();
+  proxies_.push_back(std::move(p));
+  byZ_.push_back(raw);
+  boundsStale_ = true;
+  return raw;
+}
+
+void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  auto* p = static_cast<SweepProxy*>(proxy);
+  pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
+  byZ_.erase(std::find(byZ_.begin(), byZ_.end(), p));
+  const size_t slot = p->slot;
+  if (slot + 1 != proxies_.size()) {
+    proxies_[slot] = std::move(proxies_.back());
+    proxies_[slot]->slot = slot;
+  }
+  proxies_.pop_back();
+  boundsStale_ = true;
+}
+
+void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher*) {
+  auto* p = static_cast<SweepProxy*>(proxy);
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  if (p->stage == kFixed) {
+    p->leaf = box;  // moving again: from its exact box
+  } else if (Intersect(p->leaf, box)) {
+    if (!p->leaf.Contain(box)) {
+      // Out of its grown box: grown again round the new one.
+      const btVector3 delta = aabbMin - p->m_aabbMin;
+      btVector3 lead(((p->m_aabbMax - p->m_aabbMin) / 2) * kPrediction);
+      for (int i = 0; i < 3; ++i)
+        if (delta[i] < 0) lead[i] = -lead[i];
+      btDbvtVolume grown = box;
+      grown.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+      grown.SignedExpand(lead);
+      p->leaf = grown;
+    }
+  } else {
+    p->leaf = box;  // jumped clear of its old box
+  }
+  p->m_aabbMin = aabbMin;
+  p->m_aabbMax = aabbMax;
+  p->stage = stage_;
+  boundsStale_ = true;
+}
+
+void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&, btBroadphaseRayCallback& rayCallback,
+                              const btVector3& aabbMin, const btVector3& aabbMax) {
+  btVector3 bounds[2];
+  for (auto& p : proxies_) {
+    bounds[0] = p->leaf.Mins() - aabbMax;
+    bounds[1] = p->leaf.Maxs() - aabbMin;
+    btScalar tmin = 1.f;
+    if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
+                   rayCallback.m_lambda_max))
+      rayCallback.process(p.get());
+  }
+}
+
+void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                               btBroadphaseAabbCallback& callback) {
+  const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (auto& p : proxies_)
+    if (Intersect(p->leaf, box)) callback.process(p.get());
+}
+
+void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // A box nobody set during the stage now starting stood still for a whole one.
+  stage_ = (stage_ + 1) % kStages;
+  for (auto& p : proxies_) {
+    if (p->stage != stage_) continue;
+    p->leaf = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+    p->stage = kFixed;
+    boundsStale_ = true;
+  }
+
+  // The boxes barely change order from one step to the next (the road moves as one).
+  for (size_t i = 1; i < byZ_.size(); ++i) {
+    SweepProxy* p = byZ_[i];
+    const btScalar z = p->leaf.Mins().z();
+    size_t j = i;
+    for (; j > 0 && byZ_[j - 1]->leaf.Mins().z() > z; --j) byZ_[j] = byZ_[j - 1];
+    byZ_[j] = p;
+  }
+
+  // New pairs: boxes that overlap, where one of them is not fixed (two fixed boxes that
+  // overlap were paired before they stood still).
+  rides_.resize(proxies_.size());
+  for (auto& p : proxies_) rides_[p->slot] = Rides(*p);
+  open_.clear();
+  for (SweepProxy* p : byZ_) {
+    const btScalar low = p->leaf.Mins().z();
+    const bool pRides = rides_[p->slot];
+    const bool pFixed = p->stage == kFixed;
+    size_t kept = 0;
+    for (SweepProxy* q : open_) {
+      if (q->leaf.Maxs().z() < low) continue;  // ends before this box and all that follow
+      open_[kept++] = q;
+      if (pFixed && q->stage == kFixed) continue;
+      if (!pRides && !rides_[q->slot]) continue;
+      if (Intersect(p->leaf, q->leaf)) pairs_.addOverlappingPair(p, q);
+    }
+    open_.resize(kept);
+    open_.push_back(p);
+  }
+
+  // Pairs whose boxes no longer overlap end (the last pair takes the slot of one removed).
+  btBroadphasePairArray& pairs = pairs_.getOverlappingPairArray();
+  for (int i = 0; i < pairs.size();) {
+    auto* a = static_cast<SweepProxy*>(pairs[i].m_pProxy0);
+    auto* b = static_cast<SweepProxy*>(pairs[i].m_pProxy1);
+    if (Intersect(a->leaf, b->leaf)) {
+      ++i;
+    } else {
+      pairs_.removeOverlappingPair(a, b, dispatcher);
+    }
+  }
+}
+
+void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  if (boundsStale_) {
+    btDbvtVolume all = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+    if (!proxies_.empty()) {
+      all = proxies_.front()->leaf;
+      for (size_t i = 1; i < proxies_.size(); ++i) {
+        const btDbvtVolume sofar = all;
+        Merge(sofar, proxies_[i]->leaf, all);
+      }
+    }
+    boundsMin_ = all.Mins();
+    boundsMax_ = all.Maxs();
+    boundsStale_ = false;
+  }
+  aabbMin = boundsMin_;
+  aabbMax = boundsMax_;
+}
+
+}  // namespace platform::physics_detail
