@@ -83,8 +83,9 @@ void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
   aabbMax = proxy->m_aabbMax;
 }
 
-void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&, btBroadphaseRayCallback& rayCallback,
-                              const btVector3& aabbMin, const btVector3& aabbMax) {
+void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&,
+                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
   btVector3 bounds[2];
   for (auto& p : proxies_) {
     bounds[0] = p->leaf.Mins() - aabbMax;

@@ -20,7 +20,7 @@ struct SweepProxy : btBroadphaseProxy {
   // The box pairs are found with: the exact box grown by the margin when it last moved out of
   // the one before.
   btDbvtVolume leaf;
-  int stage = 0;   // the stage it was last set in, or SweepBroadphase::kFixed
+  int stage = 0;    // the stage it was last set in, or SweepBroadphase::kFixed
   size_t slot = 0;  // in the proxy list
 };
 
@@ -45,7 +45,8 @@ class SweepBroadphase : public btBroadphaseInterface {
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                const btVector3& aabbMin = btVector3(0, 0, 0),
                const btVector3& aabbMax = btVector3(0, 0, 0)) override;
-  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                btBroadphaseAabbCallback& callback) override;
   // Starts the next stage, then makes the pairs those of the boxes that overlap.
   void calculateOverlappingPairs(btDispatcher* dispatcher) override;
   btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
@@ -60,7 +61,7 @@ class SweepBroadphase : public btBroadphaseInterface {
  private:
   btHashedOverlappingPairCache pairs_;
   std::vector<std::unique_ptr<SweepProxy>> proxies_;
-  std::vector<SweepProxy*> byZ_;  // sorted by the low z of their boxes at each step
+  std::vector<SweepProxy*> byZ_;   // sorted by the low z of their boxes at each step
   std::vector<SweepProxy*> open_;  // scratch of the sweep: boxes it has not passed yet
   std::vector<char> rides_;        // scratch of the sweep, by slot
   int stage_ = 0;

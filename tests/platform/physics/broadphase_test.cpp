@@ -21,11 +21,11 @@ namespace {
 
 struct Scenario {
   const char* name;
-  float scroll;       // the road's move per step (m)
-  float weave;        // a rider's largest sideways move per step (m)
-  float setChance;    // the chance a box is set in a step (the rest stand still)
-  int churnEvery;     // a box goes and another comes every so many steps
-  float jumpChance;   // the chance a rider jumps far away in a step
+  float scroll;      // the road's move per step (m)
+  float weave;       // a rider's largest sideways move per step (m)
+  float setChance;   // the chance a box is set in a step (the rest stand still)
+  int churnEvery;    // a box goes and another comes every so many steps
+  float jumpChance;  // the chance a rider jumps far away in a step
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) {
@@ -265,12 +265,13 @@ TEST_F(SweepBroadphaseTest, BoxesThatJustTouchArePaired) {
                      {std::min(r, beside.ours->m_uniqueId), std::max(r, beside.ours->m_uniqueId)}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, SweepBroadphaseTest,
-    ::testing::Values(Scenario{"ScrollingRoad", 1.f, 0.08f, 1.f, 25, 0.f},
-                      Scenario{"BoxesThatStandStill", 1.f, 0.08f, 0.6f, 25, 0.f},
-                      Scenario{"RidersThatJump", 0.5f, 0.6f, 0.9f, 10, 0.05f},
-                      Scenario{"StoppedWorld", 0.f, 0.02f, 0.5f, 0, 0.f}),
-    [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, SweepBroadphaseTest,
+                         ::testing::Values(Scenario{"ScrollingRoad", 1.f, 0.08f, 1.f, 25, 0.f},
+                                           Scenario{"BoxesThatStandStill", 1.f, 0.08f, 0.6f, 25, 0.f},
+                                           Scenario{"RidersThatJump", 0.5f, 0.6f, 0.9f, 10, 0.05f},
+                                           Scenario{"StoppedWorld", 0.f, 0.02f, 0.5f, 0, 0.f}),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
