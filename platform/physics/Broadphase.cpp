@@ -83,13 +83,27 @@ void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVe
   aabbMax = proxy->m_aabbMax;
 }
 
-void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3&,
+void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                               btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
+  // Boxes well clear of the box round the ray are passed over before the exact test; the
+  // slack is far beyond the test's rounding, so it turns away nothing the test would take.
+  const btVector3 reach = rayFrom.absolute();
+  const btVector3 far = rayTo.absolute();
+  const btScalar slack = btScalar(0.05) + btScalar(1e-4) * std::max({reach.x(), reach.y(), reach.z(), far.x(),
+                                                                     far.y(), far.z()});
+  btVector3 segLo = rayFrom, segHi = rayFrom;
+  segLo.setMin(rayTo);
+  segHi.setMax(rayTo);
+  segLo -= btVector3(slack, slack, slack);
+  segHi += btVector3(slack, slack, slack);
   btVector3 bounds[2];
   for (auto& p : proxies_) {
     bounds[0] = p->leaf.Mins() - aabbMax;
     bounds[1] = p->leaf.Maxs() - aabbMin;
+    if (bounds[1].x() < segLo.x() || bounds[1].y() < segLo.y() || bounds[1].z() < segLo.z() ||
+        bounds[0].x() > segHi.x() || bounds[0].y() > segHi.y() || bounds[0].z() > segHi.z())
+      continue;
     btScalar tmin = 1.f;
     if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
                    rayCallback.m_lambda_max))

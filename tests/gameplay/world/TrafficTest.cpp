@@ -6,6 +6,7 @@
 #include "WorldFixture.h"
 #include "gameplay/world/Health.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 
@@ -73,6 +74,15 @@ TEST_F(TrafficTest, ShippedTemplatesBuildCleanlyWithTheirTagsLayersAndZones) {
   ASSERT_GT(paths.size(), 50u);
   const int car = platform::LayerMask::NameToLayer("Car");
   const int trigger = platform::LayerMask::NameToLayer("Trigger");
+  const int riderTrigger = platform::LayerMask::NameToLayer("RiderTrigger");
+  ASSERT_GE(riderTrigger, 0);
+  // Traffic cars meet the triggers that hear about them, and never those only riders set off.
+  EXPECT_FALSE(platform::Physics::GetIgnoreLayerCollision(car, trigger));
+  EXPECT_TRUE(platform::Physics::GetIgnoreLayerCollision(car, riderTrigger));
+  for (const char* rider : {"Player", "Enemy"})
+    EXPECT_FALSE(
+        platform::Physics::GetIgnoreLayerCollision(platform::LayerMask::NameToLayer(rider), riderTrigger))
+        << rider;
   for (const std::string& path : paths) {
     platform::LogCapture log;
     platform::GameObject* go = platform::Resources::Instantiate(path, Root());
@@ -98,11 +108,11 @@ TEST_F(TrafficTest, ShippedTemplatesBuildCleanlyWithTheirTagsLayersAndZones) {
       }
     }
     if (auto* t = go->GetComponent<TriggerController>()) {
-      EXPECT_EQ(go->layer, trigger) << path;
+      // The overtake sensor counts the cars that leave it; every other kind acts on riders.
+      EXPECT_EQ(go->layer, t->overTake ? trigger : riderTrigger) << path;
       auto* c = go->GetComponent<platform::Collider>();
       ASSERT_NE(c, nullptr) << path;
       EXPECT_TRUE(c->isTrigger()) << path;
-      (void)t;
     }
     platform::Destroy(go);
     engine->RunFrames(1);
