@@ -1,6 +1,7 @@
 #include "platform/physics/Broadphase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/physics/PhysicsInternal.h"
 
@@ -23,18 +24,53 @@ bool Rides(const SweepProxy& p) {
 
 SweepBroadphase::~SweepBroadphase() = default;
 
+void SweepBroadphase::BoxChanged(const btDbvtVolume& leaf) {
+  boundsStale_ = true;
+  orderStale_ = true;
+  longest_ = std::max(longest_, leaf.Maxs().z() - leaf.Mins().z());
+}
+
+void SweepBroadphase::SortByZ() {
+  if (!orderStale_) return;
+  // The boxes barely change order from one look to the next (the road moves as one).
+  for (size_t i = 1; i < byZ_.size(); ++i) {
+    SweepProxy* p = byZ_[i];
+    const btScalar z = leaves_[p->slot].Mins().z();
+    size_t j = i;
+    for (; j > 0 && leaves_[byZ_[j - 1]->slot].Mins().z() > z; --j) byZ_[j] = byZ_[j - 1];
+    byZ_[j] = p;
+  }
+  longest_ = 0;
+  for (const btDbvtVolume& leaf : leaves_) longest_ = std::max(longest_, leaf.Maxs().z() - leaf.Mins().z());
+  orderStale_ = false;
+}
+
+template <class Fn>
+void SweepBroadphase::ForEachInZ(btScalar low, btScalar high, Fn&& fn) {
+  SortByZ();
+  // A box overlapping [low, high] starts at most the longest box's length below low.
+  const btScalar from = low - longest_;
+  if (!std::isfinite(from) || !std::isfinite(high)) {
+    for (size_t i = 0; i < leaves_.size(); ++i) fn(i);
+    return;
+  }
+  auto it = std::partition_point(byZ_.begin(), byZ_.end(),
+                                 [&](const SweepProxy* p) { return leaves_[p->slot].Mins().z() < from; });
+  for (; it != byZ_.end() && leaves_[(*it)->slot].Mins().z() <= high; ++it) fn((*it)->slot);
+}
+
 btBroadphaseProxy* SweepBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int,
                                                 void* userPtr, int collisionFilterGroup,
                                                 int collisionFilterMask, btDispatcher*) {
   auto p = std::make_unique<SweepProxy>(aabbMin, aabbMax, userPtr, collisionFilterGroup, collisionFilterMask);
   p->m_uniqueId = ++lastId_;
-  p->leaf = btDbvtVolume::FromMM(aabbMin, aabbMax);
   p->stage = stage_;
   p->slot = proxies_.size();
+  leaves_.push_back(btDbvtVolume::FromMM(aabbMin, aabbMax));
   SweepProxy* raw = p.get();
   proxies_.push_back(std::move(p));
   byZ_.push_back(raw);
-  boundsStale_ = true;
+  BoxChanged(leaves_.back());
   return raw;
 }
 
@@ -46,8 +82,10 @@ void SweepBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
   if (slot + 1 != proxies_.size()) {
     proxies_[slot] = std::move(proxies_.back());
     proxies_[slot]->slot = slot;
+    leaves_[slot] = leaves_.back();
   }
   proxies_.pop_back();
+  leaves_.pop_back();
   boundsStale_ = true;
 }
 
@@ -55,10 +93,11 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
                               btDispatcher*) {
   auto* p = static_cast<SweepProxy*>(proxy);
   const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  btDbvtVolume& leaf = leaves_[p->slot];
   if (p->stage == kFixed) {
-    p->leaf = box;  // moving again: from its exact box
-  } else if (Intersect(p->leaf, box)) {
-    if (!p->leaf.Contain(box)) {
+    leaf = box;  // moving again: from its exact box
+  } else if (Intersect(leaf, box)) {
+    if (!leaf.Contain(box)) {
       // Out of its grown box: grown again round the new one.
       const btVector3 delta = aabbMin - p->m_aabbMin;
       btVector3 lead(((p->m_aabbMax - p->m_aabbMin) / 2) * kPrediction);
@@ -67,15 +106,15 @@ void SweepBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
       btDbvtVolume grown = box;
       grown.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
       grown.SignedExpand(lead);
-      p->leaf = grown;
+      leaf = grown;
     }
   } else {
-    p->leaf = box;  // jumped clear of its old box
+    leaf = box;  // jumped clear of its old box
   }
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
   p->stage = stage_;
-  boundsStale_ = true;
+  BoxChanged(leaf);
 }
 
 void SweepBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
@@ -97,25 +136,24 @@ void SweepBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
   segHi.setMax(rayTo);
   segLo -= btVector3(slack, slack, slack);
   segHi += btVector3(slack, slack, slack);
-  btVector3 bounds[2];
-  for (auto& p : proxies_) {
-    bounds[0] = p->leaf.Mins() - aabbMax;
-    bounds[1] = p->leaf.Maxs() - aabbMin;
+  ForEachInZ(segLo.z() + aabbMin.z(), segHi.z() + aabbMax.z(), [&](size_t i) {
+    btVector3 bounds[2] = {leaves_[i].Mins() - aabbMax, leaves_[i].Maxs() - aabbMin};
     if (bounds[1].x() < segLo.x() || bounds[1].y() < segLo.y() || bounds[1].z() < segLo.z() ||
         bounds[0].x() > segHi.x() || bounds[0].y() > segHi.y() || bounds[0].z() > segHi.z())
-      continue;
+      return;
     btScalar tmin = 1.f;
     if (btRayAabb2(rayFrom, rayCallback.m_rayDirectionInverse, rayCallback.m_signs, bounds, tmin, 0.f,
                    rayCallback.m_lambda_max))
-      rayCallback.process(p.get());
-  }
+      rayCallback.process(proxies_[i].get());
+  });
 }
 
 void SweepBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
   const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  for (auto& p : proxies_)
-    if (Intersect(p->leaf, box)) callback.process(p.get());
+  ForEachInZ(aabbMin.z(), aabbMax.z(), [&](size_t i) {
+    if (Intersect(leaves_[i], box)) callback.process(proxies_[i].get());
+  });
 }
 
 void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
@@ -123,19 +161,13 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   stage_ = (stage_ + 1) % kStages;
   for (auto& p : proxies_) {
     if (p->stage != stage_) continue;
-    p->leaf = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+    leaves_[p->slot] = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
     p->stage = kFixed;
     boundsStale_ = true;
+    orderStale_ = true;
   }
 
-  // The boxes barely change order from one step to the next (the road moves as one).
-  for (size_t i = 1; i < byZ_.size(); ++i) {
-    SweepProxy* p = byZ_[i];
-    const btScalar z = p->leaf.Mins().z();
-    size_t j = i;
-    for (; j > 0 && byZ_[j - 1]->leaf.Mins().z() > z; --j) byZ_[j] = byZ_[j - 1];
-    byZ_[j] = p;
-  }
+  SortByZ();
 
   // New pairs: boxes that overlap, where one of them is not fixed (two fixed boxes that
   // overlap were paired before they stood still).
@@ -143,16 +175,18 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   for (auto& p : proxies_) rides_[p->slot] = Rides(*p);
   open_.clear();
   for (SweepProxy* p : byZ_) {
-    const btScalar low = p->leaf.Mins().z();
+    const btDbvtVolume& leaf = leaves_[p->slot];
+    const btScalar low = leaf.Mins().z();
     const bool pRides = rides_[p->slot];
     const bool pFixed = p->stage == kFixed;
     size_t kept = 0;
     for (SweepProxy* q : open_) {
-      if (q->leaf.Maxs().z() < low) continue;  // ends before this box and all that follow
+      const btDbvtVolume& other = leaves_[q->slot];
+      if (other.Maxs().z() < low) continue;  // ends before this box and all that follow
       open_[kept++] = q;
       if (pFixed && q->stage == kFixed) continue;
       if (!pRides && !rides_[q->slot]) continue;
-      if (Intersect(p->leaf, q->leaf)) pairs_.addOverlappingPair(p, q);
+      if (Intersect(leaf, other)) pairs_.addOverlappingPair(p, q);
     }
     open_.resize(kept);
     open_.push_back(p);
@@ -163,7 +197,7 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
   for (int i = 0; i < pairs.size();) {
     auto* a = static_cast<SweepProxy*>(pairs[i].m_pProxy0);
     auto* b = static_cast<SweepProxy*>(pairs[i].m_pProxy1);
-    if (Intersect(a->leaf, b->leaf)) {
+    if (Intersect(leaves_[a->slot], leaves_[b->slot])) {
       ++i;
     } else {
       pairs_.removeOverlappingPair(a, b, dispatcher);
@@ -174,11 +208,11 @@ void SweepBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 void SweepBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
   if (boundsStale_) {
     btDbvtVolume all = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
-    if (!proxies_.empty()) {
-      all = proxies_.front()->leaf;
-      for (size_t i = 1; i < proxies_.size(); ++i) {
+    if (!leaves_.empty()) {
+      all = leaves_.front();
+      for (size_t i = 1; i < leaves_.size(); ++i) {
         const btDbvtVolume sofar = all;
-        Merge(sofar, proxies_[i]->leaf, all);
+        Merge(sofar, leaves_[i], all);
       }
     }
     boundsMin_ = all.Mins();

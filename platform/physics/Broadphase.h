@@ -17,11 +17,8 @@ namespace platform::physics_detail {
 
 struct SweepProxy : btBroadphaseProxy {
   using btBroadphaseProxy::btBroadphaseProxy;
-  // The box pairs are found with: the exact box grown by the margin when it last moved out of
-  // the one before.
-  btDbvtVolume leaf;
   int stage = 0;    // the stage it was last set in, or SweepBroadphase::kFixed
-  size_t slot = 0;  // in the proxy list
+  size_t slot = 0;  // in the proxy list and the list of boxes
 };
 
 class SweepBroadphase : public btBroadphaseInterface {
@@ -56,14 +53,30 @@ class SweepBroadphase : public btBroadphaseInterface {
   void printStats() override {}
 
   int stage() const { return stage_; }
+  // The box pairs are found with: the exact box grown by the margin when it last moved out of
+  // the one before.
+  const btDbvtVolume& leafOf(const btBroadphaseProxy* proxy) const {
+    return leaves_[static_cast<const SweepProxy*>(proxy)->slot];
+  }
   static int StageOf(const btBroadphaseProxy* proxy) { return static_cast<const SweepProxy*>(proxy)->stage; }
 
  private:
+  // A box was placed or changed: the bounds and the order are worked out again when asked.
+  void BoxChanged(const btDbvtVolume& leaf);
+  void SortByZ();
+  // Calls `fn` with the slot of every box whose z span may overlap [low, high] (every box
+  // when the span is not finite).
+  template <class Fn>
+  void ForEachInZ(btScalar low, btScalar high, Fn&& fn);
+
   btHashedOverlappingPairCache pairs_;
   std::vector<std::unique_ptr<SweepProxy>> proxies_;
-  std::vector<SweepProxy*> byZ_;   // sorted by the low z of their boxes at each step
-  std::vector<SweepProxy*> open_;  // scratch of the sweep: boxes it has not passed yet
-  std::vector<char> rides_;        // scratch of the sweep, by slot
+  std::vector<btDbvtVolume> leaves_;  // by slot, side by side for the scans
+  std::vector<SweepProxy*> byZ_;      // sorted by the low z of their boxes at each step
+  std::vector<SweepProxy*> open_;     // scratch of the sweep: boxes it has not passed yet
+  std::vector<char> rides_;           // scratch of the sweep, by slot
+  bool orderStale_ = true;
+  btScalar longest_ = 0;  // at least the longest z span of any box
   int stage_ = 0;
   int lastId_ = 0;
   mutable bool boundsStale_ = true;

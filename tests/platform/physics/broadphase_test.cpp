@@ -170,6 +170,8 @@ class SweepBroadphaseTest : public ::testing::TestWithParam<Scenario> {
       ours.setAabb(t->ours, lo, hi, &dispatcher);
       bullets.setAabb(t->bullets, lo, hi, &dispatcher);
     }
+    // Casts come after the boxes moved and before the step.
+    QueriesMatch();
     ours.calculateOverlappingPairs(&dispatcher);
     bullets.calculateOverlappingPairs(&dispatcher);
   }
@@ -178,7 +180,7 @@ class SweepBroadphaseTest : public ::testing::TestWithParam<Scenario> {
     SCOPED_TRACE("step " + std::to_string(step));
     for (auto& t : things) {
       const btDbvtVolume& theirs = static_cast<btDbvtProxy*>(t->bullets)->leaf->volume;
-      const btDbvtVolume& mine = static_cast<SweepProxy*>(t->ours)->leaf;
+      const btDbvtVolume& mine = ours.leafOf(t->ours);
       ASSERT_TRUE(Same(mine.Mins(), theirs.Mins()) && Same(mine.Maxs(), theirs.Maxs()))
           << "box " << t->ours->m_uniqueId;
       ASSERT_EQ(SweepBroadphase::StageOf(t->ours) == SweepBroadphase::kFixed,
@@ -190,15 +192,22 @@ class SweepBroadphaseTest : public ::testing::TestWithParam<Scenario> {
     ours.getBroadphaseAabb(lo1, hi1);
     bullets.getBroadphaseAabb(lo2, hi2);
     ASSERT_TRUE(Same(lo1, lo2) && Same(hi1, hi2));
-    // A traffic car's look ahead, a ray down, a slanted one; a query box.
+    QueriesMatch();
+  }
+
+  // A traffic car's look ahead, a ray down, a slanted one, a box swept along one; a query box.
+  void QueriesMatch() {
     const btVector3 from(Uniform(-6, 6), 0.5f, Uniform(-20, 100));
     const btVector3 tos[] = {from + btVector3(0, 0, 40), from + btVector3(0, -5, 0),
                              from + btVector3(Uniform(-10, 10), Uniform(-2, 2), Uniform(-50, 50))};
+    const btVector3 half(0.5f, 0.5f, 0.5f);
     for (const btVector3& to : tos) {
-      RayRecorder a(from, to), b(from, to);
-      ours.rayTest(from, to, a);
-      bullets.rayTest(from, to, b);
-      ASSERT_EQ(a.ids, b.ids);
+      for (const btVector3& h : {btVector3(0, 0, 0), half}) {
+        RayRecorder a(from, to), b(from, to);
+        ours.rayTest(from, to, a, -h, h);
+        bullets.rayTest(from, to, b, -h, h);
+        ASSERT_EQ(a.ids, b.ids);
+      }
     }
     BoxRecorder a, b;
     ours.aabbTest(from - btVector3(3, 3, 3), from + btVector3(3, 3, 3), a);
