@@ -7,7 +7,9 @@
 // hundred of them. This one keeps the very boxes the tree keeps (a box that moves out of its
 // fattened box is fattened again by the same margin, one that stood still a whole step is cut
 // back to its exact box) and finds the same pairs from them by a sweep along z, where the road
-// lies. Only the order pairs are found and rays are answered in differs.
+// lies. The order pairs are found and rays are answered in differs, and a pair ends in the
+// step its boxes part (the tree ends a share of such pairs each step, so one could linger a
+// step or two without a contact).
 #include <btBulletCollisionCommon.h>
 
 #include <memory>
